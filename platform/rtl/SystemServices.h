@@ -1,0 +1,104 @@
+// The few facts about the machine that reach the program's output: the clock, the signed-in
+// user and a millisecond tick count, and the timers that fire on the user-interface thread.
+// Each is a process-wide service that tests replace, so written files are reproducible.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Strings.h"
+
+namespace halvenk {
+
+class ISystemServices {
+ public:
+  virtual ~ISystemServices() = default;
+  virtual TDateTime Now() = 0;     // local time
+  virtual TDateTime NowUTC() = 0;  // coordinated universal time
+  virtual uint64_t TickCount() = 0;  // milliseconds, monotonic
+  // The full name of the signed-in account, or its logon name when it has none.
+  virtual UString UserDisplayName() = 0;
+  virtual UString UserLogonName() = 0;
+};
+
+// The services in use; the real machine unless a test installed others.
+ISystemServices& SystemServices();
+// Installs `services` (not owned); nullptr restores the real machine.
+void SetSystemServices(ISystemServices* services);
+
+// The real machine: the system clock, the account database (full name from the account's
+// comment field), a steady clock for ticks.
+class TRealSystemServices : public ISystemServices {
+ public:
+  TDateTime Now() override;
+  TDateTime NowUTC() override;
+  uint64_t TickCount() override;
+  UString UserDisplayName() override;
+  UString UserLogonName() override;
+};
+
+// Fixed answers for tests; the tick count moves only when a test advances it.
+class TFixedSystemServices : public ISystemServices {
+ public:
+  TDateTime now = 45000.5;
+  TDateTime now_utc = 45000.375;
+  uint64_t ticks = 1000;
+  UString display_name = u"Test User";
+  UString logon_name = u"test";
+
+  TDateTime Now() override { return now; }
+  TDateTime NowUTC() override { return now_utc; }
+  uint64_t TickCount() override { return ticks; }
+  UString UserDisplayName() override { return display_name.empty() ? logon_name : display_name; }
+  UString UserLogonName() override { return logon_name; }
+};
+
+// Installs services for the lifetime of the object (tests).
+class TScopedSystemServices {
+ public:
+  explicit TScopedSystemServices(ISystemServices& services);
+  ~TScopedSystemServices();
+  TScopedSystemServices(const TScopedSystemServices&) = delete;
+  TScopedSystemServices& operator=(const TScopedSystemServices&) = delete;
+
+ private:
+  ISystemServices* previous_;
+};
+
+// Repeating timers. The window toolkit installs a service whose timers fire from its event
+// loop; without one, timers fire only when ProcessTimers() of the default service is called.
+class ITimerService {
+ public:
+  using TimerId = uint64_t;
+  virtual ~ITimerService() = default;
+  virtual TimerId StartTimer(unsigned interval_ms, std::function<void()> on_tick) = 0;
+  virtual void StopTimer(TimerId id) = 0;
+};
+
+ITimerService& TimerService();
+void SetTimerService(ITimerService* service);  // nullptr restores the default
+
+// Default timer service: fires due timers when asked, by the system services' tick count.
+class TManualTimerService : public ITimerService {
+ public:
+  TimerId StartTimer(unsigned interval_ms, std::function<void()> on_tick) override;
+  void StopTimer(TimerId id) override;
+  // Runs every timer whose interval has elapsed since its last tick, once each.
+  void ProcessTimers();
+  size_t ActiveTimers() const { return timers_.size(); }
+
+ private:
+  struct Timer {
+    unsigned interval;
+    uint64_t last;
+    std::function<void()> on_tick;
+  };
+  std::map<TimerId, Timer> timers_;
+  TimerId next_id_ = 1;
+};
+
+TManualTimerService& DefaultTimerService();
+
+}  // namespace halvenk

@@ -1,0 +1,80 @@
+// Measuring text in a font. One process-wide service: the grid lays itself out with it, best
+// fit uses it, and the export reads that layout, so the workbook reproduces the screen.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/rtl/Strings.h"
+
+namespace halvenk {
+
+// Font style bits.
+enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+using TFontStyles = uint8_t;
+
+struct TFontDesc {
+  UString Name = u"Tahoma";
+  // Character (em) height in pixels at 96 dpi; a size of 11 pt is 11 * 96 / 72 px.
+  double PixelSize = 13;
+  TFontStyles Style = 0;
+  uint8_t Charset = 1;  // 1 = default, 162 = Turkish
+
+  static TFontDesc FromPoints(UStringView name, double points, TFontStyles style = 0,
+                              uint8_t charset = 1);
+  static TFontDesc FromPixels(UStringView name, double pixels, TFontStyles style = 0,
+                              uint8_t charset = 1);
+  // Whole points as the font dialog shows them (pixels * 72 / 96 rounded half up).
+  int PointSize() const;
+  bool operator==(const TFontDesc&) const = default;
+};
+
+struct TFontMetrics {
+  int Ascent = 0;
+  int Descent = 0;
+  int Height = 0;         // ascent + descent
+  int LineSpacing = 0;    // height + leading
+  int MaxDigitWidth = 0;  // floor of the widest advance among '0'..'9'
+  int AverageCharWidth = 0;
+};
+
+class ITextMeasurer {
+ public:
+  virtual ~ITextMeasurer() = default;
+  // Advance width of the text in whole pixels (rounded up).
+  virtual int TextWidth(const TFontDesc& font, UStringView text) = 0;
+  // Height of the text's lines: the line height times the number of lines (at least one).
+  virtual int TextHeight(const TFontDesc& font, UStringView text) = 0;
+  virtual TFontMetrics Metrics(const TFontDesc& font) = 0;
+
+  int LineHeight(const TFontDesc& font) { return Metrics(font).Height; }
+  int MaxDigitWidth(const TFontDesc& font) { return Metrics(font).MaxDigitWidth; }
+};
+
+// The service in use: the toolkit's measurer once the window layer installs it, otherwise the
+// deterministic one.
+ITextMeasurer& TextMeasurer();
+void SetTextMeasurer(ITextMeasurer* measurer);  // not owned; nullptr restores the default
+
+// Deterministic metrics for tests: every character advances floor(PixelSize / 2) pixels
+// (bold adds one), ascent = ceil(PixelSize), descent = ceil(PixelSize / 4), no leading.
+// Calibri 11 pt (14.67 px) thus has a maximum digit width of 7 and a height of 19.
+class TFixedTextMeasurer : public ITextMeasurer {
+ public:
+  int TextWidth(const TFontDesc& font, UStringView text) override;
+  int TextHeight(const TFontDesc& font, UStringView text) override;
+  TFontMetrics Metrics(const TFontDesc& font) override;
+  static int CharWidth(const TFontDesc& font);
+};
+
+class TScopedTextMeasurer {
+ public:
+  explicit TScopedTextMeasurer(ITextMeasurer& measurer);
+  ~TScopedTextMeasurer();
+  TScopedTextMeasurer(const TScopedTextMeasurer&) = delete;
+  TScopedTextMeasurer& operator=(const TScopedTextMeasurer&) = delete;
+
+ private:
+  ITextMeasurer* previous_;
+};
+
+}  // namespace halvenk

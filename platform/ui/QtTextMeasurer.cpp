@@ -1,0 +1,119 @@
+#include "platform/ui/QtTextMeasurer.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace halvenk {
+
+QFont ToQFont(const TFontDesc& font) {
+  QFont f(QString::fromUtf16(font.Name.data(), qsizetype(font.Name.size())));
+  f.setPixelSize(std::max(1, int(std::lround(font.PixelSize))));
+  f.setBold(font.Style & fsBold);
+  f.setItalic(font.Style & fsItalic);
+  f.setUnderline(font.Style & fsUnderline);
+  f.setStrikeOut(font.Style & fsStrikeOut);
+  f.setKerning(false);
+  f.setHintingPreference(QFont::PreferNoHinting);
+  return f;
+}
+
+// Advances of the basic multilingual plane filled lazily in blocks of 256 code units; other
+// code points (surrogate pairs) are measured one by one.
+struct TQtTextMeasurer::FontCache {
+  explicit FontCache(const QFont& font) : metrics(font) {}
+  QFontMetricsF metrics;
+  std::array<std::unique_ptr<std::array<float, 256>>, 256> blocks;
+  TFontMetrics summary;
+  bool has_summary = false;
+
+  float Advance(char16_t c) {
+    auto& block = blocks[c >> 8];
+    if (!block) {
+      block = std::make_unique<std::array<float, 256>>();
+      for (int i = 0; i < 256; ++i) {
+        char16_t ch = char16_t((c & 0xFF00) | i);
+        bool surrogate = ch >= 0xD800 && ch <= 0xDFFF;
+        (*block)[size_t(i)] = surrogate ? 0.0f : float(metrics.horizontalAdvance(QChar(ch)));
+      }
+    }
+    return (*block)[c & 0xFF];
+  }
+};
+
+TQtTextMeasurer::TQtTextMeasurer() = default;
+TQtTextMeasurer::~TQtTextMeasurer() = default;
+
+TQtTextMeasurer::FontCache& TQtTextMeasurer::CacheFor(const TFontDesc& font) {
+  if (last_ && font == last_font_) return *last_;
+  std::u16string key = font.Name;
+  key.push_back(u'\x01');
+  key += std::u16string(reinterpret_cast<const char16_t*>(&font.PixelSize),
+                        sizeof(double) / sizeof(char16_t));
+  key.push_back(char16_t(font.Style));
+  auto& slot = caches_[key];
+  if (!slot) slot = std::make_unique<FontCache>(ToQFont(font));
+  last_ = slot.get();
+  last_font_ = font;
+  return *slot;
+}
+
+int TQtTextMeasurer::TextWidth(const TFontDesc& font, UStringView text) {
+  FontCache& cache = CacheFor(font);
+  double widest = 0, current = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      widest = std::max(widest, current);
+      current = 0;
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
+      QString pair = QString::fromUtf16(text.data() + i, 2);
+      current += cache.metrics.horizontalAdvance(pair);
+      ++i;
+      continue;
+    }
+    current += cache.Advance(c);
+  }
+  widest = std::max(widest, current);
+  return int(std::ceil(widest - 1e-6));
+}
+
+int TQtTextMeasurer::TextHeight(const TFontDesc& font, UStringView text) {
+  int lines = 1;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n')))
+      ++lines;
+  return lines * Metrics(font).Height;
+}
+
+TFontMetrics TQtTextMeasurer::Metrics(const TFontDesc& font) {
+  FontCache& cache = CacheFor(font);
+  if (!cache.has_summary) {
+    TFontMetrics& m = cache.summary;
+    m.Ascent = int(std::ceil(cache.metrics.ascent()));
+    m.Descent = int(std::ceil(cache.metrics.descent()));
+    m.Height = m.Ascent + m.Descent;
+    m.LineSpacing = int(std::ceil(cache.metrics.lineSpacing()));
+    double widest_digit = 0;
+    for (char16_t d = u'0'; d <= u'9'; ++d) widest_digit = std::max(widest_digit, double(cache.Advance(d)));
+    // The spreadsheet application takes the whole pixels of the widest digit.
+    m.MaxDigitWidth = int(std::floor(widest_digit));
+    m.AverageCharWidth = int(std::lround(cache.metrics.averageCharWidth()));
+    cache.has_summary = true;
+  }
+  return cache.summary;
+}
+
+void TQtTextMeasurer::Install() {
+  static TQtTextMeasurer measurer;
+  SetTextMeasurer(&measurer);
+}
+
+}  // namespace halvenk

@@ -1,0 +1,204 @@
+#include "platform/rtl/Conversions.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+
+namespace halvenk {
+namespace {
+
+TFormatSettings SlashSettings() {
+  TFormatSettings fs = TFormatSettings::Turkish();
+  fs.DateSeparator = u'/';
+  fs.ShortDateFormat = u"dd/mm/yyyy";
+  return fs;
+}
+
+TEST(StrToDateTime, shouldParseTheDateEditorsTextUnderTheTurkishSettings) {
+  const TFormatSettings tr = TFormatSettings::Turkish();
+  struct Case {
+    const char16_t* text;
+    TDateTime expected;
+  } cases[] = {
+      {u"01.02.2023 00:00:00", EncodeDateTime(2023, 2, 1, 0, 0, 0, 0)},
+      {u"10.02.2023 23:59:59", EncodeDateTime(2023, 2, 10, 23, 59, 59, 0)},
+      {u"29.02.2024", EncodeDate(2024, 2, 29)},
+      {u"1.2.2023 7:05", EncodeDateTime(2023, 2, 1, 7, 5, 0, 0)},
+      {u"31.12.1899 12:00:00", EncodeDateTime(1899, 12, 31, 12, 0, 0, 0)},
+      {u"08:30:15", EncodeTime(8, 30, 15, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.text));
+    EXPECT_DOUBLE_EQ(StrToDateTime(c.text, tr), c.expected);
+  }
+}
+
+TEST(StrToDateTime, shouldRejectTextsTheSettingsDoNotAcceptWithTheExactMessage) {
+  struct Case {
+    const char* name;
+    const char16_t* text;
+    TFormatSettings fs;
+  } cases[] = {
+      {"slash separator", u"01.02.2023 00:00:00", SlashSettings()},
+      {"impossible date", u"31.02.2023 00:00:00", TFormatSettings::Turkish()},
+      {"month 13", u"01.13.2023", TFormatSettings::Turkish()},
+      {"hour 24", u"01.02.2023 24:00:00", TFormatSettings::Turkish()},
+      {"trailing text", u"01.02.2023 00:00:00 x", TFormatSettings::Turkish()},
+      {"empty", u"", TFormatSettings::Turkish()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      StrToDateTime(c.text, c.fs);
+      ADD_FAILURE() << "no error";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message, u"'" + UString(c.text) + u"' is not a valid date and time");
+    }
+  }
+}
+
+TEST(FloatToStr, shouldWriteTheGeneralFormWithFifteenDigits) {
+  const TFormatSettings tr = TFormatSettings::Turkish();
+  const TFormatSettings inv = TFormatSettings::Invariant();
+  struct Case {
+    double value;
+    const char16_t* turkish;
+    const char16_t* invariant;
+  } cases[] = {
+      {1234567, u"1234567", u"1234567"},
+      {0.1, u"0,1", u"0.1"},
+      {1e20, u"1E20", u"1E20"},
+      {-0.5, u"-0,5", u"-0.5"},
+      {0, u"0", u"0"},
+      {-0.0, u"0", u"0"},
+      {12.5, u"12,5", u"12.5"},
+      {45000.25, u"45000,25", u"45000.25"},
+      {1.5e-7, u"1,5E-7", u"1.5E-7"},
+      {0.0001, u"0,0001", u"0.0001"},
+      {1e15, u"1E15", u"1E15"},
+      {123456789012345.0, u"123456789012345", u"123456789012345"},
+      {double(8.43f), u"8,43000030517578", u"8.43000030517578"},
+      {9.140625, u"9,140625", u"9.140625"},
+      {1.0 / 3, u"0,333333333333333", u"0.333333333333333"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(FloatToStr(c.value, tr), c.turkish);
+    EXPECT_EQ(FloatToStr(c.value, inv), c.invariant);
+  }
+}
+
+TEST(FormatFloat, shouldApplyFormatStringsWithTheRegionalSeparators) {
+  const TFormatSettings tr = TFormatSettings::Turkish();
+  struct Case {
+    const char16_t* format;
+    double value;
+    const char16_t* expected;
+  } cases[] = {
+      {u"###,## ₺", 1234567.891, u"1.234.568 ₺"},
+      {u"###,## ₺", 0, u" ₺"},
+      {u"###,## ₺", 950, u"950 ₺"},
+      {u"###,## ₺", -1500, u"-1.500 ₺"},
+      {u"#,##0.00", 1234.5, u"1.234,50"},
+      {u"#,##0.00", -1234.5, u"-1.234,50"},
+      {u"#,##0.00", 0.005, u"0,01"},
+      {u"#,##0.00", 2.5, u"2,50"},
+      {u"0", 2.5, u"3"},
+      {u"0.00%", 0.5, u"0,50%"},
+      {u"0.##", 1, u"1"},
+      {u"#.##", 0.5, u",5"},
+      {u"00000", 42, u"00042"},
+      {u"0.00;(0.00)", -3.14159, u"(3,14)"},
+      {u"0.00;(0.00);\"sıfır\"", 0, u"sıfır"},
+      {u"0.00;(0.00);\"sıfır\"", 0.001, u"sıfır"},
+      {u"0.00;;'zero'", -2, u"-2,00"},
+      {u"'Tutar: '#,##0", 1000000, u"Tutar: 1.000.000"},
+      {u"0.00E+00", 12345, u"1,23E+04"},
+      {u"0.0E-0", 0.000123, u"1,2E-4"},
+      {u"", 1.5, u"1,5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.format) + " / " + std::to_string(c.value));
+    EXPECT_EQ(FormatFloat(c.format, c.value, tr), c.expected);
+  }
+}
+
+TEST(FormatDateTime, shouldWriteEveryFormatLetter) {
+  const TFormatSettings tr = TFormatSettings::Turkish();
+  const TDateTime v = EncodeDateTime(2023, 2, 1, 14, 5, 9, 7);  // a Wednesday
+  const TDateTime midnight = EncodeDate(2023, 2, 1);
+  struct Case {
+    const char16_t* format;
+    TDateTime value;
+    const char16_t* expected;
+  } cases[] = {
+      {u"d dd ddd dddd", v, u"1 01 Çar Çarşamba"},
+      {u"ddddd", v, u"01.02.2023"},
+      {u"dddddd", v, u"1 Şubat 2023 Çarşamba"},
+      {u"m mm mmm mmmm", v, u"2 02 Şub Şubat"},
+      {u"yy yyyy", v, u"23 2023"},
+      {u"h hh n nn s ss", v, u"14 14 5 05 9 09"},
+      {u"hh:mm", v, u"14:05"},
+      {u"z zzz", v, u"7 007"},
+      {u"hh:nn am/pm", v, u"02:05 pm"},
+      {u"h:nn AM/PM", EncodeTime(0, 30, 0, 0), u"12:30 AM"},
+      {u"h a/p", v, u"2 p"},
+      {u"hh ampm", v, u"02 ÖS"},
+      {u"c", v, u"01.02.2023 14:05:09"},
+      {u"c", midnight, u"01.02.2023"},
+      {u"t", v, u"14:05"},
+      {u"tt", v, u"14:05:09"},
+      {u"dd/mm/yyyy", v, u"01.02.2023"},
+      {u"'Tarih:' dd \"mm\"", v, u"Tarih: 01 mm"},
+      {u"dd.mm.yyyy hh:nn:ss", EncodeDateTime(1899, 12, 30, 0, 0, 0, 0), u"30.12.1899 00:00:00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.format));
+    EXPECT_EQ(FormatDateTime(c.format, c.value, tr), c.expected);
+  }
+}
+
+TEST(StrToFloat, shouldReadTheRegionalDecimalSeparatorOnly) {
+  const TFormatSettings tr = TFormatSettings::Turkish();
+  double v = 0;
+  EXPECT_TRUE(TryStrToFloat(u" 12,5 ", v, tr));
+  EXPECT_DOUBLE_EQ(v, 12.5);
+  EXPECT_TRUE(TryStrToFloat(u"-1,5E3", v, tr));
+  EXPECT_DOUBLE_EQ(v, -1500);
+  EXPECT_FALSE(TryStrToFloat(u"12.5", v, tr));
+  EXPECT_FALSE(TryStrToFloat(u"1.234,5", v, tr));
+  EXPECT_FALSE(TryStrToFloat(u"", v, tr));
+  EXPECT_FALSE(TryStrToFloat(u"1e", v, tr));
+  try {
+    StrToFloat(u"abc", tr);
+    ADD_FAILURE();
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message, u"'abc' is not a valid floating point value");
+  }
+}
+
+TEST(Currency, shouldScaleExactlyAndRoundHalfAwayFromZero) {
+  const TFormatSettings tr = TFormatSettings::Turkish();
+  int64_t c = 0;
+  EXPECT_TRUE(TryStrToCurr(u"12,34565", c, tr));
+  EXPECT_EQ(c, 123457);
+  EXPECT_TRUE(TryStrToCurr(u"-0,00005", c, tr));
+  EXPECT_EQ(c, -1);
+  EXPECT_EQ(CurrToStr(123450, tr), u"12,345");
+  EXPECT_EQ(CurrToStr(-10000, tr), u"-1");
+  EXPECT_EQ(FloatToStrF(-1234.5, TFloatFormat::ffCurrency, 15, 2, tr), u"-₺1.234,50");
+}
+
+TEST(Format, shouldFormatTheMessagePlaceholders) {
+  EXPECT_EQ(Format(u"List index out of bounds (%d)", {-7}), u"List index out of bounds (-7)");
+  EXPECT_EQ(Format(u"0x%.4x", {0xd800}), u"0xD800");
+  EXPECT_EQ(Format(u"%0:s_);%1:s", {u"a", u"b"}), u"a_);b");
+  EXPECT_EQ(Format(u"Sheet%d", {3}), u"Sheet3");
+  EXPECT_EQ(Format(u"[%5d|%-3s]", {42, u"x"}), u"[   42|x  ]");
+  EXPECT_THROW(Format(u"%d", {u"text"}), EConvertError);
+  EXPECT_THROW(Format(u"%s %s", {u"one"}), EConvertError);
+}
+
+}  // namespace
+}  // namespace halvenk
