@@ -1,0 +1,154 @@
+// The dataset interface that data-bound controls use: a field list, rows fetched whole, typed
+// values, a current record, and notifications when the dataset opens, closes or moves. The
+// query component implements it; the grid binds to it through a data source.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/Variant.h"
+
+namespace halvenk {
+
+enum class TFieldType : uint8_t {
+  ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD,
+  ftDate, ftTime, ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic,
+  ftFmtMemo, ftFixedChar, ftWideString, ftLargeint, ftTimeStamp, ftFMTBcd, ftFixedWideChar,
+  ftWideMemo, ftLongWord, ftShortint, ftByte, ftExtended, ftSingle
+};
+
+bool IsTextField(TFieldType t);     // string, fixed char, wide string, memo kinds
+bool IsNumericField(TFieldType t);  // integer kinds, float kinds, currency, BCD kinds
+bool IsFloatField(TFieldType t);    // float, extended, single, currency (not the BCD kinds)
+bool IsDateTimeField(TFieldType t); // date, time, date-time, time stamp
+
+struct TFieldDef {
+  UString Name;
+  TFieldType DataType = TFieldType::ftUnknown;
+  int Size = 0;           // characters for text fields
+  bool Required = false;  // NOT NULL
+  bool Currency = false;  // the field's currency flag (float and BCD fields)
+  UString DisplayFormat;  // the field's display format (numeric and date-time fields)
+  // Characters a control reserves for the field by default: the size of a text field,
+  // 10 for numbers, the length of the short date (and time) format for date-times.
+  int DisplayWidth() const;
+};
+
+enum class TDataEvent : uint8_t {
+  deOpened,          // the dataset became active (or was reopened): rows and fields are new
+  deClosed,          // the dataset became inactive: no rows, no current record
+  deRecordChanged,   // the current record moved
+  deDataChanged,     // rows changed while open
+};
+
+class IDataSet;
+
+class IDataSetObserver {
+ public:
+  virtual ~IDataSetObserver() = default;
+  virtual void DataSetEvent(IDataSet& dataset, TDataEvent event) = 0;
+};
+
+class IDataSet {
+ public:
+  virtual ~IDataSet() = default;
+
+  virtual bool Active() const = 0;
+  virtual int FieldCount() const = 0;
+  virtual const TFieldDef& FieldDef(int field) const = 0;
+  // Index of the field with that name, letters compared without case; -1 when there is none.
+  int FieldIndex(UStringView name) const;
+
+  // Rows of the open dataset, 0 when closed.
+  virtual int RecordCount() const = 0;
+  virtual bool IsNull(int record, int field) const = 0;
+  // The typed value: texts as UnicodeString, numbers as Double, date-times as Date, NULL as
+  // Null. Raises EListError for a record or field out of range.
+  virtual Variant Value(int record, int field) const = 0;
+  // Cheap access for scans over every row: the text of a text field (empty for NULL; valid
+  // until the dataset closes) and the number of a numeric or date-time field (0 for NULL).
+  virtual UStringView TextValue(int record, int field) const = 0;
+  virtual double NumberValue(int record, int field) const = 0;
+
+  // The current record: 0 after opening a non-empty dataset, -1 when empty or closed.
+  virtual int CurrentRecord() const = 0;
+  virtual void SetCurrentRecord(int record) = 0;
+
+  void AddObserver(IDataSetObserver* observer);
+  void RemoveObserver(IDataSetObserver* observer);
+
+ protected:
+  void Notify(TDataEvent event);
+
+ private:
+  std::vector<IDataSetObserver*> observers_;
+};
+
+// Links one dataset to any number of controls; follows the dataset's notifications and passes
+// them on, and can be pointed at another dataset.
+class TDataSource : public IDataSetObserver {
+ public:
+  explicit TDataSource(IDataSet* dataset = nullptr);
+  ~TDataSource() override;
+  TDataSource(const TDataSource&) = delete;
+  TDataSource& operator=(const TDataSource&) = delete;
+
+  IDataSet* DataSet() const { return dataset_; }
+  void SetDataSet(IDataSet* dataset);
+  void AddObserver(IDataSetObserver* observer);
+  void RemoveObserver(IDataSetObserver* observer);
+
+  void DataSetEvent(IDataSet& dataset, TDataEvent event) override;
+
+ private:
+  IDataSet* dataset_ = nullptr;
+  std::vector<IDataSetObserver*> observers_;
+};
+
+// A dataset held in memory, column by column (texts in one block per column), for tests,
+// benchmarks and tools. Numbers, date-times and Booleans are kept as doubles.
+class TMemDataSet : public IDataSet {
+ public:
+  TMemDataSet() = default;
+  explicit TMemDataSet(std::vector<TFieldDef> fields);
+
+  void SetFields(std::vector<TFieldDef> fields);  // only while closed
+  // Appends a row; values are converted to the field's kind; Null or Empty stores NULL.
+  void AppendRow(const std::vector<Variant>& values);
+  void AppendText(int field, UStringView text);  // column-wise filling for large sets
+  void AppendNumber(int field, double value);
+  void AppendNull(int field);
+  void Reserve(size_t rows);
+  void ClearRows();
+
+  void Open();
+  void Close();
+
+  bool Active() const override { return active_; }
+  int FieldCount() const override { return int(fields_.size()); }
+  const TFieldDef& FieldDef(int field) const override;
+  int RecordCount() const override;
+  bool IsNull(int record, int field) const override;
+  Variant Value(int record, int field) const override;
+  UStringView TextValue(int record, int field) const override;
+  double NumberValue(int record, int field) const override;
+  int CurrentRecord() const override { return current_; }
+  void SetCurrentRecord(int record) override;
+
+ private:
+  struct Column {
+    std::vector<double> numbers;
+    std::u16string text;             // all texts of the column, one after the other
+    std::vector<uint32_t> offsets;   // start of row i's text; one more entry at the end
+    std::vector<bool> nulls;
+  };
+  void CheckIndex(int record, int field) const;
+
+  std::vector<TFieldDef> fields_;
+  std::vector<Column> columns_;
+  bool active_ = false;
+  int current_ = -1;
+};
+
+}  // namespace halvenk
