@@ -61,9 +61,9 @@ bool IsLatinExtAOddUpper(char16_t c) {  // upper at odd code, lower at even
 
 }  // namespace
 
-UString FromUtf8(std::string_view s) {
-  UString out;
-  out.reserve(s.size());
+void AppendFromUtf8(UString& out, std::string_view s) {
+  if (out.capacity() < out.size() + s.size())
+    out.reserve(std::max(out.size() + s.size(), out.capacity() * 2));
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const size_t n = s.size();
   size_t i = 0;
@@ -106,6 +106,11 @@ UString FromUtf8(std::string_view s) {
     }
     i += len;
   }
+}
+
+UString FromUtf8(std::string_view s) {
+  UString out;
+  AppendFromUtf8(out, s);
   return out;
 }
 
