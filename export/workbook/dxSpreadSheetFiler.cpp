@@ -1,0 +1,127 @@
+#include "export/workbook/dxSpreadSheetFiler.h"
+
+#include <algorithm>
+
+#include "platform/rtl/Format.h"
+
+namespace halvenk {
+
+TdxSpreadSheetFormatSettings::TdxSpreadSheetFormatSettings() : Data(halvenk::FormatSettings()) {}
+
+TdxSpreadSheetFormatSettings::~TdxSpreadSheetFormatSettings() = default;
+
+// --- TdxSpreadSheetProgressHelper --------------------------------------------------------
+
+TdxSpreadSheetProgressHelper::TdxSpreadSheetProgressHelper(TdxCustomSpreadSheet& ASender,
+                                                           TdxSpreadSheetProgressEvent AOnProgress,
+                                                           int AStageCount)
+    : FSender(ASender), FOnProgress(std::move(AOnProgress)), FStageCount(std::max(1, AStageCount)) {}
+
+void TdxSpreadSheetProgressHelper::BeginStage(int ATaskCount) {
+  if (FInStage) EndStage();
+  FInStage = true;
+  FTaskCount = std::max(0, ATaskCount);
+  FTaskNumber = 0;
+  Update();
+}
+
+void TdxSpreadSheetProgressHelper::NextTask(int ACount) { SetTaskNumber(FTaskNumber + ACount); }
+
+void TdxSpreadSheetProgressHelper::SetTaskNumber(int AValue) {
+  FTaskNumber = std::clamp(AValue, 0, FTaskCount);
+  Update();
+}
+
+void TdxSpreadSheetProgressHelper::EndStage() {
+  if (!FInStage) return;
+  FInStage = false;
+  FStage = std::min(FStage + 1, FStageCount);
+  FTaskNumber = FTaskCount = 0;
+  Update();
+}
+
+void TdxSpreadSheetProgressHelper::Update() {
+  // Each stage is an equal share of 100; within a stage the share grows with the tasks done.
+  int64_t done = int64_t(FStage) * 100;
+  if (FInStage && FTaskCount > 0) done += int64_t(FTaskNumber) * 100 / FTaskCount;
+  int percent = int(std::min<int64_t>(100, done / FStageCount));
+  if (percent == FPercent) return;
+  FPercent = percent;
+  if (FOnProgress) FOnProgress(FSender, percent);
+}
+
+// --- TdxSpreadSheetCustomFiler -----------------------------------------------------------
+
+TdxSpreadSheetCustomFiler::TdxSpreadSheetCustomFiler(TdxCustomSpreadSheet& AOwner, TStream& AStream)
+    : FSpreadSheet(AOwner), FStream(AStream) {}
+
+TdxSpreadSheetCustomFiler::~TdxSpreadSheetCustomFiler() = default;
+
+TdxSpreadSheetProgressHelper& TdxSpreadSheetCustomFiler::ProgressHelper() {
+  if (!FProgressHelper) FProgressHelper = CreateProgressHelper();
+  return *FProgressHelper;
+}
+
+std::unique_ptr<TdxSpreadSheetProgressHelper> TdxSpreadSheetCustomFiler::CreateProgressHelper() {
+  return std::make_unique<TdxSpreadSheetProgressHelper>(FSpreadSheet, OnProgress, 1);
+}
+
+void TdxSpreadSheetCustomFiler::DoError(const UString& AMessage, TdxSpreadSheetMessageType AType) {
+  if (AType != ssmtError && IgnoreMessages.Contains(AType)) return;
+  throw EdxSpreadSheetReaderError(AMessage);
+}
+
+void TdxSpreadSheetCustomFiler::DoInternalError(const UString& ADetail) {
+  throw EdxSpreadSheetReaderError(Format(sdxErrorInternal, {ADetail}));
+}
+
+// --- TdxSpreadSheetCustomFormat ----------------------------------------------------------
+
+std::unique_ptr<TdxSpreadSheetCustomFiler> TdxSpreadSheetCustomFormat::CreateWriter(TdxCustomSpreadSheet&,
+                                                                                   TStream&) const {
+  throw EdxSpreadSheetFormatError(sdxErrorUnsupportedDocumentFormat);
+}
+
+// --- TdxSpreadSheetFormatsRepository -----------------------------------------------------
+
+void TdxSpreadSheetFormatsRepository::Register(const TdxSpreadSheetCustomFormat& AFormat) {
+  if (std::find(FItems.begin(), FItems.end(), &AFormat) == FItems.end()) FItems.push_back(&AFormat);
+}
+
+void TdxSpreadSheetFormatsRepository::Unregister(const TdxSpreadSheetCustomFormat& AFormat) {
+  FItems.erase(std::remove(FItems.begin(), FItems.end(), &AFormat), FItems.end());
+}
+
+const TdxSpreadSheetCustomFormat* TdxSpreadSheetFormatsRepository::FindByExt(UStringView AExt) const {
+  for (const TdxSpreadSheetCustomFormat* format : FItems)
+    if (SameText(format->GetExt(), AExt)) return format;
+  return nullptr;
+}
+
+TdxSpreadSheetFormatsRepository& dxSpreadSheetFormatsRepository() {
+  static TdxSpreadSheetFormatsRepository repository;
+  return repository;
+}
+
+const TdxSpreadSheetCSVFormat& TdxSpreadSheetCSVFormat::Instance() {
+  static const TdxSpreadSheetCSVFormat format;
+  return format;
+}
+const TdxSpreadSheetHTMLFormat& TdxSpreadSheetHTMLFormat::Instance() {
+  static const TdxSpreadSheetHTMLFormat format;
+  return format;
+}
+const TdxSpreadSheetTXTFormat& TdxSpreadSheetTXTFormat::Instance() {
+  static const TdxSpreadSheetTXTFormat format;
+  return format;
+}
+const TdxSpreadSheetXLSFormat& TdxSpreadSheetXLSFormat::Instance() {
+  static const TdxSpreadSheetXLSFormat format;
+  return format;
+}
+const TdxSpreadSheetXMLFormat& TdxSpreadSheetXMLFormat::Instance() {
+  static const TdxSpreadSheetXMLFormat format;
+  return format;
+}
+
+}  // namespace halvenk

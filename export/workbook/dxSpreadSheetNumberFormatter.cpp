@@ -1,0 +1,625 @@
+#include "export/workbook/dxSpreadSheetNumberFormatter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/rtl/DateTime.h"
+
+namespace halvenk {
+
+namespace {
+
+using TToken = TdxSpreadSheetNumberFormat::TToken;
+using TSection = TdxSpreadSheetNumberFormat::TSection;
+
+bool IsDigitPlaceholder(TToken::TKind AKind) {
+  return AKind == TToken::tkDigitZero || AKind == TToken::tkDigitOptional || AKind == TToken::tkDigitSpace;
+}
+
+bool IsDateTimeKind(TToken::TKind AKind) {
+  return AKind >= TToken::tkYear;
+}
+
+char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+bool StartsWithNoCase(UStringView AText, size_t APos, UStringView APrefix) {
+  if (AText.size() - APos < APrefix.size()) return false;
+  for (size_t i = 0; i < APrefix.size(); ++i)
+    if (Lower(AText[APos + i]) != Lower(APrefix[i])) return false;
+  return true;
+}
+
+// Splits the code at ";" outside quotes, brackets and escapes.
+std::vector<UString> SplitSections(UStringView ACode) {
+  std::vector<UString> result(1);
+  bool quoted = false, bracket = false;
+  for (size_t i = 0; i < ACode.size(); ++i) {
+    char16_t c = ACode[i];
+    if (!quoted && !bracket && c == u'\\' && i + 1 < ACode.size()) {
+      result.back() += c;
+      result.back() += ACode[++i];
+      continue;
+    }
+    if (c == u'"' && !bracket) quoted = !quoted;
+    else if (!quoted && c == u'[') bracket = true;
+    else if (!quoted && c == u']') bracket = false;
+    if (c == u';' && !quoted && !bracket) {
+      result.emplace_back();
+      continue;
+    }
+    result.back() += c;
+  }
+  return result;
+}
+
+void AddLiteral(TSection& ASection, UStringView AText) {
+  if (!ASection.Tokens.empty() && ASection.Tokens.back().Kind == TToken::tkLiteral) {
+    ASection.Tokens.back().Text += AText;
+    return;
+  }
+  TToken t;
+  t.Kind = TToken::tkLiteral;
+  t.Text = UString(AText);
+  ASection.Tokens.push_back(std::move(t));
+}
+
+void AddToken(TSection& ASection, TToken::TKind AKind, int ACount = 1, UString AText = {}) {
+  TToken t;
+  t.Kind = AKind;
+  t.Count = ACount;
+  t.Text = std::move(AText);
+  ASection.Tokens.push_back(std::move(t));
+}
+
+void ParseBracket(TSection& ASection, UStringView AContent) {
+  if (AContent.empty()) return;
+  char16_t first = Lower(AContent[0]);
+  if (first == u'$') {
+    // [$symbol-locale]: the symbol is shown.
+    size_t dash = AContent.find(u'-');
+    AddLiteral(ASection, AContent.substr(1, dash == UStringView::npos ? UStringView::npos : dash - 1));
+    return;
+  }
+  if (first == u'<' || first == u'>' || first == u'=') {
+    size_t opLen = 1;
+    if (AContent.size() > 1 && (AContent[1] == u'=' || AContent[1] == u'>')) opLen = 2;
+    ASection.HasCondition = true;
+    ASection.ConditionOp = UString(AContent.substr(0, opLen));
+    std::string number = ToUtf8(AContent.substr(opLen));
+    double value = 0;
+    std::from_chars(number.data(), number.data() + number.size(), value);
+    ASection.ConditionValue = value;
+    return;
+  }
+  bool allSame = std::all_of(AContent.begin(), AContent.end(),
+                             [&](char16_t c) { return Lower(c) == first; });
+  if (allSame && (first == u'h' || first == u'm' || first == u's')) {
+    AddToken(ASection, first == u'h' ? TToken::tkElapsedHour
+                                     : first == u'm' ? TToken::tkElapsedMinute : TToken::tkElapsedSecond,
+             int(AContent.size()));
+  }
+  // Anything else is a colour or a locale tag: it does not change the text.
+}
+
+TSection ParseSection(UStringView S) {
+  TSection section;
+  size_t i = 0;
+  auto run = [&](char16_t c) {
+    size_t n = 0;
+    while (i + n < S.size() && Lower(S[i + n]) == c) ++n;
+    return int(n);
+  };
+  bool afterSecond = false;
+  while (i < S.size()) {
+    char16_t c = S[i];
+    char16_t lc = Lower(c);
+    if (c == u'"') {
+      size_t end = S.find(u'"', i + 1);
+      if (end == UStringView::npos) end = S.size();
+      AddLiteral(section, S.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else if (c == u'\\') {
+      if (i + 1 < S.size()) AddLiteral(section, S.substr(i + 1, 1));
+      i += 2;
+    } else if (c == u'_') {
+      AddLiteral(section, u" ");
+      i += 2;
+    } else if (c == u'*') {
+      i += 2;  // fill: the repeated character takes no width here
+    } else if (c == u'[') {
+      size_t end = S.find(u']', i);
+      if (end == UStringView::npos) end = S.size();
+      ParseBracket(section, S.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else if (c == u'@') {
+      AddToken(section, TToken::tkText);
+      ++i;
+    } else if (c == u'0' || c == u'#' || c == u'?') {
+      AddToken(section, c == u'0' ? TToken::tkDigitZero : c == u'#' ? TToken::tkDigitOptional : TToken::tkDigitSpace);
+      ++i;
+    } else if (c == u'.') {
+      if (afterSecond && i + 1 < S.size() && S[i + 1] == u'0') {
+        ++i;
+        int n = run(u'0');
+        AddToken(section, TToken::tkSubSecond, n);
+        i += size_t(n);
+      } else {
+        AddToken(section, TToken::tkDecimalPoint);
+        ++i;
+      }
+    } else if (c == u',') {
+      bool prevDigit = !section.Tokens.empty() && IsDigitPlaceholder(section.Tokens.back().Kind);
+      bool nextDigit = i + 1 < S.size() && (S[i + 1] == u'0' || S[i + 1] == u'#' || S[i + 1] == u'?');
+      if (prevDigit && nextDigit) section.Grouping = true;
+      else if (prevDigit || (i > 0 && S[i - 1] == u',')) ++section.Scale;
+      else AddLiteral(section, u",");
+      ++i;
+    } else if (c == u'%') {
+      ++section.PercentCount;
+      AddToken(section, TToken::tkPercent);
+      ++i;
+    } else if ((c == u'E' || c == u'e') && i + 1 < S.size() && (S[i + 1] == u'+' || S[i + 1] == u'-')) {
+      AddToken(section, TToken::tkExponent);
+      section.Tokens.back().ExponentSign = S[i + 1] == u'+';
+      i += 2;
+    } else if (c == u'/' && !section.Tokens.empty() && IsDigitPlaceholder(section.Tokens.back().Kind)) {
+      AddToken(section, TToken::tkFraction);
+      ++i;
+    } else if (StartsWithNoCase(S, i, u"general")) {
+      AddToken(section, TToken::tkGeneral);
+      section.IsGeneral = true;
+      i += 7;
+    } else if (StartsWithNoCase(S, i, u"am/pm") || StartsWithNoCase(S, i, u"a/p")) {
+      size_t n = StartsWithNoCase(S, i, u"am/pm") ? 5 : 3;
+      AddToken(section, TToken::tkAmPm, 1, UString(S.substr(i, n)));
+      section.HasAmPm = true;
+      i += n;
+    } else if (lc == u'y' || lc == u'm' || lc == u'd' || lc == u'h' || lc == u's') {
+      int n = run(lc);
+      TToken::TKind kind = lc == u'y'             ? TToken::tkYear
+                           : lc == u'm'             ? TToken::tkMonth
+                           : lc == u'd'             ? TToken::tkDay
+                           : lc == u'h'             ? TToken::tkHour
+                                                    : TToken::tkSecond;
+      AddToken(section, kind, n);
+      afterSecond = kind == TToken::tkSecond;
+      i += size_t(n);
+      continue;
+    } else {
+      AddLiteral(section, S.substr(i, 1));
+      ++i;
+    }
+    afterSecond = false;
+  }
+  // "m" after an hour or before a second is a minute.
+  std::vector<size_t> dt;
+  for (size_t k = 0; k < section.Tokens.size(); ++k)
+    if (IsDateTimeKind(section.Tokens[k].Kind) && section.Tokens[k].Kind != TToken::tkAmPm) dt.push_back(k);
+  for (size_t j = 0; j < dt.size(); ++j) {
+    TToken& t = section.Tokens[dt[j]];
+    if (t.Kind != TToken::tkMonth) continue;
+    bool afterHour = j > 0 && (section.Tokens[dt[j - 1]].Kind == TToken::tkHour ||
+                               section.Tokens[dt[j - 1]].Kind == TToken::tkElapsedHour);
+    bool beforeSecond = j + 1 < dt.size() && (section.Tokens[dt[j + 1]].Kind == TToken::tkSecond ||
+                                              section.Tokens[dt[j + 1]].Kind == TToken::tkElapsedSecond);
+    if (afterHour || beforeSecond) t.Kind = TToken::tkMinute;
+  }
+  for (const TToken& t : section.Tokens) {
+    if (IsDateTimeKind(t.Kind)) section.IsDateTime = true;
+    if (t.Kind == TToken::tkText) section.IsText = true;
+  }
+  if (section.IsDateTime) {
+    // In a date-time section number characters are written as they stand.
+    std::vector<TToken> tokens;
+    for (TToken& t : section.Tokens) {
+      if (t.Kind == TToken::tkDecimalPoint || t.Kind == TToken::tkPercent || IsDigitPlaceholder(t.Kind)) {
+        UString text = t.Kind == TToken::tkDecimalPoint ? u"." : t.Kind == TToken::tkPercent ? u"%" : u"0";
+        if (!tokens.empty() && tokens.back().Kind == TToken::tkLiteral) {
+          tokens.back().Text += text;
+          continue;
+        }
+        t.Kind = TToken::tkLiteral;
+        t.Text = text;
+      }
+      tokens.push_back(std::move(t));
+    }
+    section.Tokens = std::move(tokens);
+  }
+  return section;
+}
+
+// The value with ADecimals decimals, halves rounded away from zero as a cell shows them.
+UString Digits(double AValue, int ADecimals) {
+  ADecimals = std::clamp(ADecimals, 0, 30);
+  double scale = std::pow(10.0, ADecimals);
+  if (std::fabs(AValue) * scale < 1e15) AValue = std::round(AValue * scale) / scale;
+  char buf[400];
+  int n = std::snprintf(buf, sizeof buf, "%.*f", ADecimals, AValue);
+  return FromLatin1(std::string_view(buf, size_t(std::max(0, n))));
+}
+
+UString TwoDigits(int AValue) {
+  UString s = IntToStr(AValue);
+  return s.size() < 2 ? u"0" + s : s;
+}
+
+}  // namespace
+
+UString dxFormatGeneralNumber(double AValue, const TFormatSettings& ASettings) {
+  if (std::isnan(AValue)) return u"#NUM!";
+  if (AValue == 0) return u"0";
+  double magnitude = std::fabs(AValue);
+  int exponent = int(std::floor(std::log10(magnitude)));
+  char buf[64];
+  if (exponent >= 11 || exponent < -9) {
+    std::snprintf(buf, sizeof buf, "%.5E", AValue);
+    std::string text(buf);
+    size_t e = text.find('E');
+    std::string mantissa = text.substr(0, e), exp = text.substr(e + 1);
+    if (mantissa.find('.') != std::string::npos) {
+      while (mantissa.back() == '0') mantissa.pop_back();
+      if (mantissa.back() == '.') mantissa.pop_back();
+    }
+    char sign = exp[0];
+    std::string digits = exp.substr(1);
+    while (digits.size() > 2 && digits[0] == '0') digits.erase(0, 1);
+    UString result = FromLatin1(mantissa + "E" + sign + digits);
+    std::replace(result.begin(), result.end(), u'.', ASettings.DecimalSeparator);
+    return result;
+  }
+  int decimals = std::max(0, 9 - std::max(exponent, 0));
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, AValue);
+  std::string text(buf);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  if (text == "-0") text = "0";
+  UString result = FromLatin1(text);
+  std::replace(result.begin(), result.end(), u'.', ASettings.DecimalSeparator);
+  return result;
+}
+
+TdxSpreadSheetNumberFormat::TdxSpreadSheetNumberFormat(UStringView ACode) : FCode(ACode) {
+  UString trimmed = Trim(ACode);
+  FIsGeneral = trimmed.empty() || SameText(trimmed, u"General");
+  if (FIsGeneral) return;
+  for (const UString& part : SplitSections(ACode)) FSections.push_back(ParseSection(part));
+  const TSection& first = FSections.front();
+  FIsDateTime = first.IsDateTime;
+  bool hasNumber = std::any_of(first.Tokens.begin(), first.Tokens.end(), [](const TToken& t) {
+    return IsDigitPlaceholder(t.Kind) || t.Kind == TToken::tkGeneral;
+  });
+  FIsText = FSections.size() == 1 && first.IsText && !hasNumber && !first.IsDateTime;
+}
+
+const TSection* TdxSpreadSheetNumberFormat::SectionFor(double AValue, bool& AUseAbsolute) const {
+  AUseAbsolute = false;
+  // Sections for numbers: a last section with "@" and no digits is for text only.
+  size_t count = FSections.size();
+  if (count > 1 && FSections.back().IsText && !FSections.back().IsDateTime) {
+    bool digits = std::any_of(FSections.back().Tokens.begin(), FSections.back().Tokens.end(),
+                              [](const TToken& t) { return IsDigitPlaceholder(t.Kind); });
+    if (!digits) --count;
+  }
+  if (count == 0) return nullptr;
+  auto test = [](const TSection& s, double v) {
+    const UString& op = s.ConditionOp;
+    double c = s.ConditionValue;
+    if (op == u"<") return v < c;
+    if (op == u"<=") return v <= c;
+    if (op == u">") return v > c;
+    if (op == u">=") return v >= c;
+    if (op == u"<>") return v != c;
+    return v == c;
+  };
+  if (FSections[0].HasCondition || (count > 1 && FSections[1].HasCondition)) {
+    for (size_t i = 0; i < std::min<size_t>(count, 2); ++i)
+      if (FSections[i].HasCondition && test(FSections[i], AValue)) return &FSections[i];
+    // The remaining section takes the other values; a negative one shows its own sign.
+    for (size_t i = 0; i < count; ++i)
+      if (!FSections[i].HasCondition) return &FSections[i];
+    return nullptr;
+  }
+  if (count == 1 || AValue > 0 || (AValue == 0 && count == 2)) return &FSections[0];
+  if (AValue < 0) {
+    AUseAbsolute = true;
+    return &FSections[1];
+  }
+  return &FSections[2];  // zero with three or more sections
+}
+
+UString TdxSpreadSheetNumberFormat::Format(double AValue, const TFormatSettings& ASettings) const {
+  if (FIsGeneral) return dxFormatGeneralNumber(AValue, ASettings);
+  bool useAbsolute;
+  const TSection* section = SectionFor(AValue, useAbsolute);
+  if (!section) return dxFormatGeneralNumber(AValue, ASettings);
+  if (section->IsDateTime) return FormatDateTimeSection(*section, AValue, ASettings);
+  return FormatNumberSection(*section, useAbsolute ? std::fabs(AValue) : AValue, useAbsolute, ASettings);
+}
+
+UString TdxSpreadSheetNumberFormat::FormatText(UStringView AText) const {
+  for (const TSection& section : FSections) {
+    if (!section.IsText) continue;
+    UString result;
+    for (const TToken& t : section.Tokens) {
+      if (t.Kind == TToken::tkText) result += AText;
+      else if (t.Kind == TToken::tkLiteral) result += t.Text;
+    }
+    return result;
+  }
+  return UString(AText);
+}
+
+UString TdxSpreadSheetNumberFormat::FormatNumberSection(const TSection& ASection, double AValue,
+                                                        bool AUseAbsolute,
+                                                        const TFormatSettings& ASettings) const {
+  const std::vector<TToken>& tokens = ASection.Tokens;
+  double v = AValue * std::pow(100.0, ASection.PercentCount) / std::pow(1000.0, ASection.Scale);
+  bool negative = v < 0 && !AUseAbsolute;
+  v = std::fabs(v);
+  // Placeholders before the decimal point (or exponent / fraction), after it, and of the exponent.
+  int intCount = 0, decCount = 0, expCount = 0;
+  int stage = 0;  // 0 integer, 1 decimals, 2 exponent
+  bool hasFraction = false, hasGeneral = false;
+  for (const TToken& t : tokens) {
+    if (t.Kind == TToken::tkDecimalPoint && stage == 0) stage = 1;
+    else if (t.Kind == TToken::tkExponent) stage = 2;
+    else if (t.Kind == TToken::tkFraction) hasFraction = true;
+    else if (t.Kind == TToken::tkGeneral) hasGeneral = true;
+    else if (IsDigitPlaceholder(t.Kind)) (stage == 0 ? intCount : stage == 1 ? decCount : expCount)++;
+  }
+  if (hasGeneral) {
+    UString result = negative ? u"-" : u"";
+    for (const TToken& t : tokens)
+      if (t.Kind == TToken::tkGeneral) result += dxFormatGeneralNumber(v, ASettings);
+      else if (t.Kind == TToken::tkLiteral) result += t.Text;
+      else if (t.Kind == TToken::tkPercent) result += u"%";
+    return result;
+  }
+  UString intDigits, decDigits, expDigits;
+  bool expNegative = false;
+  if (hasFraction) {
+    // Whole part, then the closest fraction whose denominator has as many digits as its
+    // placeholders (or the fixed denominator written after "/").
+    int numCount = 0, denCount = 0, fixedDen = 0;
+    bool afterSlash = false, wholeGroup = false;
+    int group = 0;
+    for (size_t k = 0; k < tokens.size(); ++k) {
+      const TToken& t = tokens[k];
+      if (t.Kind == TToken::tkFraction) {
+        afterSlash = true;
+        if (k + 1 < tokens.size() && tokens[k + 1].Kind == TToken::tkLiteral) {
+          std::string d = ToUtf8(tokens[k + 1].Text);
+          std::from_chars(d.data(), d.data() + d.size(), fixedDen);
+        }
+      } else if (IsDigitPlaceholder(t.Kind)) {
+        if (afterSlash) ++denCount;
+        else ++group;
+      } else if (!afterSlash && group > 0) {
+        wholeGroup = true;
+        numCount = 0;
+        group = 0;
+      }
+      if (!afterSlash) numCount = group;
+    }
+    double whole = wholeGroup ? std::floor(v) : 0;
+    double rest = v - whole;
+    int maxDen = fixedDen > 0 ? fixedDen : int(std::pow(10.0, std::max(1, denCount))) - 1;
+    int bestNum = 0, bestDen = 1;
+    double bestErr = rest;
+    for (int den = fixedDen > 0 ? fixedDen : 1; den <= maxDen; ++den) {
+      int num = int(std::lround(rest * den));
+      double err = std::fabs(rest - double(num) / den);
+      if (err < bestErr - 1e-12) {
+        bestErr = err;
+        bestNum = num;
+        bestDen = den;
+      }
+      if (fixedDen > 0) break;
+    }
+    if (fixedDen > 0) bestDen = fixedDen, bestNum = int(std::lround(rest * fixedDen));
+    if (bestNum == bestDen && wholeGroup) whole += 1, bestNum = 0;
+    UString result = negative ? u"-" : u"";
+    if (wholeGroup && (whole != 0 || bestNum == 0)) result += Digits(whole, 0) + u" ";
+    if (bestNum != 0 || !wholeGroup) result += IntToStr(bestNum) + u"/" + IntToStr(bestDen);
+    (void)numCount;
+    return result;
+  }
+  if (stage == 2 || expCount > 0) {
+    int exponent = 0;
+    if (v != 0) {
+      exponent = int(std::floor(std::log10(v)));
+      int step = std::max(1, intCount);
+      if (intCount > 1) exponent = int(std::floor(double(exponent) / step)) * step;
+      else exponent -= std::max(0, intCount - 1);
+    }
+    double mantissa = v / std::pow(10.0, exponent);
+    UString m = Digits(mantissa, decCount);
+    if (m.size() > 1 && std::fabs(std::stod(ToUtf8(m))) >= std::pow(10.0, std::max(1, intCount)) && intCount <= 1) {
+      exponent += 1;
+      m = Digits(v / std::pow(10.0, exponent), decCount);
+    }
+    size_t point = m.find(u'.');
+    intDigits = m.substr(0, point);
+    decDigits = point == UString::npos ? UString() : m.substr(point + 1);
+    expNegative = exponent < 0;
+    expDigits = IntToStr(std::abs(exponent));
+  } else {
+    UString d = Digits(v, decCount);
+    size_t point = d.find(u'.');
+    intDigits = d.substr(0, point);
+    decDigits = point == UString::npos ? UString() : d.substr(point + 1);
+  }
+  if (intDigits == u"0") intDigits.clear();
+  bool isZero = intDigits.empty() && std::all_of(decDigits.begin(), decDigits.end(), [](char16_t c) { return c == u'0'; });
+  if (isZero && !(stage == 2 || expCount > 0)) negative = false;
+
+  // Integer digits right-aligned to their placeholders; extra digits go with the first one.
+  UString out;
+  int intSeen = 0, decSeen = 0, expSeen = 0;
+  stage = 0;
+  int totalIntShown = std::max<int>(int(intDigits.size()), 0);
+  // How many digit positions the integer part shows (for grouping).
+  int zeroPad = 0;
+  {
+    int k = 0;
+    for (const TToken& t : tokens) {
+      if (t.Kind == TToken::tkDecimalPoint || t.Kind == TToken::tkExponent) break;
+      if (IsDigitPlaceholder(t.Kind)) {
+        int fromRight = intCount - 1 - k;
+        if (t.Kind == TToken::tkDigitZero && fromRight >= int(intDigits.size()))
+          zeroPad = std::max(zeroPad, fromRight + 1 - int(intDigits.size()));
+        ++k;
+      }
+    }
+  }
+  UString padded = UString(size_t(zeroPad), u'0') + intDigits;
+  totalIntShown = int(padded.size());
+  int emitted = 0;
+  auto emitIntDigit = [&](char16_t ADigit) {
+    out += ADigit;
+    ++emitted;
+    int remaining = totalIntShown - emitted;
+    if (ASection.Grouping && remaining > 0 && remaining % 3 == 0) out += ASettings.ThousandSeparator;
+  };
+  for (const TToken& t : tokens) {
+    switch (t.Kind) {
+      case TToken::tkLiteral:
+        out += t.Text;
+        break;
+      case TToken::tkPercent:
+        out += u"%";
+        break;
+      case TToken::tkDecimalPoint:
+        if (stage == 0) {
+          out += ASettings.DecimalSeparator;
+          stage = 1;
+        } else {
+          out += u".";
+        }
+        break;
+      case TToken::tkExponent:
+        stage = 2;
+        out += u"E";
+        if (expNegative) out += u"-";
+        else if (t.ExponentSign) out += u"+";
+        break;
+      case TToken::tkDigitZero:
+      case TToken::tkDigitOptional:
+      case TToken::tkDigitSpace:
+        if (stage == 0) {
+          int fromRight = intCount - 1 - intSeen;
+          if (intSeen == 0) {
+            int extra = totalIntShown - intCount;
+            for (int x = 0; x < extra; ++x) emitIntDigit(padded[size_t(x)]);
+          }
+          int pos = totalIntShown - 1 - fromRight;
+          if (pos >= 0) emitIntDigit(padded[size_t(pos)]);
+          else if (t.Kind == TToken::tkDigitSpace) out += u' ';
+          ++intSeen;
+        } else if (stage == 1) {
+          // Trailing zeros of optional placeholders are dropped ("#") or blanked ("?").
+          bool trailing = std::all_of(decDigits.begin() + decSeen, decDigits.end(), [](char16_t c) { return c == u'0'; });
+          char16_t digit = size_t(decSeen) < decDigits.size() ? decDigits[size_t(decSeen)] : u'0';
+          if (t.Kind == TToken::tkDigitZero || !trailing) out += digit;
+          else if (t.Kind == TToken::tkDigitSpace) out += u' ';
+          ++decSeen;
+        } else {
+          int fromRight = expCount - 1 - expSeen;
+          if (expSeen == 0)
+            for (int x = 0; x < int(expDigits.size()) - expCount; ++x) out += expDigits[size_t(x)];
+          int pos = int(expDigits.size()) - 1 - fromRight;
+          if (pos >= 0) out += expDigits[size_t(pos)];
+          else if (t.Kind == TToken::tkDigitZero) out += u'0';
+          ++expSeen;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return negative ? u"-" + out : out;
+}
+
+UString TdxSpreadSheetNumberFormat::FormatDateTimeSection(const TSection& ASection, double AValue,
+                                                          const TFormatSettings& ASettings) const {
+  if (AValue < 0) return u"#";
+  bool subSeconds = std::any_of(ASection.Tokens.begin(), ASection.Tokens.end(),
+                                [](const TToken& t) { return t.Kind == TToken::tkSubSecond; });
+  // Rounded to the shown precision: whole seconds unless sub-seconds are shown.
+  double serial = subSeconds ? AValue : std::round(AValue * SecsPerDay) / SecsPerDay;
+  TDateTime dt = serial >= 1 && serial < 60 ? serial + 1 : serial;
+  TDateParts date;
+  TTimeParts time;
+  DecodeDateTime(dt, date, time);
+  if (serial < 1) date = TDateParts{1900, 1, 0};  // serial 0 shows day 0 of January 1900
+  UString out;
+  for (const TToken& t : ASection.Tokens) {
+    switch (t.Kind) {
+      case TToken::tkLiteral: out += t.Text; break;
+      case TToken::tkYear:
+        out += t.Count <= 2 ? TwoDigits(date.Year % 100) : IntToStr(date.Year);
+        break;
+      case TToken::tkMonth:
+        if (t.Count == 1) out += IntToStr(date.Month);
+        else if (t.Count == 2) out += TwoDigits(date.Month);
+        else if (t.Count == 3) out += ASettings.ShortMonthNames[size_t(date.Month - 1)];
+        else if (t.Count == 4) out += ASettings.LongMonthNames[size_t(date.Month - 1)];
+        else out += ASettings.LongMonthNames[size_t(date.Month - 1)].substr(0, 1);
+        break;
+      case TToken::tkDay:
+        if (t.Count == 1) out += IntToStr(date.Day);
+        else if (t.Count == 2) out += TwoDigits(date.Day);
+        else if (t.Count == 3) out += ASettings.ShortDayNames[size_t(DayOfWeek(dt) - 1)];
+        else out += ASettings.LongDayNames[size_t(DayOfWeek(dt) - 1)];
+        break;
+      case TToken::tkHour: {
+        int h = time.Hour;
+        if (ASection.HasAmPm) h = h % 12 == 0 ? 12 : h % 12;
+        out += t.Count >= 2 ? TwoDigits(h) : IntToStr(h);
+        break;
+      }
+      case TToken::tkMinute: out += t.Count >= 2 ? TwoDigits(time.Minute) : IntToStr(time.Minute); break;
+      case TToken::tkSecond: out += t.Count >= 2 ? TwoDigits(time.Second) : IntToStr(time.Second); break;
+      case TToken::tkSubSecond: {
+        UString ms = IntToStr(1000 + time.MilliSecond).substr(1);
+        out += ASettings.DecimalSeparator;
+        out += ms.substr(0, size_t(std::min(3, t.Count)));
+        break;
+      }
+      case TToken::tkElapsedHour: {
+        UString s = IntToStr(int64_t(std::floor(serial * HoursPerDay)));
+        out += UString(size_t(std::max(0, t.Count - int(s.size()))), u'0') + s;
+        break;
+      }
+      case TToken::tkElapsedMinute: {
+        UString s = IntToStr(int64_t(std::floor(serial * MinsPerDay)));
+        out += UString(size_t(std::max(0, t.Count - int(s.size()))), u'0') + s;
+        break;
+      }
+      case TToken::tkElapsedSecond: {
+        UString s = IntToStr(int64_t(std::floor(serial * SecsPerDay + 0.5)));
+        out += UString(size_t(std::max(0, t.Count - int(s.size()))), u'0') + s;
+        break;
+      }
+      case TToken::tkAmPm: {
+        bool pm = time.Hour >= 12;
+        if (t.Text.size() == 3) {  // A/P in the case written
+          char16_t letter = pm ? t.Text[2] : t.Text[0];
+          out += letter;
+        } else {
+          const UString& s = pm ? ASettings.TimePMString : ASettings.TimeAMString;
+          out += s.empty() ? UString(pm ? u"PM" : u"AM") : s;
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+  return out;
+}
+
+}  // namespace halvenk

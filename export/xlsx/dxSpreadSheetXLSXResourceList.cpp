@@ -1,0 +1,75 @@
+#include "export/xlsx/dxSpreadSheetXLSXResourceList.h"
+
+#include "platform/rtl/Exceptions.h"
+
+namespace halvenk {
+
+namespace {
+
+size_t RoundUpPowerOfTwo(size_t n) {
+  size_t p = 1;
+  while (p < n) p <<= 1;
+  return p;
+}
+
+size_t HashPointer(const void* p) {
+  uint64_t x = uint64_t(reinterpret_cast<uintptr_t>(p));
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdull;
+  x ^= x >> 33;
+  return size_t(x);
+}
+
+}  // namespace
+
+TdxSpreadSheetXLSXWriterResourceList::TdxSpreadSheetXLSXWriterResourceList() {
+  FItems.reserve(InitialCapacity);
+  FSlots.resize(RoundUpPowerOfTwo(InitialCapacity * 2));
+  FMask = FSlots.size() - 1;
+}
+
+TdxSpreadSheetXLSXWriterResourceList::~TdxSpreadSheetXLSXWriterResourceList() {
+  for (const TdxHashTableItem* item : FItems) item->Release();
+}
+
+size_t TdxSpreadSheetXLSXWriterResourceList::SlotOf(const TdxHashTableItem* AObject) const {
+  size_t i = HashPointer(AObject) & FMask;
+  while (FSlots[i].Key != nullptr && FSlots[i].Key != AObject) i = (i + 1) & FMask;
+  return i;
+}
+
+void TdxSpreadSheetXLSXWriterResourceList::Grow() {
+  std::vector<TSlot> old = std::move(FSlots);
+  FSlots.assign(old.size() * 2, TSlot());
+  FMask = FSlots.size() - 1;
+  for (const TSlot& s : old)
+    if (s.Key) FSlots[SlotOf(s.Key)] = s;
+}
+
+int TdxSpreadSheetXLSXWriterResourceList::Add(const TdxHashTableItem* AObject) {
+  if (AObject == FLastKey) return FLastIndex;
+  size_t i = SlotOf(AObject);
+  if (FSlots[i].Key == nullptr) {
+    if ((FItems.size() + 1) * 2 > FSlots.size()) {
+      Grow();
+      i = SlotOf(AObject);
+    }
+    AObject->AddRef();
+    FSlots[i].Key = AObject;
+    FSlots[i].Index = int(FItems.size());
+    FItems.push_back(AObject);
+  }
+  FLastKey = AObject;
+  FLastIndex = FSlots[i].Index;
+  return FLastIndex;
+}
+
+int TdxSpreadSheetXLSXWriterResourceList::IndexOf(const TdxHashTableItem* AObject) const {
+  if (AObject != nullptr) {
+    const TSlot& s = FSlots[SlotOf(AObject)];
+    if (s.Key == AObject) return s.Index;
+  }
+  RaiseListIndexError(-1);
+}
+
+}  // namespace halvenk

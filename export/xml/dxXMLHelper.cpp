@@ -1,0 +1,120 @@
+#include "export/xml/dxXMLHelper.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace halvenk {
+
+namespace {
+
+bool IsHexDigit(char16_t c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// "_x" + four hex digits + "_" starts at `i`.
+bool StartsEscapeSequence(UStringView s, size_t i) {
+  if (i + 7 > s.size() || s[i] != u'_' || s[i + 1] != u'x' || s[i + 6] != u'_') return false;
+  for (size_t k = 2; k < 6; ++k)
+    if (!IsHexDigit(s[i + k])) return false;
+  return true;
+}
+
+void AppendAscii(UString& out, std::string_view s) { out.append(s.begin(), s.end()); }
+
+}  // namespace
+
+UString TdxXMLHelper::EncodeBoolean(bool AValue) { return AValue ? u"true" : u"false"; }
+
+UString TdxXMLHelper::EncodeString(UStringView AText, bool ARemoveLineBreaks) {
+  UString out;
+  out.reserve(AText.size());
+  static const char kHex[] = "0123456789ABCDEF";
+  for (size_t i = 0; i < AText.size(); ++i) {
+    char16_t c = AText[i];
+    if (ARemoveLineBreaks && (c == u'\r' || c == u'\n')) c = u' ';
+    switch (c) {
+      case u'\t': AppendAscii(out, "&#9;"); continue;
+      case u'\n': AppendAscii(out, "&#10;"); continue;
+      case u'\r': AppendAscii(out, "&#13;"); continue;
+      case u'"': AppendAscii(out, "&quot;"); continue;
+      case u'\'': AppendAscii(out, "&apos;"); continue;
+      case u'<': AppendAscii(out, "&lt;"); continue;
+      case u'>': AppendAscii(out, "&gt;"); continue;
+      case u'&': AppendAscii(out, "&amp;"); continue;
+      default: break;
+    }
+    if (c < 0x20) {
+      AppendAscii(out, "_x00");
+      out.push_back(char16_t(kHex[c >> 4]));
+      out.push_back(char16_t(kHex[c & 15]));
+      out.push_back(u'_');
+    } else if (c == u'_' && StartsEscapeSequence(AText, i)) {
+      AppendAscii(out, "_x005F_");
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+bool TdxXMLHelper::IsPreserveSpacesNeeded(UStringView AText) {
+  if (AText.empty()) return false;
+  auto spacing = [](char16_t c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u' '; };
+  if (spacing(AText.front()) || spacing(AText.back())) return true;
+  return AText.find_first_of(u"\r\n") != UStringView::npos;
+}
+
+std::string_view dxIntToText(int64_t AValue, char* ABuffer) {
+  auto r = std::to_chars(ABuffer, ABuffer + dxNumberTextSize, AValue);
+  return std::string_view(ABuffer, size_t(r.ptr - ABuffer));
+}
+
+std::string_view dxFloatToText(double AValue, char* ABuffer) {
+  if (std::isnan(AValue)) return std::strcpy(ABuffer, "NAN");
+  if (std::isinf(AValue)) return std::strcpy(ABuffer, AValue < 0 ? "-INF" : "INF");
+  if (AValue == 0) return std::strcpy(ABuffer, "0");
+  // 15 significant digits, correctly rounded: "d.ddddddddddddddde[+-]x".
+  char sci[dxNumberTextSize];
+  auto r = std::to_chars(sci, sci + sizeof sci, AValue, std::chars_format::scientific, 14);
+  const char* p = sci;
+  bool negative = *p == '-';
+  if (negative) ++p;
+  char digits[16];
+  int count = 0;
+  const char* q = p;
+  for (; *q != 'e'; ++q)
+    if (*q != '.') digits[count++] = *q;
+  int exp10 = 0;
+  std::from_chars(q + 1 + (q[1] == '+'), r.ptr, exp10);
+  while (count > 1 && digits[count - 1] == '0') --count;
+  int point = exp10 + 1;  // digits before the decimal point
+  char* out = ABuffer;
+  if (negative) *out++ = '-';
+  if (point > 15 || point < -3) {
+    *out++ = digits[0];
+    if (count > 1) {
+      *out++ = '.';
+      std::memcpy(out, digits + 1, size_t(count - 1));
+      out += count - 1;
+    }
+    *out++ = 'E';
+    out = std::to_chars(out, ABuffer + dxNumberTextSize, exp10).ptr;
+  } else if (point <= 0) {
+    *out++ = '0';
+    *out++ = '.';
+    for (int i = point; i < 0; ++i) *out++ = '0';
+    std::memcpy(out, digits, size_t(count));
+    out += count;
+  } else {
+    for (int i = 0; i < point; ++i) *out++ = i < count ? digits[i] : '0';
+    if (count > point) {
+      *out++ = '.';
+      std::memcpy(out, digits + point, size_t(count - point));
+      out += count - point;
+    }
+  }
+  return std::string_view(ABuffer, size_t(out - ABuffer));
+}
+
+}  // namespace halvenk
