@@ -1,0 +1,254 @@
+#include "export/provider/cxExport.h"
+
+#include <algorithm>
+
+#include "export/provider/cxExportProviders.h"
+#include "export/provider/dxSpreadSheetTextService.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/FormatSettings.h"
+
+namespace halvenk {
+
+// ---------------------------------------------------------------------------------------------
+// Start-up colours and the default cell style
+
+namespace {
+struct TStartUpColors {
+  TColor window = ColorToRGB(clWindow);
+  TColor btn_text = ColorToRGB(clBtnText);
+  TColor btn_shadow = ColorToRGB(clBtnShadow);
+};
+
+const TStartUpColors& StartUpColors() {
+  static const TStartUpColors colors;
+  return colors;
+}
+}  // namespace
+
+TColor cxWindowColor() { return StartUpColors().window; }
+TColor cxBtnTextColor() { return StartUpColors().btn_text; }
+TColor cxBtnShadowColor() { return StartUpColors().btn_shadow; }
+
+TcxCacheCellStyle CreateDefaultCellStyle() {
+  TcxCacheCellStyle style;  // every field zero, empty or none
+  style.AlignText = catCenter;
+  style.AlignTextVert = atvDefault;
+  for (TcxCellBorders& border : style.Borders) {
+    border.IsDefault = false;
+    border.Width = 1;
+    border.Color = cxBtnShadowColor();
+  }
+  style.BrushStyle = cbsSolid;
+  style.BrushBkColor = cxWindowColor();
+  style.BrushFgColor = cxBlackColor;
+  style.FontName = u"Tahoma";
+  style.FontSize = 8;
+  style.FontStyle = 0;
+  style.FontColor = cxBtnTextColor();
+  style.FontCharset = 0;
+  style.SingleLine = false;
+  style.Reference = nullptr;
+  return style;
+}
+
+const TcxCacheCellStyle& DefaultCellStyle() {
+  static const TcxCacheCellStyle style = CreateDefaultCellStyle();
+  return style;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Progress
+
+TcxProgressCalculationHelper::TcxProgressCalculationHelper(
+    int stage_count, std::function<void(int percents)> on_progress)
+    : stage_count_(std::max(stage_count, 1)), on_progress_(std::move(on_progress)) {}
+
+void TcxProgressCalculationHelper::BeginStage(int task_count) {
+  in_stage_ = true;
+  task_count_ = std::max(task_count, 0);
+  task_ = 0;
+  Update();
+}
+
+void TcxProgressCalculationHelper::EndStage() {
+  if (!in_stage_) return;
+  in_stage_ = false;
+  stages_done_ = std::min(stages_done_ + 1, stage_count_);
+  task_ = 0;
+  task_count_ = 0;
+  Update();
+}
+
+void TcxProgressCalculationHelper::SetTaskNumber(int value) {
+  task_ = std::clamp(value, 0, task_count_);
+  Update();
+}
+
+void TcxProgressCalculationHelper::Update() {
+  int64_t within = in_stage_ && task_count_ > 0 ? int64_t(task_) * 100 / task_count_ : 0;
+  int percents = int((int64_t(stages_done_) * 100 + within) / stage_count_);
+  if (percents == percents_) return;
+  percents_ = percents;
+  if (on_progress_) on_progress_(percents);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Provider base and registry
+
+TcxCustomExportProvider::TcxCustomExportProvider(const UString& AFileName)
+    : FFileName(cxValidateFileName(AFileName)) {}
+
+TcxCustomExportProvider::~TcxCustomExportProvider() = default;
+
+namespace {
+// The program runs its exports on one thread; the list is filled on first use.
+std::vector<const TcxExportProviderClass*>& ClassList() {
+  static std::vector<const TcxExportProviderClass*> classes;
+  static bool started = false;
+  if (!started) {
+    started = true;
+    RegisterStandardExportProviders();
+  }
+  return classes;
+}
+}  // namespace
+
+bool TcxExport::RegisterProviderClass(const TcxExportProviderClass* AProviderClass) {
+  if (!AProviderClass) return false;
+  auto& classes = ClassList();
+  for (const TcxExportProviderClass* cls : classes)
+    if (cls == AProviderClass || cls->ExportType() == AProviderClass->ExportType()) return false;
+  classes.push_back(AProviderClass);
+  return true;
+}
+
+const TcxExportProviderClass& TcxExport::GetExportClassByType(int AExportType) {
+  for (const TcxExportProviderClass* cls : ClassList())
+    if (cls->ExportType() == AExportType) return *cls;
+  throw EcxExportData(Format(u"Unsupported export type: %d", {AExportType}));
+}
+
+TcxCustomExportProviderPtr TcxExport::Provider(int AExportType, const UString& AFileName) {
+  return GetExportClassByType(AExportType).Create(AFileName);
+}
+
+void TcxExport::SupportExportTypes(const std::function<void(int, const UString&)>& callback) {
+  for (const TcxExportProviderClass* cls : ClassList()) callback(cls->ExportType(), cls->ExportName());
+}
+
+void TcxExport::SupportTypes(const std::function<void(int)>& callback) {
+  for (const TcxExportProviderClass* cls : ClassList()) callback(cls->ExportType());
+}
+
+std::vector<const TcxExportProviderClass*> TcxExport::RegisteredClasses() { return ClassList(); }
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+
+UString cxValidateFileNameFor(UStringView AFileName, bool windows) {
+  UString name(AFileName);
+  if (windows) std::replace(name.begin(), name.end(), u'/', u'\\');
+  return name;
+}
+
+UString cxValidateFileName(UStringView AFileName) {
+#ifdef _WIN32
+  return cxValidateFileNameFor(AFileName, true);
+#else
+  return cxValidateFileNameFor(AFileName, false);
+#endif
+}
+
+bool IsTextEditKind(TcxEditPropertiesKind kind) {
+  switch (kind) {
+    case TcxEditPropertiesKind::Text:
+    case TcxEditPropertiesKind::Mask:
+    case TcxEditPropertiesKind::Calc:
+    case TcxEditPropertiesKind::Currency:
+    case TcxEditPropertiesKind::Spin:
+    case TcxEditPropertiesKind::Date:
+    case TcxEditPropertiesKind::Time:
+    case TcxEditPropertiesKind::ImageCombo:
+    case TcxEditPropertiesKind::Lookup:
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+UString TimeEditDisplayFormat(const TcxExportEditProperties& p) {
+  const char16_t* base = p.TimeFormat == TcxTimeEditFormat::HourMinSec ? u"hh:nn:ss"
+                         : p.TimeFormat == TcxTimeEditFormat::HourMin  ? u"hh:nn"
+                                                                       : u"hh";
+  UString format(base);
+  if (!p.Use24HourFormat) format += u" ampm";
+  return format;
+}
+}  // namespace
+
+UString cxGetFieldDisplayFormat(const TcxExportField* AField) {
+  if (!AField || AField->Kind == TcxExportFieldKind::Other) return UString();
+  return AField->DisplayFormat;
+}
+
+UString cxGetDisplayFormat(const TcxExportEditProperties* AEditProperties,
+                           const TcxExportField* AField) {
+  UString result;
+  if (AEditProperties && AEditProperties->Kind == TcxEditPropertiesKind::Time)
+    result = TimeEditDisplayFormat(*AEditProperties);
+  if (result.empty() && AEditProperties && IsTextEditKind(AEditProperties->Kind)) {
+    for (const UString* candidate :
+         {&AEditProperties->DisplayFormat, &AEditProperties->BindingDisplayFormat,
+          &AEditProperties->KindDefaultDisplayFormat}) {
+      if (!candidate->empty()) {
+        result = *candidate;
+        break;
+      }
+    }
+  }
+  if (result.empty()) result = cxGetFieldDisplayFormat(AField);
+  if (result.empty() && AEditProperties && AEditProperties->Kind == TcxEditPropertiesKind::Date)
+    result = AEditProperties->ShowTime ? UString(u"C") : FormatSettings().ShortDateFormat;
+  return result;
+}
+
+bool IsRTFSupported(const TcxExportEditProperties* AProperties) {
+  return AProperties && SpreadSheetTextService().IsRTFSupported() &&
+         (AProperties->Kind == TcxEditPropertiesKind::RichEdit ||
+          AProperties->Kind == TcxEditPropertiesKind::FormattedLabel);
+}
+
+TcxValueDisplayFormatType cxGetDisplayFormatType(const TcxExportEditProperties* AEditProperties,
+                                                 const TcxExportField* AField) {
+  if (AEditProperties && (AEditProperties->Kind == TcxEditPropertiesKind::Time ||
+                          AEditProperties->Kind == TcxEditPropertiesKind::Date))
+    return vdftDateTime;
+  if (AField && (AField->Kind == TcxExportFieldKind::DateTime ||
+                 AField->Kind == TcxExportFieldKind::SQLTimeStamp))
+    return vdftDateTime;
+  if (IsRTFSupported(AEditProperties)) return vdftRTF;
+  return vdftAuto;
+}
+
+Variant dxPrepareBcdForExport(const Variant& AValue, bool AIsCurrency) {
+  if (AValue.VarType() != varFMTBcd) return AValue;
+  const TFormatSettings& fs = FormatSettings();
+  const UString text = BcdToStr(AValue.RawBcd(), fs);
+  if (AIsCurrency) {
+    int64_t scaled = 0;
+    if (TryStrToCurr(text, scaled, fs)) return Variant::FromCurrency(scaled);
+  }
+  // Whole numbers only: the decimal text has no separator (TryStrToInt64 would also read
+  // "$"-prefixed hexadecimal, which a decimal's text never is).
+  if (text.find(fs.DecimalSeparator) == UString::npos) {
+    int64_t whole = 0;
+    if (TryStrToInt64(text, whole)) return Variant(whole);
+  }
+  double d = 0;
+  if (TryStrToFloat(text, d, fs)) return Variant(d);
+  return Variant(text);
+}
+
+}  // namespace halvenk

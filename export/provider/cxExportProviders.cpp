@@ -1,0 +1,485 @@
+#include "export/provider/cxExportProviders.h"
+
+#include <algorithm>
+
+#include "export/provider/dxSpreadSheetDisplayFormats.h"
+#include "export/provider/dxSpreadSheetTextService.h"
+#include "export/xlsx/dxSpreadSheetFormatXLSXWriter.h"
+#include "platform/rtl/Conversions.h"
+
+namespace halvenk {
+
+namespace {
+
+[[noreturn]] void RaiseNotSupported(const char16_t* what) {
+  throw ENotSupportedException(UString(what) + u" cannot be exported to a workbook");
+}
+
+TdxSpreadSheetDataAlignHorz ToAlignHorz(TcxAlignText AValue) {
+  switch (AValue) {
+    case catLeft: return ssahLeft;
+    case catCenter: return ssahCenter;
+    case catRight: return ssahRight;
+  }
+  return ssahGeneral;
+}
+
+}  // namespace
+
+// --- Construction and clearing --------------------------------------------------------------
+
+TcxExportProvider::TcxExportProvider(const UString& AFileName)
+    : TcxCustomExportProvider(AFileName) {
+  FDefaultAlignVert = ssavTop;
+  FSpreadSheet = std::make_unique<TdxSpreadSheetBasedExporter>();
+  FSpreadSheet->SetOnProgress(
+      [this](TdxCustomSpreadSheet&, int APercents) { ProgressHandler(APercents); });
+  FSpreadSheet->OptionsView().SetCellAutoHeight(false);
+  FSpreadSheet->BeginGenerate();
+  FTableView = FSpreadSheet->GetActiveSheetAsTable();
+  FProxyCell = FTableView->CreateCell(0, 0);
+}
+
+TcxExportProvider::~TcxExportProvider() { TcxExportProvider::Clear(); }
+
+void TcxExportProvider::Clear() {
+  FSharedImagesMap.clear();
+  if (FTableView) {
+    FTableView->BeginUpdate();
+    FTableView->DeleteAllCells();
+    FTableView->EndUpdate();
+  }
+  FProxyCell = nullptr;
+  for (TcxCacheCellStyle& style : FStyles)
+    if (style.Reference) style.Reference->Release();
+  FStyles.clear();
+}
+
+// --- Styles -----------------------------------------------------------------------------------
+
+TdxSpreadSheetCellBorderStyle TcxExportProvider::GetBorderStyleByWidth(int AWidth) {
+  switch (AWidth) {
+    case 0: return sscbsNone;
+    case 2: return sscbsMedium;
+    case 3: return sscbsThick;
+    default: return sscbsThin;
+  }
+}
+
+TdxSpreadSheetCellStyleHandle* TcxExportProvider::CreateStyle(const TcxCacheCellStyle& AStyle) {
+  TdxSpreadSheetCellStyles& styles = FSpreadSheet->CellStyles();
+
+  auto borders = styles.Borders().CreateBorders();
+  for (int side = bLeft; side <= bBottom; ++side) {
+    const TcxCellBorders& border = AStyle.Borders[size_t(side)];
+    if (border.IsDefault) {
+      borders->BorderStyle[size_t(side)] = sscbsDefault;
+    } else {
+      // System colours are resolved here as well, so none reaches the file unresolved.
+      borders->BorderColor[size_t(side)] = ColorToRGB(border.Color);
+      borders->BorderStyle[size_t(side)] = GetBorderStyleByWidth(border.Width);
+    }
+  }
+  TdxSpreadSheetBordersHandle* borders_handle = styles.Borders().AddBorders(std::move(borders));
+
+  auto brush = styles.Brushes().CreateBrush();
+  if (IsValidColor(AStyle.BrushBkColor)) brush->BackgroundColor = ColorToRGB(AStyle.BrushBkColor);
+  if (IsValidColor(AStyle.BrushFgColor)) brush->ForegroundColor = ColorToRGB(AStyle.BrushFgColor);
+  brush->Style = sscfsSolid;  // the record's BrushStyle is not used
+  TdxSpreadSheetBrushHandle* brush_handle = styles.Brushes().AddBrush(std::move(brush));
+
+  auto font = styles.Fonts().CreateFont();
+  font->Charset = uint8_t(AStyle.FontCharset & 0xFF);
+  font->Color = ColorToRGB(AStyle.FontColor);
+  font->Name = AStyle.FontName;
+  font->Size = AStyle.FontSize;
+  font->Style = AStyle.FontStyle;
+  TdxSpreadSheetFontHandle* font_handle = styles.Fonts().AddFont(std::move(font));
+
+  auto handle = styles.CreateStyle(font_handle, nullptr, borders_handle, brush_handle);
+  handle->SetAlignHorz(ToAlignHorz(AStyle.AlignText));
+  switch (AStyle.AlignTextVert) {
+    case atvDefault: handle->SetAlignVert(FDefaultAlignVert); break;
+    case atvTop: handle->SetAlignVert(ssavTop); break;
+    case atvCenter: handle->SetAlignVert(ssavCenter); break;
+    case atvBottom: handle->SetAlignVert(ssavBottom); break;
+  }
+  handle->SetState(csWordWrap, !AStyle.SingleLine);
+  return styles.AddStyle(std::move(handle));
+}
+
+int TcxExportProvider::GetStyleIndex(const TdxSpreadSheetCellStyleHandle* AHandle) const {
+  for (size_t i = 0; i < FStyles.size(); ++i)
+    if (FStyles[i].Reference == AHandle) return int(i);
+  return -1;
+}
+
+int32_t TcxExportProvider::RegisterStyle(const TcxCacheCellStyle& AStyle) {
+  TdxSpreadSheetCellStyleHandle* handle = CreateStyle(AStyle);
+  int index = GetStyleIndex(handle);
+  if (index >= 0) return index;
+  handle->AddRef();
+  TcxCacheCellStyle copy = AStyle;
+  copy.Reference = handle;
+  FStyles.push_back(std::move(copy));
+  return int32_t(FStyles.size() - 1);
+}
+
+const TcxCacheCellStyle& TcxExportProvider::RegisteredStyle(int32_t AStyleIndex) const {
+  if (AStyleIndex < 0 || size_t(AStyleIndex) >= FStyles.size())
+    throw EArgumentOutOfRangeException(u"Argument out of range");
+  return FStyles[size_t(AStyleIndex)];
+}
+
+TcxCacheCellStyle TcxExportProvider::GetStyle(int32_t AStyleIndex) {
+  return RegisteredStyle(AStyleIndex);
+}
+
+void TcxExportProvider::SetDefaultStyle(const TcxCacheCellStyle& AStyle) {
+  FSpreadSheet->DefaultCellStyle().SetHandle(CreateStyle(AStyle));
+}
+
+// --- Cell content -----------------------------------------------------------------------------
+
+void TcxExportProvider::StoreValue(TdxSpreadSheetCell& ACell, const Variant& AValue,
+                                   UStringView ADisplayFormat, TcxValueDisplayFormatType AType) {
+  if (AType == vdftRTF && SpreadSheetTextService().SetAsRTF(ACell, VarToStr(AValue))) return;
+  if (AValue.IsStr()) {
+    ACell.SetAsString(AValue.AsString());
+    return;
+  }
+  if (AValue.VarType() == varSQLTimeStamp)
+    ACell.SetAsDateTime(SQLTimeStampToDateTime(AValue.RawSQLTimeStamp()));
+  else if (AValue.VarType() == varFMTBcd)
+    ACell.SetAsVariant(dxPrepareBcdForExport(AValue, true));
+  else
+    ACell.SetAsVariant(AValue);
+  if (AType == vdftAuto) AType = ACell.DataType() == cdtDateTime ? vdftDateTime : vdftNumeric;
+  UString code;
+  if (!ADisplayFormat.empty())
+    code = AType == vdftDateTime ? TdxSpreadSheetDisplayFormatConverter::ConvertDateTimeDisplayFormat(
+                                       ADisplayFormat, ACell.GetAsDateTime())
+                                 : TdxSpreadSheetDisplayFormatConverter::ConvertFloatValueDisplayFormat(
+                                       ADisplayFormat);
+  else if (AType == vdftDateTime)
+    code = TdxSpreadSheetDateTimeFormatHelper::GetDefaultFormat(ACell.GetAsDateTime());
+  TdxSpreadSheetCellStyleHelper::SetDataFormat(ACell, code);
+}
+
+void TcxExportProvider::SetCellValue(int32_t ACol, int32_t ARow, const Variant& AValue,
+                                     UStringView AValueDisplayFormat,
+                                     TcxValueDisplayFormatType AValueDisplayFormatType) {
+  StoreValue(*FTableView->CreateCell(ARow, ACol), AValue, AValueDisplayFormat,
+             AValueDisplayFormatType);
+}
+
+void TcxExportProvider::SetCellValueAsString(int32_t ACol, int32_t ARow, UStringView AText) {
+  FTableView->CreateCell(ARow, ACol)->SetAsString(AText);
+}
+
+void TcxExportProvider::SetCellValueAsFormula(int32_t ACol, int32_t ARow, UStringView AValue,
+                                              UStringView ADisplayText, UStringView AFormatCode,
+                                              char16_t AListSeparator) {
+  // The workbook has no formula engine, so every formula takes the path of one the engine
+  // cannot hold: the cell shows the display text the grid computed, in the given format.
+  (void)AValue;
+  (void)AListSeparator;
+  TdxSpreadSheetCell* cell = FTableView->CreateCell(ARow, ACol);
+  TdxSpreadSheetCellStyleHelper::SetDataFormat(*cell, UString(AFormatCode));
+  cell->SetText(ADisplayText, false);
+}
+
+UString TcxExportProvider::GetFormatCode(int32_t ACol, int32_t ARow) {
+  TdxSpreadSheetCell* cell = FTableView->GetCell(ARow, ACol);
+  const TdxSpreadSheetCellStyleHandle* handle =
+      cell ? cell->GetStyleHandle() : FSpreadSheet->CellStyles().DefaultStyle();
+  return handle->DataFormat()->FormatCode();
+}
+
+// --- Cell styles and areas --------------------------------------------------------------------
+
+void TcxExportProvider::SetCellStyle(int32_t ACol, int32_t ARow, int32_t AStyleIndex) {
+  const TcxCacheCellStyle& style = RegisteredStyle(AStyleIndex);
+  TdxSpreadSheetCell* cell = FTableView->CreateCell(ARow, ACol);
+  const UString code = cell->GetStyleHandle()->DataFormat()->FormatCode();
+  cell->SetStyleHandle(style.Reference);
+  TdxSpreadSheetCellStyleHelper::SetDataFormat(*cell, code);
+}
+
+void TcxExportProvider::SetCellStyle(const TcxExportRect& AArea, int32_t AStyleIndex) {
+  RegisteredStyle(AStyleIndex);
+  SetCellUnion(AArea.Left, AArea.Top, AArea.Height(), AArea.Width());
+  for (int32_t col = AArea.Left; col < AArea.Right; ++col)
+    for (int32_t row = AArea.Top; row < AArea.Bottom; ++row) SetCellStyle(col, row, AStyleIndex);
+}
+
+void TcxExportProvider::SetCellUnion(int32_t ACol, int32_t ARow, int32_t H, int32_t W) {
+  if (H <= 1 && W <= 1) return;
+  FTableView->MergedCells().Add(TdxSpreadSheetArea::Make(
+      ACol, ARow, ACol + std::max(W, 1) - 1, ARow + std::max(H, 1) - 1));
+}
+
+// --- Sheet layout -----------------------------------------------------------------------------
+
+void TcxExportProvider::SetColumnWidth(int32_t ACol, int32_t AWidth) {
+  FTableView->Columns().CreateItem(ACol)->SetSize(AWidth);
+}
+
+void TcxExportProvider::SetRowHeight(int32_t ARow, int32_t AHeight) {
+  FTableView->Rows().CreateItem(ARow)->SetSize(AHeight);
+}
+
+void TcxExportProvider::SetRange(int32_t, int32_t, bool) {}
+
+void TcxExportProvider::FreezePanes(int32_t ACol, int32_t ARow) {
+  FTableView->FreezePanes(ARow, ACol);
+}
+
+void TcxExportProvider::AddOutlineGroup(int32_t AStart, int32_t AFinish) {
+  TdxSpreadSheetTableItemGroups& groups = FTableView->Rows().Groups();
+  groups.SetExpandButtonPosition(gebpGroupStart);
+  groups.Add(AStart, AFinish);
+}
+
+void TcxExportProvider::SetName(UStringView AName) { FTableView->SetCaption(AName); }
+
+void TcxExportProvider::SetRangeName(UStringView, const TcxExportRect&) {
+  RaiseNotSupported(u"Named ranges");
+}
+
+void TcxExportProvider::ApplyBestFit() {
+  TdxSpreadSheetTableColumns& columns = FTableView->Columns();
+  TdxSpreadSheetTableRows& rows = FTableView->Rows();
+  auto reset = [](TdxSpreadSheetTableItem& AItem, int ASize) {
+    AItem.FSize = ASize;
+    AItem.FDefaultSize = true;
+    AItem.FIsCustomSize = false;
+  };
+  for (auto* column = columns.GetFirst(); column; column = columns.GetNext(column))
+    if (column->Visible()) reset(*column, 0);
+  for (auto* row = rows.GetFirst(); row; row = rows.GetNext(row))
+    if (row->Visible()) reset(*row, rows.GetDefaultSize());
+
+  auto finish = [&] {
+    auto settle = [](TdxSpreadSheetTableItems& AItems) {
+      for (auto* item = AItems.GetFirst(); item; item = AItems.GetNext(item)) {
+        if (!item->Visible()) continue;
+        if (item->FSize == 0) item->FSize = AItems.GetDefaultSize();
+        item->FDefaultSize = false;
+        item->FIsCustomSize = false;
+      }
+    };
+    settle(columns);
+    settle(rows);
+  };
+  try {
+    TdxSpreadSheetTextService& service = SpreadSheetTextService();
+    const TdxSpreadSheetMergedCellList& merged = FTableView->MergedCells();
+    for (auto* row = rows.GetFirst(); row; row = rows.GetNext(row)) {
+      if (!row->Visible()) continue;
+      for (TdxSpreadSheetCell* cell : row->Cells()) {
+        if (merged.FindCell(row->Index(), cell->GetColumnIndex())) continue;
+        int width = 0;
+        int height = 0;
+        service.MeasureCell(*cell, width, height);
+        TdxSpreadSheetTableColumn* column = columns.CreateItem(cell->GetColumnIndex());
+        column->FSize = std::max(column->FSize, width);
+        row->FSize = std::max(row->FSize, height);
+        cell->ReleaseDisplayValue();
+      }
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+}
+
+// --- Saving -----------------------------------------------------------------------------------
+
+void TcxExportProvider::ProgressHandler(int APercents) {
+  if (FProgressHelper) FProgressHelper->SetTaskNumber(APercents);
+}
+
+void TcxExportProvider::Commit(TcxCustomProgressCalculationHelper* AProgressHelper,
+                               IcxUnknown* AHandler) {
+  if (auto* before_save = dynamic_cast<IcxExportBeforeSave*>(AHandler))
+    before_save->OnBeforeSave(*FSpreadSheet);
+  if (FSpreadSheet->GenerateLockCount() > 0) FSpreadSheet->EndGenerate();
+  FProgressHelper = AProgressHelper;
+  if (FProgressHelper) FProgressHelper->BeginStage(100);
+  auto finish = [&] {
+    if (FProgressHelper) FProgressHelper->EndStage();
+    FProgressHelper = nullptr;
+    // Saving packs the sheet, which may have removed the scratch cell.
+    FProxyCell = nullptr;
+  };
+  try {
+    TcxExportTargetFile file(FFileName, FStreamFactory.get());
+    FSpreadSheet->OptionsView().SetCellAutoHeight(CellAutoHeight());
+    FSpreadSheet->SaveToStream(file.Stream(), GetFormat());
+    file.Commit();
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+}
+
+// --- Pictures and rules -------------------------------------------------------------------------
+
+void TcxExportProvider::AddConditionalFormattingRule(TdxSpreadSheetConditionalFormattingRule*,
+                                                     const std::vector<TcxExportRect>&) {
+  RaiseNotSupported(u"Conditional formats");
+}
+
+void TcxExportProvider::AddSharedImageHandle(TcxImageList* image_list, int32_t image_index,
+                                             TdxSpreadSheetImageHandle* handle) {
+  FSharedImagesMap[image_list][image_index] = handle;
+}
+
+bool TcxExportProvider::TryGetSharedImageHandle(TcxImageList* image_list, int32_t image_index,
+                                                TdxSpreadSheetImageHandle*& handle) {
+  auto list = FSharedImagesMap.find(image_list);
+  if (list == FSharedImagesMap.end()) return false;
+  auto item = list->second.find(image_index);
+  if (item == list->second.end()) return false;
+  handle = item->second;
+  return true;
+}
+
+TdxSpreadSheetImageHandle* TcxExportProvider::SetCellGraphic(const TcxExportRect&, int32_t,
+                                                             TGraphic*, TcxImageFitMode) {
+  RaiseNotSupported(u"Pictures");
+}
+
+void TcxExportProvider::SetCellGraphicAsSharedHandle(const TcxExportRect&, int32_t,
+                                                     TdxSpreadSheetImageHandle*,
+                                                     TcxImageFitMode) {
+  RaiseNotSupported(u"Pictures");
+}
+
+TdxSpreadSheetImageHandle* TcxExportProvider::SetCellPNGImage(int32_t, int32_t, TdxPNGImage*,
+                                                              TcxImageFitMode) {
+  RaiseNotSupported(u"Pictures");
+}
+
+bool TcxExportProvider::SupportGraphic() { return false; }
+
+bool TcxExportProvider::SupportRTF() { return true; }
+
+// --- Data items -------------------------------------------------------------------------------
+
+TdxSpreadSheetCell& TcxExportProvider::ProxyCell() {
+  if (!FProxyCell)
+    throw EInvalidOperation(u"Values can no longer be prepared: the export has been saved");
+  return *FProxyCell;
+}
+
+void TcxExportProvider::CaptureProxyCell(TcxExportDataItem& item) {
+  TdxSpreadSheetCell& cell = ProxyCell();
+  TdxSpreadSheetFormatHandle* format = cell.GetStyleHandle()->DataFormat();
+  TdxSpreadSheetCellDataType type;
+  cell.ExtractValue(type, item.Value);
+  item.DataType = uint8_t(type);
+  if (format != FSpreadSheet->CellStyles().Formats().DefaultFormat()) {
+    format->AddRef();
+    item.DataFormat = format;
+  } else {
+    item.DataFormat = nullptr;
+  }
+  cell.SetStyleHandle(FSpreadSheet->CellStyles().DefaultStyle());
+}
+
+void TcxExportProvider::AddText(TcxExportDataItem& item, UStringView text) {
+  ProxyCell().SetAsString(text);
+  CaptureProxyCell(item);
+}
+
+void TcxExportProvider::AddValue(TcxExportDataItem& item, const Variant& value,
+                                 const TcxExportEditProperties* properties,
+                                 UStringView display_format,
+                                 TcxValueDisplayFormatType display_format_type) {
+  if (properties && (properties->Kind == TcxEditPropertiesKind::Image ||
+                     properties->Kind == TcxEditPropertiesKind::ImageCombo))
+    RaiseNotSupported(u"Pictures");
+  StoreValue(ProxyCell(), value, display_format, display_format_type);
+  CaptureProxyCell(item);
+}
+
+void TcxExportProvider::AddGraphic(TcxExportDataItem&, TGraphic*, TcxImageFitMode) {
+  RaiseNotSupported(u"Pictures");
+}
+
+void TcxExportProvider::AddImageListItem(TcxExportDataItem&, TcxImageList*, int32_t, TColor) {
+  RaiseNotSupported(u"Pictures");
+}
+
+void TcxExportProvider::SetData(TcxExportDataItem& item) {
+  if (item.DataType == cxDataTypePicture) RaiseNotSupported(u"Pictures");
+  RegisteredStyle(item.Style);
+  TdxSpreadSheetCell* cell = FTableView->CreateCell(item.Bounds.Top, item.Bounds.Left);
+  // The captured value and format pass from the item to the cell.
+  if (item.DataType == cdtBlank)
+    cell->Clear();
+  else
+    cell->StoreValue(TdxSpreadSheetCellDataType(item.DataType), item.Value);
+  item.DataType = cdtBlank;
+  item.Value.Raw = 0;
+  if (TdxSpreadSheetFormatHandle* format = item.DataFormat) {
+    TdxSpreadSheetCellStyles& styles = FSpreadSheet->CellStyles();
+    auto clone = cell->GetStyleHandle()->Clone();
+    clone->SetDataFormat(format);
+    cell->SetStyleHandle(styles.AddStyle(std::move(clone)));
+    item.DataFormat = nullptr;
+    format->Release();
+  }
+  SetCellStyle(item.Bounds, item.Style);
+}
+
+// --- The six providers ----------------------------------------------------------------------
+
+const TdxSpreadSheetCustomFormat& TcxExportToCSVProvider::GetFormat() {
+  return TdxSpreadSheetCSVFormat::Instance();
+}
+
+TcxExportToHTMLProvider::TcxExportToHTMLProvider(const UString& AFileName)
+    : TcxExportProvider(AFileName) {
+  FDefaultAlignVert = ssavCenter;
+}
+
+const TdxSpreadSheetCustomFormat& TcxExportToHTMLProvider::GetFormat() {
+  return TdxSpreadSheetHTMLFormat::Instance();
+}
+
+const TdxSpreadSheetCustomFormat& TcxExportToTXTProvider::GetFormat() {
+  return TdxSpreadSheetTXTFormat::Instance();
+}
+
+const TdxSpreadSheetCustomFormat& TcxExportToXLSProvider::GetFormat() {
+  return TdxSpreadSheetXLSFormat::Instance();
+}
+
+const TdxSpreadSheetCustomFormat& TcxExportToXLSXProvider::GetFormat() {
+  return TdxSpreadSheetXLSXFormat::Instance();
+}
+
+TcxExportToXMLProvider::TcxExportToXMLProvider(const UString& AFileName)
+    : TcxExportProvider(AFileName) {
+  FDefaultAlignVert = ssavCenter;
+}
+
+const TdxSpreadSheetCustomFormat& TcxExportToXMLProvider::GetFormat() {
+  return TdxSpreadSheetXMLFormat::Instance();
+}
+
+void RegisterStandardExportProviders() {
+  TcxExport::RegisterProviderClass(&ExportProviderClassOf<TcxExportToCSVProvider>());
+  TcxExport::RegisterProviderClass(&ExportProviderClassOf<TcxExportToHTMLProvider>());
+  TcxExport::RegisterProviderClass(&ExportProviderClassOf<TcxExportToTXTProvider>());
+  TcxExport::RegisterProviderClass(&ExportProviderClassOf<TcxExportToXLSProvider>());
+  TcxExport::RegisterProviderClass(&ExportProviderClassOf<TcxExportToXLSXProvider>());
+  TcxExport::RegisterProviderClass(&ExportProviderClassOf<TcxExportToXMLProvider>());
+}
+
+}  // namespace halvenk

@@ -1,0 +1,117 @@
+#include "export/provider/cxExportTargetFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+
+namespace halvenk {
+
+namespace {
+
+[[noreturn]] void RaiseCreateError(const UString& target, int error) {
+  throw EFCreateError(Format(u"Cannot create file \"%s\". %s", {target, SysErrorMessage(error)}));
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Flushes a written file (and, after a rename, its folder) to the disk.
+int SyncPath(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int result = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return result;
+}
+
+std::atomic<unsigned> g_counter{0};
+
+}  // namespace
+
+TcxExportTargetFile::TcxExportTargetFile(const UString& target, IcxExportStreamFactory* factory)
+    : target_(target) {
+  if (target.empty()) RaiseCreateError(target, ENOENT);
+  const std::string native = FileNameToNative(target);
+  struct stat st;
+  const bool exists = ::stat(native.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
+    working_name_ = target;
+  } else {
+    std::string resolved = native;
+    if (exists) {
+      // A file the user may not change is not replaced behind his back.
+      if (::access(native.c_str(), W_OK) != 0) RaiseCreateError(target, errno);
+      // Through a symbolic link the file it points to is replaced, and the link stays.
+      if (char* real = ::realpath(native.c_str(), nullptr)) {
+        resolved = real;
+        std::free(real);
+      }
+    }
+    const std::string folder = FolderOf(resolved);
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+      temp = folder + "/.halvenk-" + std::to_string(::getpid()) + "-" +
+             std::to_string(g_counter.fetch_add(1)) + ".tmp";
+      fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0 && errno != EEXIST) RaiseCreateError(target, errno);
+    }
+    if (fd < 0) RaiseCreateError(target, EEXIST);
+    // The new file keeps the permissions of the one it replaces.
+    if (exists) ::fchmod(fd, st.st_mode & 07777);
+    ::close(fd);
+    rename_to_ = FromUtf8(resolved);
+    working_name_ = FromUtf8(temp);
+  }
+  try {
+    if (factory)
+      stream_ = factory->CreateStream(working_name_);
+    else
+      stream_ = std::make_unique<TFileStream>(working_name_, TFileMode::fmCreate);
+  } catch (...) {
+    if (!rename_to_.empty()) ::unlink(FileNameToNative(working_name_).c_str());
+    throw;
+  }
+}
+
+TcxExportTargetFile::~TcxExportTargetFile() {
+  if (committed_) return;
+  try {
+    stream_.reset();
+  } catch (...) {
+  }
+  if (!rename_to_.empty()) ::unlink(FileNameToNative(working_name_).c_str());
+}
+
+void TcxExportTargetFile::CloseStream() {
+  if (auto* file = dynamic_cast<TFileStream*>(stream_.get())) file->Close();
+  stream_.reset();
+}
+
+void TcxExportTargetFile::Commit() {
+  CloseStream();
+  if (rename_to_.empty()) {
+    committed_ = true;
+    return;
+  }
+  const std::string working = FileNameToNative(working_name_);
+  const std::string final_name = FileNameToNative(rename_to_);
+  if (int error = SyncPath(working)) throw EWriteError(SysErrorMessage(error));
+  if (::rename(working.c_str(), final_name.c_str()) != 0) RaiseCreateError(target_, errno);
+  committed_ = true;
+  SyncPath(FolderOf(final_name));  // the new name reaches the disk too; best effort
+}
+
+}  // namespace halvenk

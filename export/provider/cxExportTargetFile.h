@@ -1,0 +1,55 @@
+// The file an export writes, written so that a failed save never leaves a broken file: the
+// bytes go to a temporary file in the target's folder, which replaces the target only once
+// everything was written and flushed; on any failure the temporary file is removed and a file
+// that already had the target's name is left as it was.
+#pragma once
+
+#include <memory>
+
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/Strings.h"
+
+namespace halvenk {
+
+// Opens the stream a save writes through; the default opens the file itself. Tests install
+// one whose stream fails after a number of writes.
+class IcxExportStreamFactory {
+ public:
+  virtual ~IcxExportStreamFactory() = default;
+  // A stream that writes `file_name` from its start (the file exists and is empty).
+  virtual std::unique_ptr<TStream> CreateStream(const UString& file_name) = 0;
+};
+
+class TcxExportTargetFile {
+ public:
+  // Prepares the save of `target`. A missing or unwritable folder raises EFCreateError
+  // "Cannot create file \"<target>\". <the system's message>". A target that exists but is
+  // not a regular file (a device such as /dev/full, a directory) is written directly, as
+  // replacing it would destroy it; its own errors surface as the system reports them.
+  explicit TcxExportTargetFile(const UString& target, IcxExportStreamFactory* factory = nullptr);
+  // Without Commit: closes and removes the temporary file.
+  ~TcxExportTargetFile();
+  TcxExportTargetFile(const TcxExportTargetFile&) = delete;
+  TcxExportTargetFile& operator=(const TcxExportTargetFile&) = delete;
+
+  TStream& Stream() { return *stream_; }
+  // Closes the stream, flushes the file to the disk and puts it in the target's place.
+  // Raises EWriteError / EFCreateError with the system's message; the temporary file is
+  // then removed by the destructor.
+  void Commit();
+
+  // The file being written: the temporary file, or the target itself when it is written
+  // directly.
+  const UString& WorkingName() const { return working_name_; }
+
+ private:
+  void CloseStream();
+
+  UString target_;
+  UString rename_to_;  // the resolved target; empty when writing directly
+  UString working_name_;
+  std::unique_ptr<TStream> stream_;
+  bool committed_ = false;
+};
+
+}  // namespace halvenk

@@ -1,0 +1,184 @@
+// Saving never leaves a broken file: a save that fails at any write leaves no temporary file
+// and an existing target byte-identical; targets the system refuses fail with its message.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "export/provider/cxExportProviders.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/SystemServices.h"
+#include "support/WorkbookCheck.h"
+
+namespace halvenk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file stream whose Nth write (1-based, counted over every stream of the factory) raises
+// EWriteError as a full disk would.
+class TFailingFileStream : public TStream {
+ public:
+  TFailingFileStream(const UString& name, size_t& writes, size_t fail_at)
+      : file_(name, TFileMode::fmCreate), writes_(writes), fail_at_(fail_at) {}
+  size_t Write(const void* buffer, size_t count) override {
+    if (++writes_ == fail_at_) throw EWriteError(u"disk full (injected)");
+    return file_.Write(buffer, count);
+  }
+  size_t Read(void* buffer, size_t count) override { return file_.Read(buffer, count); }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override { return file_.Seek(offset, origin); }
+
+ private:
+  TFileStream file_;
+  size_t& writes_;
+  size_t fail_at_;
+};
+
+class TFailingFileFactory : public IcxExportStreamFactory {
+ public:
+  explicit TFailingFileFactory(size_t fail_at) : fail_at_(fail_at) {}
+  std::unique_ptr<TStream> CreateStream(const UString& file_name) override {
+    opened.push_back(file_name);
+    return std::make_unique<TFailingFileStream>(file_name, writes, fail_at_);
+  }
+  size_t writes = 0;
+  std::vector<UString> opened;
+
+ private:
+  size_t fail_at_;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::set<std::string> Entries(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+class AtomicSaveTest : public ::testing::Test {
+ protected:
+  TScopedFormatSettings turkish_{TFormatSettings::Turkish()};
+  TFixedSystemServices services_;
+  TScopedSystemServices scoped_services_{services_};
+  test::TTempDir dir_;
+
+  // A provider with a small but complete list: styles, values, a merged header, sizes.
+  static std::shared_ptr<TcxExportProvider> FilledProvider(const std::string& path) {
+    auto provider = std::dynamic_pointer_cast<TcxExportProvider>(
+        TcxExport::Provider(cxExportToXlsx, FromUtf8(path)));
+    TcxCacheCellStyle header = DefaultCellStyle();
+    header.FontStyle = fsBold;
+    const int h = provider->RegisterStyle(header);
+    const int d = provider->RegisterStyle(DefaultCellStyle());
+    provider->SetCellStyle(TcxExportRect{0, 0, 2, 1}, h);
+    provider->SetCellValue(0, 0, Variant(u"Hasta"), u"", vdftAuto);
+    for (int row = 1; row < 40; ++row) {
+      provider->SetCellValue(0, row, Variant(u"Işık " + IntToStr(row)), u"", vdftAuto);
+      provider->SetCellValue(1, row, Variant::FromDate(45000 + row), u"", vdftAuto);
+      provider->SetCellStyle(0, row, d);
+      provider->SetCellStyle(1, row, d);
+      provider->SetRowHeight(row, 20);
+    }
+    provider->SetColumnWidth(0, 120);
+    provider->SetColumnWidth(1, 90);
+    return provider;
+  }
+};
+
+TEST_F(AtomicSaveTest, FailureAtEveryWriteLeavesTheTargetAndNoTemporaryFile) {
+  const std::string target = dir_.File("rapor.xlsx");
+  const std::string old_bytes = "the previous workbook, which must survive every failed save";
+  std::ofstream(target, std::ios::binary) << old_bytes;
+
+  size_t fail_at = 1;
+  for (;; ++fail_at) {
+    SCOPED_TRACE(fail_at);
+    ASSERT_LT(fail_at, 100000u) << "the save never succeeded";
+    auto provider = FilledProvider(target);
+    auto factory = std::make_shared<TFailingFileFactory>(fail_at);
+    provider->SetStreamFactory(factory);
+    bool failed = false;
+    try {
+      provider->Commit(nullptr, nullptr);
+    } catch (const EWriteError& e) {
+      failed = true;
+      EXPECT_EQ(e.Message, u"disk full (injected)");
+    }
+    ASSERT_EQ(factory->opened.size(), 1u);
+    EXPECT_NE(factory->opened[0], FromUtf8(target)) << "written beside the target, not over it";
+    EXPECT_EQ(fs::path(ToUtf8(factory->opened[0])).parent_path(), fs::path(dir_.path()));
+    EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
+    if (!failed) break;
+    ASSERT_EQ(ReadFile(target), old_bytes);
+  }
+  RecordProperty("failed_saves_before_success", int(fail_at - 1));
+  EXPECT_GT(fail_at, 2u) << "the workbook takes several writes";
+  EXPECT_NE(ReadFile(target), old_bytes);
+  EXPECT_TRUE(test::CheckSavedWorkbook(target, {"cell A1 s \"Hasta\"", "merge A1:B1"}));
+}
+
+TEST_F(AtomicSaveTest, FailedFirstSaveLeavesNothing) {
+  const std::string target = dir_.File("yeni.xlsx");
+  auto provider = FilledProvider(target);
+  provider->SetStreamFactory(std::make_shared<TFailingFileFactory>(3));
+  EXPECT_THROW(provider->Commit(nullptr, nullptr), EWriteError);
+  EXPECT_TRUE(fs::is_empty(dir_.path()));
+}
+
+TEST_F(AtomicSaveTest, TargetsTheSystemRefusesFailWithItsMessage) {
+  fs::create_directory(dir_.File("klasor.xlsx"));
+  struct Case {
+    const char* name;
+    std::string target;
+    std::u16string message;
+  };
+  const Case cases[] = {
+      {"missing folder", dir_.File("yok/rapor.xlsx"),
+       u"Cannot create file \"" + FromUtf8(dir_.File("yok/rapor.xlsx")) + u"\". " +
+           SysErrorMessage(ENOENT)},
+      {"a directory of that name", dir_.File("klasor.xlsx"),
+       u"Cannot create file \"" + FromUtf8(dir_.File("klasor.xlsx")) + u"\". " +
+           SysErrorMessage(EISDIR)},
+      {"empty name", "", u"Cannot create file \"\". " + SysErrorMessage(ENOENT)},
+      {"full device", "/dev/full", SysErrorMessage(ENOSPC)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto provider = FilledProvider(c.target);
+    try {
+      provider->Commit(nullptr, nullptr);
+      ADD_FAILURE() << "no error";
+    } catch (const EStreamError& e) {
+      EXPECT_EQ(e.Message, c.message);
+    }
+  }
+  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"klasor.xlsx"});
+  struct stat st;
+  ASSERT_EQ(::stat("/dev/full", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode)) << "a device target is written, never replaced";
+}
+
+TEST_F(AtomicSaveTest, ReplacingKeepsPermissionsAndSymbolicLinks) {
+  const std::string real = dir_.File("gercek.xlsx");
+  const std::string link = dir_.File("baglanti.xlsx");
+  std::ofstream(real, std::ios::binary) << "old";
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink(real, link);
+  FilledProvider(link)->Commit(nullptr, nullptr);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_TRUE(test::CheckSavedWorkbook(real, {"cell A1 s \"Hasta\""}));
+  EXPECT_EQ(Entries(dir_.path()), (std::set<std::string>{"baglanti.xlsx", "gercek.xlsx"}));
+}
+
+}  // namespace
+}  // namespace halvenk
