@@ -1,6 +1,7 @@
 #include "platform/db/DataSet.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
@@ -134,6 +135,71 @@ void TMemDataSet::AppendText(int field, UStringView text) {
   c.nulls.push_back(false);
 }
 
+namespace {
+
+// Decodes well-formed UTF-8 into `out` (room for one code unit per byte); false at the first
+// malformed, truncated, overlong or surrogate sequence, so the caller falls back to FromUtf8
+// and the replacement characters come out exactly as everywhere else.
+bool DecodeWellFormedUtf8(std::string_view s, char16_t* out, size_t& written) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const size_t n = s.size();
+  size_t i = 0, w = 0;
+  while (i < n) {
+    unsigned char b = p[i];
+    if (b < 0x80) {
+      out[w++] = b;
+      ++i;
+      continue;
+    }
+    if (b >= 0xC2 && b <= 0xDF) {
+      if (i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) return false;
+      out[w++] = char16_t(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
+      i += 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      if (i + 2 >= n || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80) return false;
+      char32_t cp = char32_t((b & 0x0F) << 12) | char32_t((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F);
+      if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+      out[w++] = char16_t(cp);
+      i += 3;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      if (i + 3 >= n || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80 ||
+          (p[i + 3] & 0xC0) != 0x80)
+        return false;
+      char32_t cp = char32_t((b & 0x07) << 18) | char32_t((p[i + 1] & 0x3F) << 12) |
+                    char32_t((p[i + 2] & 0x3F) << 6) | (p[i + 3] & 0x3F);
+      if (cp < 0x10000 || cp > 0x10FFFF) return false;
+      cp -= 0x10000;
+      out[w++] = char16_t(0xD800 + (cp >> 10));
+      out[w++] = char16_t(0xDC00 + (cp & 0x3FF));
+      i += 4;
+    } else {
+      return false;
+    }
+  }
+  written = w;
+  return true;
+}
+
+}  // namespace
+
+void TMemDataSet::AppendUtf8(int field, std::string_view utf8) {
+  Column& c = columns_.at(size_t(field));
+  const size_t start = c.text.size();
+  // A UTF-8 text never needs more UTF-16 code units than it has bytes.
+  if (start + utf8.size() > UINT32_MAX)
+    throw EListError(u"Text column exceeds the capacity of an in-memory dataset");
+  c.text.resize(start + utf8.size());
+  size_t written = 0;
+  if (DecodeWellFormedUtf8(utf8, c.text.data() + start, written)) {
+    c.text.resize(start + written);
+  } else {
+    c.text.resize(start);
+    c.text.append(FromUtf8(utf8));
+  }
+  c.offsets.push_back(uint32_t(c.text.size()));
+  c.nulls.push_back(false);
+}
+
 void TMemDataSet::AppendNumber(int field, double value) {
   Column& c = columns_.at(size_t(field));
   c.numbers.push_back(value);
@@ -168,6 +234,24 @@ void TMemDataSet::ClearRows() {
   for (auto& c : columns_) c = Column{{}, {}, {0}, {}};
   current_ = -1;
   if (active_) Notify(TDataEvent::deDataChanged);
+}
+
+void TMemDataSet::ShrinkToFit() {
+  for (auto& c : columns_) {
+    c.numbers.shrink_to_fit();
+    c.text.shrink_to_fit();
+    c.offsets.shrink_to_fit();
+    c.nulls.shrink_to_fit();
+  }
+}
+
+size_t TMemDataSet::HeldBytes() const {
+  size_t bytes = 0;
+  for (const auto& c : columns_) {
+    bytes += c.numbers.capacity() * sizeof(double) + c.text.capacity() * sizeof(char16_t) +
+             c.offsets.capacity() * sizeof(uint32_t) + (c.nulls.capacity() + 7) / 8;
+  }
+  return bytes;
 }
 
 void TMemDataSet::Open() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/Strings.h"
@@ -117,10 +118,18 @@ class TMemDataSet : public IDataSet {
   // Appends a row; values are converted to the field's kind; Null or Empty stores NULL.
   void AppendRow(const std::vector<Variant>& values);
   void AppendText(int field, UStringView text);  // column-wise filling for large sets
+  // Appends UTF-8 text (a database's own encoding) decoded straight into the column's block;
+  // malformed sequences become U+FFFD exactly as FromUtf8 makes them. Raises EListError when
+  // the column's block would outgrow its 32-bit offsets.
+  void AppendUtf8(int field, std::string_view utf8);
   void AppendNumber(int field, double value);
   void AppendNull(int field);
   void Reserve(size_t rows);
   void ClearRows();
+  // Gives back the spare capacity that growing the columns left (after a bulk fill).
+  void ShrinkToFit();
+  // Bytes the rows occupy in memory: every column's blocks, offsets and NULL flags.
+  size_t HeldBytes() const;
 
   void Open();
   void Close();

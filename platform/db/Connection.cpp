@@ -1,0 +1,110 @@
+#include "platform/db/Connection.h"
+
+#include <cstdio>
+
+#include "platform/db/DBError.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
+
+namespace halvenk::detail {
+
+TFieldType FieldTypeFromDeclaration(UStringView declared, int& size) {
+  size = 0;
+  UString upper = UpperCase(declared);
+  size_t open = upper.find(u'(');
+  if (open != UString::npos) {
+    int n = 0;
+    for (size_t i = open + 1; i < upper.size() && upper[i] >= u'0' && upper[i] <= u'9'; ++i)
+      n = n * 10 + (upper[i] - u'0');
+    size = n;
+  }
+  auto has = [&](UStringView word) { return upper.find(word) != UString::npos; };
+  if (has(u"CHAR") || has(u"CLOB") || has(u"TEXT")) return TFieldType::ftWideString;
+  if (has(u"DATE") || has(u"TIME")) {
+    size = 0;
+    return TFieldType::ftDateTime;
+  }
+  if (has(u"INT") || has(u"NUM") || has(u"DEC") || has(u"REAL") || has(u"FLOA") ||
+      has(u"DOUB")) {
+    size = 0;
+    return TFieldType::ftFloat;
+  }
+  return TFieldType::ftWideString;
+}
+
+void RaiseNumberConversion(UStringView text, const TFieldDef& def) {
+  throw EDatabaseError(
+      Format(u"'%s' is not a valid floating point value for field '%s'", {text, def.Name}));
+}
+
+void RaiseDateTimeConversion(UStringView text, const TFieldDef& def) {
+  throw EDatabaseError(
+      Format(u"'%s' is not a valid date and time for field '%s'", {text, def.Name}));
+}
+
+namespace {
+
+bool ReadDigits(std::string_view text, size_t& pos, int count, int& value) {
+  if (pos + size_t(count) > text.size()) return false;
+  value = 0;
+  for (int i = 0; i < count; ++i) {
+    char c = text[pos + size_t(i)];
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  pos += size_t(count);
+  return true;
+}
+
+bool Expect(std::string_view text, size_t& pos, char c) {
+  if (pos >= text.size() || text[pos] != c) return false;
+  ++pos;
+  return true;
+}
+
+}  // namespace
+
+bool TryParseIsoDateTime(std::string_view text, TDateTime& value) {
+  size_t pos = 0;
+  int y, mo, d, h = 0, mi = 0, s = 0, ms = 0;
+  if (!ReadDigits(text, pos, 4, y) || !Expect(text, pos, '-') || !ReadDigits(text, pos, 2, mo) ||
+      !Expect(text, pos, '-') || !ReadDigits(text, pos, 2, d))
+    return false;
+  if (pos < text.size()) {
+    if (text[pos] != ' ' && text[pos] != 'T') return false;
+    ++pos;
+    if (!ReadDigits(text, pos, 2, h) || !Expect(text, pos, ':') || !ReadDigits(text, pos, 2, mi) ||
+        !Expect(text, pos, ':') || !ReadDigits(text, pos, 2, s))
+      return false;
+    if (pos < text.size()) {
+      if (!Expect(text, pos, '.')) return false;
+      // Fractions of any length; milliseconds are kept, rounded down.
+      int digits = 0;
+      while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        if (digits < 3) ms = ms * 10 + (text[pos] - '0');
+        ++digits;
+        ++pos;
+      }
+      if (digits == 0 || pos != text.size()) return false;
+      for (; digits < 3; ++digits) ms *= 10;
+    }
+  }
+  TDateTime date, time;
+  if (!TryEncodeDate(y, mo, d, date) || !TryEncodeTime(h, mi, s, ms, time)) return false;
+  value = date >= 0 ? date + time : date - time;  // the fraction is the time of day either way
+  return true;
+}
+
+std::string FormatIsoDateTime(TDateTime value) {
+  TDateParts date;
+  TTimeParts time;
+  DecodeDateTime(value, date, time);
+  char buffer[32];
+  int n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", date.Year,
+                        date.Month, date.Day, time.Hour, time.Minute, time.Second);
+  if (time.MilliSecond)
+    n += std::snprintf(buffer + n, sizeof buffer - size_t(n), ".%03d", time.MilliSecond);
+  return std::string(buffer, size_t(n));
+}
+
+}  // namespace halvenk::detail

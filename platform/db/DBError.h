@@ -1,0 +1,22 @@
+// The error of every failed database call: the database client's own message, unchanged,
+// with the client's native error code and SQLSTATE kept beside it.
+#pragma once
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Strings.h"
+
+namespace halvenk {
+
+class EDatabaseError : public Exception {
+ public:
+  // `message` is shown as it stands; `error_code` is the client's native code (an SQLite
+  // extended result code, the driver's native error of an ODBC diagnostic record, 0 for the
+  // session's own errors); `sql_state` is the ODBC SQLSTATE, empty where the client has none.
+  EDatabaseError(UString message, int error_code = 0, UString sql_state = UString());
+  ~EDatabaseError() override;
+
+  int ErrorCode = 0;
+  UString SQLState;
+};
+
+}  // namespace halvenk

@@ -1,0 +1,73 @@
+// The database session: one connection, opened with a server, a user name and a password.
+// The backend follows from the server text (see ServerRoute.h): SQLite for a database file,
+// opened read-only; ODBC for everything else. Queries name their session and run on it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/rtl/Strings.h"
+
+namespace halvenk {
+
+class TOraQuery;
+namespace detail {
+class TConnection;
+}
+
+enum class TSessionBackend : uint8_t { sbNone, sbSQLite, sbODBC };
+
+// Which statement text a query runs. sdSQLite: the database is SQLite (a file, or reached
+// through the SQLite ODBC driver), so the query's SQLite text runs; sdOracle: every other
+// database, which receives the query's Oracle text as written.
+enum class TSqlDialect : uint8_t { sdOracle, sdSQLite };
+
+class TOraSession {
+ public:
+  TOraSession();
+  // Closes the connection; queries on this session are closed and lose their session.
+  ~TOraSession();
+  TOraSession(const TOraSession&) = delete;
+  TOraSession& operator=(const TOraSession&) = delete;
+
+  UString Name;  // the component's name
+
+  // Changing a setting while connected closes the connection first. The password is held in
+  // this object only; it is overwritten when replaced and when the session is destroyed.
+  const UString& Server() const { return server_; }
+  void SetServer(UStringView server);
+  const UString& Username() const { return username_; }
+  void SetUsername(UStringView username);
+  const UString& Password() const { return password_; }
+  void SetPassword(UStringView password);
+
+  // Connects with the current settings, passed to the client as they stand (nothing is
+  // validated first). Does nothing when already connected. Raises EDatabaseError with the
+  // client's own message when the client refuses, and with a message naming the server and
+  // the ways tried when no backend matches it.
+  void Open();
+  void Close();
+  bool Connected() const { return connection_ != nullptr; }
+  void SetConnected(bool connected);
+
+  TSessionBackend Backend() const;  // sbNone while closed
+  TSqlDialect Dialect() const;      // of the open connection; sdOracle while closed
+
+  // The statement a query runs on this session: its SQLite text on an SQLite database when it
+  // has one, otherwise its SQL as written; named parameters still in place.
+  UString StatementText(const TOraQuery& query) const;
+
+ private:
+  friend class TOraQuery;
+  // Raises EDatabaseError "Session is not connected" while closed.
+  detail::TConnection& Connection() const;
+  void Attach(TOraQuery* query);
+  void Detach(TOraQuery* query);
+
+  UString server_, username_, password_;
+  std::unique_ptr<detail::TConnection> connection_;
+  std::vector<TOraQuery*> queries_;
+};
+
+}  // namespace halvenk

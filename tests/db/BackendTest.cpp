@@ -1,0 +1,175 @@
+// What one backend does and the other cannot: the direct SQLite file is read-only and follows
+// its path; the ODBC route reaches data sources by name and names what it tried when nothing
+// answers to the typed text.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "db/TestDatabase.h"
+#include "platform/db/DBError.h"
+#include "platform/db/OdbcConnection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Session.h"
+
+namespace halvenk {
+namespace {
+
+using test::RowStrings;
+using testing::ElementsAre;
+
+UString OpenError(TOraSession& session) {
+  try {
+    session.Open();
+  } catch (const EDatabaseError& e) {
+    return e.Message;
+  }
+  return u"(opened)";
+}
+
+class SQLiteFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::TTestDatabase(path_).Exec(
+        {"CREATE TABLE T (ID INTEGER)", "INSERT INTO T VALUES (1)", "INSERT INTO T VALUES (2)"});
+    session_.SetServer(FromUtf8(path_));
+    session_.Open();
+    query_.SetSession(&session_);
+  }
+
+  UString RunError(const UString& sql) {
+    query_.SetSQL({sql});
+    try {
+      query_.Execute();
+    } catch (const EDatabaseError& e) {
+      return e.Message;
+    }
+    return u"(ran)";
+  }
+
+  test::TTempDir dir_;
+  std::string path_ = dir_.File("hastane.db");
+  TOraSession session_;
+  TOraQuery query_;
+};
+
+TEST_F(SQLiteFileTest, shouldNeverWriteTheDatabase) {
+  EXPECT_EQ(RunError(u"CREATE TABLE X (A)"), u"attempt to write a readonly database");
+  EXPECT_EQ(RunError(u"DELETE FROM T"), u"attempt to write a readonly database");
+  query_.SetSQL({u"select count(*) from T"});
+  query_.Execute();
+  EXPECT_THAT(RowStrings(query_), ElementsAre("2"));
+}
+
+TEST_F(SQLiteFileTest, shouldFollowItsPathWhenTheFileIsRemovedOrReplaced) {
+  std::filesystem::remove(path_);
+  EXPECT_EQ(RunError(u"select ID from T"), u"unable to open database file");
+  EXPECT_EQ(RunError(u"select ID from T"), u"unable to open database file");
+
+  test::TTestDatabase(path_).Exec({"CREATE TABLE T (ID INTEGER)", "INSERT INTO T VALUES (7)"});
+  query_.SetSQL({u"select ID from T"});
+  query_.Execute();
+  EXPECT_THAT(RowStrings(query_), ElementsAre("7"));
+}
+
+TEST_F(SQLiteFileTest, shouldRunOneStatementOnly) {
+  EXPECT_EQ(RunError(u"select ID from T; delete from T"),
+            u"The statement text holds more than one statement");
+  EXPECT_EQ(RunError(u"/* nothing */"), u"The statement is empty");
+  query_.SetSQL({u"select ID from T;  ", u""});
+  query_.Execute();
+  EXPECT_EQ(query_.RecordCount(), 2);
+}
+
+TEST_F(SQLiteFileTest, shouldRefuseStoredValuesThatAreNotOfTheFieldsKind) {
+  test::TTestDatabase(path_).Exec("INSERT INTO T VALUES ('12a')");
+  TFieldDef id;
+  id.Name = u"ID";
+  id.DataType = TFieldType::ftFloat;
+  query_.SetFieldDefs({id});
+  EXPECT_EQ(RunError(u"select ID from T"),
+            u"'12a' is not a valid floating point value for field 'ID'");
+  EXPECT_FALSE(query_.Active());
+}
+
+TEST(SQLiteSessionTest, shouldRefuseAFileThatIsNoDatabaseAtSignIn) {
+  test::TTempDir dir;
+  std::ofstream(dir.File("notes.db")) << std::string(2000, 'n');
+  TOraSession session;
+  session.SetServer(FromUtf8(dir.File("notes.db")));
+  EXPECT_EQ(OpenError(session), u"file is not a database");
+  EXPECT_FALSE(session.Connected());
+}
+
+class OdbcRouteTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove(path_);
+    test::TTestDatabase(path_).Exec({"CREATE TABLE T (ID INTEGER)", "INSERT INTO T VALUES (3)"});
+  }
+  std::string path_ = test::TOdbcTestConfiguration::Get().DsnDatabase();
+};
+
+TEST_F(OdbcRouteTest, shouldReachADataSourceByItsName) {
+  for (const char16_t* name : {u"halvenk_test_dsn", u"HALVENK_TEST_DSN"}) {
+    TOraSession session;
+    session.SetServer(name);
+    session.SetUsername(u"hastane");
+    session.SetPassword(u"gizli");
+    session.Open();
+    EXPECT_EQ(session.Backend(), TSessionBackend::sbODBC);
+    TOraQuery query;
+    query.SetSession(&session);
+    query.SetSQL({u"select ID from T"});
+    query.Execute();
+    EXPECT_THAT(RowStrings(query), ElementsAre("3"));
+  }
+}
+
+TEST_F(OdbcRouteTest, shouldPassTheDriverManagersMessageForAnUnknownDataSource) {
+  TOraSession session;
+  session.SetServer(u"DSN=nosuch");
+  try {
+    session.Open();
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message,
+              u"[unixODBC][Driver Manager]Data source name not found and no default driver "
+              u"specified");
+    EXPECT_EQ(e.SQLState, u"IM002");
+  }
+}
+
+TEST_F(OdbcRouteTest, shouldNameTheTypedServerWhenNothingAnswers) {
+  TOraSession session;
+  session.SetServer(u"xe");
+  EXPECT_EQ(OpenError(session),
+            u"Cannot connect to 'xe': it is not an SQLite database file, not an ODBC connection "
+            u"string, no ODBC data source has this name, and no Oracle ODBC driver is "
+            u"registered");
+}
+
+TEST_F(OdbcRouteTest, shouldFindDataSourcesButNoOracleDriverWhereNoneIsRegistered) {
+  auto catalog = detail::MakeOdbcCatalog();
+  EXPECT_EQ(catalog->FindDataSource(u"Halvenk_Test_DSN"), u"halvenk_test_dsn");
+  EXPECT_EQ(catalog->FindDataSource(u"xe"), u"");
+  EXPECT_EQ(catalog->FindOracleDriver(), u"");
+}
+
+// In a process of its own, whose driver manager has not read its settings yet.
+TEST(OdbcCatalogTest, shouldFindARegisteredOracleDriver) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        test::TTempDir dir;
+        test::WriteOdbcConfiguration(dir.Path(), dir.File("x.db"), /*with_oracle_driver=*/true);
+        UString driver = detail::MakeOdbcCatalog()->FindOracleDriver();
+        std::fprintf(stderr, "driver=%s\n", ToUtf8(driver).c_str());
+        std::exit(driver == u"Oracle 21 ODBC driver" ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "driver=Oracle 21 ODBC driver");
+}
+
+}  // namespace
+}  // namespace halvenk

@@ -1,0 +1,58 @@
+// halvenk-demo-db's command line, as scripts/prepare-demo calls it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "db/TestDatabase.h"
+
+namespace halvenk {
+namespace {
+
+int RunDemoDb(const test::TTempDir& dir, const std::string& args, std::string* err = nullptr) {
+  std::string command = HALVENK_BINARY_DIR "/bin/halvenk-demo-db " + args + " >" + dir.File("out") +
+                        " 2>" + dir.File("err");
+  int status = std::system(command.c_str());
+  if (err) {
+    std::ifstream f(dir.File("err"));
+    std::stringstream s;
+    s << f.rdbuf();
+    *err = s.str();
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(DemoProgramTest, shouldWriteTheDatabaseNamedOnItsCommandLine) {
+  test::TTempDir dir;
+  ASSERT_EQ(RunDemoDb(dir, dir.File("demo.db") + " --visits 500 --seed 3"), 0);
+  test::TTestDatabase db(dir.File("demo.db"));
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db.Handle(), "SELECT count(*) FROM PROTOKOL", -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 500);
+  sqlite3_finalize(st);
+}
+
+TEST(DemoProgramTest, shouldRefuseABadCommandLine) {
+  test::TTempDir dir;
+  struct Case {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"", "usage: halvenk-demo-db OUT.db [--visits N] [--seed S]\n"},
+      {"x.db --visits 0", "halvenk-demo-db: --visits needs a number of at least 1, not '0'\n"},
+      {"x.db --visits 12k", "halvenk-demo-db: --visits needs a number of at least 1, not '12k'\n"},
+      {"x.db --seed", "halvenk-demo-db: unexpected argument '--seed'\n"},
+      {"x.db y.db", "halvenk-demo-db: unexpected argument 'y.db'\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::string err;
+    EXPECT_EQ(RunDemoDb(dir, c.args, &err), 2);
+    EXPECT_EQ(err.substr(0, std::string(c.message).size()), c.message);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("x.db")));
+}
+
+}  // namespace
+}  // namespace halvenk

@@ -1,0 +1,142 @@
+// halvenk-report: its command line, its text, and the real program against a database, with
+// the window's messages for a failed sign-in and a failed run.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "data/HastaneFixture.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SystemServices.h"
+#include "tools/ReportCommand.h"
+
+namespace halvenk {
+namespace {
+
+TEST(ReportArgumentsTest, shouldReadTheOptionsAndStartTheDatesAtToday) {
+  TFixedSystemServices clock;
+  clock.now = EncodeDateTime(2024, 3, 5, 10, 0, 0, 0);
+  TScopedSystemServices fixed(clock);
+  TReportArguments a = ParseReportArguments({"--server", "/x.db", "--user", "hastane", "--list", "fatura"});
+  EXPECT_EQ(a.Server, u"/x.db");
+  EXPECT_EQ(a.User, u"hastane");
+  EXPECT_EQ(a.List, TReportList::rlFatura);
+  EXPECT_EQ(a.From, u"05.03.2024");
+  EXPECT_EQ(a.To, u"05.03.2024");
+  a = ParseReportArguments({"--list", "afet", "--to", "10.02.2023", "--server", "xe", "--user", "u",
+                            "--from", "01.02.2023"});
+  EXPECT_EQ(a.List, TReportList::rlAfet);
+  EXPECT_EQ(a.From, u"01.02.2023");
+  EXPECT_EQ(a.To, u"10.02.2023");
+}
+
+TEST(ReportArgumentsTest, shouldNameWhatIsWrongWithTheCommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    const char16_t* message;
+  } cases[] = {
+      {{"--user", "u", "--list", "gss"}, u"--server is missing"},
+      {{"--server", "s", "--list", "gss"}, u"--user is missing"},
+      {{"--server", "s", "--user", "u"}, u"--list is missing"},
+      {{"--server", "s", "--user", "u", "--list", "kasa"}, u"Unknown list 'kasa' (gss, fatura, afet or rehber)"},
+      {{"--server", "s", "--user", "u", "--list"}, u"--list needs a value"},
+      {{"--server", "s", "--user", "u", "--list", "gss", "--password", "p"}, u"Unknown argument '--password'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.message));
+    try {
+      ParseReportArguments(c.args);
+      ADD_FAILURE() << "accepted";
+    } catch (const EArgumentException& e) {
+      EXPECT_EQ(e.Message, c.message);
+    }
+  }
+}
+
+TEST(ReportRowsTextTest, shouldWriteValuesAsTheListShowsThem) {
+  auto field = [](const char16_t* name, TFieldType type) {
+    TFieldDef f;
+    f.Name = name;
+    f.DataType = type;
+    return f;
+  };
+  TMemDataSet ds({field(u"AD", TFieldType::ftWideString), field(u"CIRO", TFieldType::ftFloat),
+                  field(u"GTARIH", TFieldType::ftDateTime)});
+  ds.AppendRow({Variant(u"Ayşe\tKaya\r\nİç"), Variant(1250.5), Variant::FromDate(EncodeDateTime(2023, 2, 1, 9, 5, 0, 0))});
+  ds.AppendRow({Variant::Null(), Variant(-3.0), Variant::Null()});
+  ds.Open();
+  std::ostringstream out;
+  TScopedFormatSettings turkish(TFormatSettings::Turkish());
+  WriteReportRows(ds, out);
+  EXPECT_EQ(out.str(),
+            "AD\tCIRO\tGTARIH\n"
+            "Ayşe Kaya  İç\t1250,5\t01.02.2023 09:05:00\n"
+            "\t-3\t\n");
+}
+
+// The real program, as a script or a person runs it.
+class ReportProgramTest : public testing::Test {
+ protected:
+  void SetUp() override { test::WriteHastaneFixture(path_); }
+
+  int RunProgram(const std::string& args, const char* password = "gizli") {
+    std::string env = password ? std::string("HALVENK_PASSWORD='") + password + "' " : "";
+    // setsid: a session without a controlling terminal, so no password prompt can wait.
+    std::string command = "LC_ALL=C.UTF-8 " + env + "setsid -w " HALVENK_BINARY_DIR "/bin/halvenk-report " + args +
+                          " >" + dir_.File("out") + " 2>" + dir_.File("err") + " </dev/null";
+    int status = std::system(command.c_str());
+    out_ = Read("out");
+    err_ = Read("err");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream f(dir_.File(name));
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+
+  test::TTempDir dir_;
+  std::string path_ = dir_.File("hastane.db");
+  std::string out_, err_;
+};
+
+TEST_F(ReportProgramTest, shouldPrintTheListAsTabSeparatedRows) {
+  ASSERT_EQ(RunProgram("--server " + path_ + " --user hastane --list afet --from 01.02.2023 --to 10.02.2023"), 0) << err_;
+  EXPECT_EQ(out_,
+            "TARIH\tDOSYA_NO\tADI_SOYADI\tPROTOKOL_NO\tBOLUM\tBOLUM_ADI\tDR_KODU\tDOKTOR\tPROVIZYON\tTEDAVI\n"
+            "08.02.2023\t5001\tAli Yılmaz\t9011\t10\tDahiliye\t100\tDr. Ayşe Kaya\tDOĞAL AFET\tYATAN\n"
+            "08.02.2023\t5003\tZeynep Çelik\t9010\t20\tÇocuk Sağlığı\t200\tDr. Mehmet Öz\tDOĞAL AFET\t\n"
+            "10.02.2023\t5002\t Demir\t9003\t10\tDahiliye\t100\tDr. Ayşe Kaya\tDOĞAL AFET\tAYAKTAN\n");
+  EXPECT_EQ(err_, "");
+  ASSERT_EQ(RunProgram("--server " + path_ + " --user hastane --list fatura --from 11.02.2023 --to 11.02.2023"), 0) << err_;
+  EXPECT_THAT(out_, testing::EndsWith("\tSGK\tAnaKurum\t10\tMerkez Vezne\tali\n"));
+}
+
+TEST_F(ReportProgramTest, shouldShowTheSignInMessageForARefusedSignIn) {
+  EXPECT_EQ(RunProgram("--server " + dir_.File("missing.db") + " --user hastane --list gss"), 1);
+  EXPECT_EQ(err_, "Hatalı Giriş Problemi, Olası Neden \nunable to open database file\n");
+  EXPECT_EQ(out_, "");
+}
+
+TEST_F(ReportProgramTest, shouldShowTheErrorHandlersTextForAFailedRun) {
+  EXPECT_EQ(RunProgram("--server " + path_ + " --user hastane --list gss --from 01/02/2023 --to 10/02/2023"), 1);
+  EXPECT_EQ(err_, "'01/02/2023 00:00:00' is not a valid date and time.\n");
+  test::TTestDatabase(path_).Exec("DROP TABLE REHBER");
+  EXPECT_EQ(RunProgram("--server " + path_ + " --user hastane --list rehber"), 1);
+  EXPECT_EQ(err_, "no such table: REHBER.\n");
+}
+
+TEST_F(ReportProgramTest, shouldTakeNoPasswordFromTheCommandLineAndRunWithoutATerminal) {
+  EXPECT_EQ(RunProgram("--server " + path_ + " --user hastane --list rehber --password x"), 2);
+  EXPECT_THAT(err_, testing::HasSubstr("Unknown argument '--password'"));
+  // Neither HALVENK_PASSWORD nor a terminal: an empty password, which SQLite does not need.
+  EXPECT_EQ(RunProgram("--server " + path_ + " --user hastane --list rehber", nullptr), 0) << err_;
+  EXPECT_THAT(out_, testing::StartsWith("AD\tGOREV\tKAT\tDAHILI\tCEP\tMAIL\tTUR\nAhmet Baş\t"));
+}
+
+}  // namespace
+}  // namespace halvenk

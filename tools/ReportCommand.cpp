@@ -1,0 +1,131 @@
+#include "tools/ReportCommand.h"
+
+#include "data/datamodul.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+
+namespace halvenk {
+
+const char kReportUsage[] =
+    "usage: halvenk-report --server S --user U --list gss|fatura|afet|rehber "
+    "[--from dd.mm.yyyy] [--to dd.mm.yyyy]\n"
+    "The password comes from HALVENK_PASSWORD or is asked for on the terminal.\n";
+
+TReportArguments ParseReportArguments(const std::vector<std::string>& arguments) {
+  TReportArguments result;
+  result.From = result.To = FormatDateTime(u"dd.mm.yyyy", Date());
+  bool server = false, user = false, list = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    if (option != "--server" && option != "--user" && option != "--list" && option != "--from" &&
+        option != "--to")
+      throw EArgumentException(Format(u"Unknown argument '%s'", {FromUtf8(option)}));
+    if (i + 1 >= arguments.size())
+      throw EArgumentException(Format(u"%s needs a value", {FromUtf8(option)}));
+    const UString value = FromUtf8(arguments[++i]);
+    if (option == "--server") {
+      result.Server = value;
+      server = true;
+    } else if (option == "--user") {
+      result.User = value;
+      user = true;
+    } else if (option == "--from") {
+      result.From = value;
+    } else if (option == "--to") {
+      result.To = value;
+    } else {
+      static const std::pair<const char16_t*, TReportList> lists[] = {
+          {u"gss", TReportList::rlGss}, {u"fatura", TReportList::rlFatura},
+          {u"afet", TReportList::rlAfet}, {u"rehber", TReportList::rlRehber}};
+      list = false;
+      for (const auto& [name, kind] : lists) {
+        if (value == name) {
+          result.List = kind;
+          list = true;
+        }
+      }
+      if (!list)
+        throw EArgumentException(
+            Format(u"Unknown list '%s' (gss, fatura, afet or rehber)", {value}));
+    }
+  }
+  if (!server) throw EArgumentException(u"--server is missing");
+  if (!user) throw EArgumentException(u"--user is missing");
+  if (!list) throw EArgumentException(u"--list is missing");
+  return result;
+}
+
+namespace {
+
+void WriteField(std::string& line, UStringView text) {
+  for (char16_t c : text) {
+    if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
+    line.append(ToUtf8(UStringView(&c, 1)));
+  }
+}
+
+UString DisplayText(const IDataSet& ds, int record, int field) {
+  if (ds.IsNull(record, field)) return UString();
+  const TFieldType type = ds.FieldDef(field).DataType;
+  if (IsTextField(type)) return UString(ds.TextValue(record, field));
+  if (IsDateTimeField(type)) return DateTimeToStr(ds.NumberValue(record, field));
+  return FloatToStr(ds.NumberValue(record, field));
+}
+
+// A lone carriage return ends a line in a dialog; on a terminal it would return to the start
+// of the same line and hide what came before.
+UString TerminalText(UStringView text) {
+  UString out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n')) out.push_back(u'\n');
+    else out.push_back(text[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+void WriteReportRows(const IDataSet& dataset, std::ostream& out) {
+  std::string line;
+  for (int f = 0; f < dataset.FieldCount(); ++f) {
+    if (f) line.push_back('\t');
+    WriteField(line, dataset.FieldDef(f).Name);
+  }
+  line.push_back('\n');
+  out << line;
+  for (int r = 0; r < dataset.RecordCount(); ++r) {
+    line.clear();
+    for (int f = 0; f < dataset.FieldCount(); ++f) {
+      if (f) line.push_back('\t');
+      WriteField(line, DisplayText(dataset, r, f));
+    }
+    line.push_back('\n');
+    out << line;
+  }
+}
+
+int RunReport(const TReportArguments& arguments, UStringView password, std::ostream& out,
+              std::ostream& err) {
+  Tdm module;
+  TReportQueries queries(&module.OraSession1);
+  try {
+    SignIn(module.OraSession1, arguments.Server, arguments.User, password);
+  } catch (const Exception& e) {
+    err << ToUtf8(TerminalText(SignInFailureText(e))) << '\n';
+    return 1;
+  }
+  TOraQuery& query = queries.Query(arguments.List);
+  try {
+    if (arguments.List == TReportList::rlRehber) RunDirectoryQuery(query);
+    else RunDatedQuery(query, arguments.From, arguments.To);
+  } catch (const Exception& e) {
+    err << ToUtf8(ErrorDisplayText(e.Message)) << '\n';
+    return 1;
+  }
+  WriteReportRows(query, out);
+  out.flush();
+  return out ? 0 : 1;
+}
+
+}  // namespace halvenk

@@ -1,0 +1,42 @@
+// The headless report: signs in with the data module's session, runs one list as the window
+// runs it, and writes its rows as tab-separated text.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "data/ReportStatements.h"
+#include "platform/db/DataSet.h"
+#include "platform/rtl/Strings.h"
+
+namespace halvenk {
+
+struct TReportArguments {
+  UString Server;
+  UString User;
+  TReportList List = TReportList::rlGss;
+  // The date editors' texts; both start as today's date, as the editors do.
+  UString From;
+  UString To;
+};
+
+// The command line after the program name: --server S --user U --list gss|fatura|afet|rehber
+// [--from dd.mm.yyyy] [--to dd.mm.yyyy]. Raises EArgumentException naming what is wrong; there
+// is no option for the password.
+TReportArguments ParseReportArguments(const std::vector<std::string>& arguments);
+
+extern const char kReportUsage[];
+
+// A header line of field names, then one line per row: each value as the list shows it (texts
+// as they are, numbers with the regional settings, NULL as nothing), tabs and line breaks
+// inside a value turned into blanks. UTF-8, lines ended by "\n".
+void WriteReportRows(const IDataSet& dataset, std::ostream& out);
+
+// Signs in and runs the list. A failed sign-in writes the sign-in's message to `err` (its
+// carriage return as a line break) and returns 1; a failed run writes the default error
+// handler's text and returns 1; otherwise the rows go to `out` and the result is 0.
+int RunReport(const TReportArguments& arguments, UStringView password, std::ostream& out,
+              std::ostream& err);
+
+}  // namespace halvenk

@@ -1,0 +1,60 @@
+// halvenk-demo-db OUT.db [--visits N] [--seed S]: writes the demo database (DemoDatabase.h).
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "platform/rtl/Exceptions.h"
+#include "tools/DemoDatabase.h"
+
+namespace {
+
+const char kUsage[] = "usage: halvenk-demo-db OUT.db [--visits N] [--seed S]\n";
+
+bool ParseNumber(const char* text, uint64_t& value) {
+  const char* end = text + std::char_traits<char>::length(text);
+  auto [p, ec] = std::from_chars(text, end, value);
+  return ec == std::errc() && p == end && p != text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string out;
+  halvenk::TDemoOptions options;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if ((a == "--visits" || a == "--seed") && i + 1 < argc) {
+      uint64_t value = 0;
+      if (!ParseNumber(argv[++i], value) || (a == "--visits" && (value < 1 || value > INT64_MAX))) {
+        std::fprintf(stderr, "halvenk-demo-db: %s needs a %s, not '%s'\n%s", a.c_str(),
+                     a == "--visits" ? "number of at least 1" : "whole number", argv[i], kUsage);
+        return 2;
+      }
+      if (a == "--visits") options.Visits = int64_t(value);
+      else options.Seed = value;
+    } else if (a.rfind("--", 0) != 0 && out.empty()) {
+      out = a;
+    } else {
+      std::fprintf(stderr, "halvenk-demo-db: unexpected argument '%s'\n%s", a.c_str(), kUsage);
+      return 2;
+    }
+  }
+  if (out.empty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  try {
+    const auto start = std::chrono::steady_clock::now();
+    halvenk::TDemoCounts c = halvenk::WriteDemoDatabase(out, options);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%s: %lld visits, %lld charges, %lld patients, %lld staff (%.1f s)\n", out.c_str(),
+                (long long)c.Visits, (long long)c.Charges, (long long)c.Patients,
+                (long long)c.Staff, seconds);
+  } catch (const halvenk::Exception& e) {
+    std::fprintf(stderr, "halvenk-demo-db: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,111 @@
+-- The HASTANE tables that the four lists read, for a test schema on an Oracle server: every
+-- column the statements name, with the keys and indexes a production schema has. The SQLite
+-- demo database (halvenk-demo-db) holds the same tables and columns.
+--
+--   sqlplus system@//dbhost:1521/XEPDB1 @hastane-oracle.sql
+--
+-- Run as a user that may create users and tables; SQL*Plus asks for the two new users'
+-- passwords. Afterwards fill the tables, for example with the demo database's rows.
+
+CREATE USER HASTANE IDENTIFIED BY "&&hastane_password" QUOTA UNLIMITED ON USERS;
+GRANT CREATE SESSION TO HASTANE;
+
+CREATE TABLE HASTANE.KURUM (
+  KURUM_NO              NUMBER(6)      PRIMARY KEY,
+  KURUM_ADI             VARCHAR2(130),
+  GSSMI                 CHAR(1)
+);
+
+CREATE TABLE HASTANE.BOLUM (
+  BOLUM                 NUMBER(6)      PRIMARY KEY,
+  BOLUM_ADI             VARCHAR2(30)
+);
+
+CREATE TABLE HASTANE.DRADI (
+  DR_KODU               NUMBER(6)      PRIMARY KEY,
+  ADI_SOYADI            VARCHAR2(45)
+);
+
+CREATE TABLE HASTANE.KIMLIK (
+  DOSYA_NO              NUMBER(10)     PRIMARY KEY,
+  ADI                   VARCHAR2(50),
+  SOYADI                VARCHAR2(50)
+);
+
+CREATE TABLE HASTANE.PROTOKOL (
+  PROTOKOL_NO           NUMBER(12)     PRIMARY KEY,
+  DOSYA_NO              NUMBER(10)     NOT NULL,
+  GTARIH                DATE           NOT NULL,
+  BOLUM                 NUMBER(6),
+  DR_KODU               NUMBER(6),
+  KURUM_NO              NUMBER(6),
+  HASTA_A_Y             NUMBER(1),
+  GSS_TAKIP_NO          VARCHAR2(20),
+  GSS_BASVURU_NO        VARCHAR2(20),
+  KULLANICI_ACAN        VARCHAR2(32),
+  KULLANICI_DEGISTIREN  VARCHAR2(32),
+  MEDULA_PROVIZYON_TIPI CHAR(1),
+  MEDULA_TAKIP_TURU     CHAR(1)
+);
+
+CREATE TABLE HASTANE.ISLEMTIPI (
+  KODU                  NUMBER(8)      PRIMARY KEY,
+  ISLEM_ADI             VARCHAR2(60)
+);
+
+CREATE TABLE HASTANE.MALZEME (
+  MALZEME_NO            NUMBER(10)     PRIMARY KEY,
+  MALZEME_ADI           VARCHAR2(60)
+);
+
+CREATE TABLE HASTANE.VEZNEKASA (
+  KASA_NO               NUMBER(6)      PRIMARY KEY,
+  KASA_ADI              VARCHAR2(40)
+);
+
+CREATE TABLE HASTANE.VEZNEADI (
+  VEZNE_KODU            NUMBER(6)      PRIMARY KEY,
+  VEZNE_ADI             VARCHAR2(25)
+);
+
+CREATE TABLE HASTANE.ISLEMYAP (
+  ISLEM_NO              NUMBER(14)     PRIMARY KEY,
+  PROTOKOL_NO           NUMBER(12)     NOT NULL,
+  DOSYA_NO              NUMBER(10)     NOT NULL,
+  KODU                  NUMBER(8),
+  MALZEME_KODU          NUMBER(10),
+  UCRETI                NUMBER(14,2),
+  FATURA_NO             NUMBER(12),
+  FATURA_TIPI           NUMBER(2),
+  KASA_NO               NUMBER(6),
+  LOGIN                 VARCHAR2(32)
+);
+
+CREATE TABLE HASTANE.REHBER (
+  AD                    VARCHAR2(100),
+  GOREV                 VARCHAR2(100),
+  KAT                   VARCHAR2(100),
+  DAHILI                VARCHAR2(100),
+  CEP                   VARCHAR2(100),
+  MAIL                  VARCHAR2(100),
+  TIPI                  CHAR(1)
+);
+
+CREATE INDEX HASTANE.PROTOKOL_GTARIH ON HASTANE.PROTOKOL (GTARIH);
+CREATE INDEX HASTANE.PROTOKOL_DOSYA_NO ON HASTANE.PROTOKOL (DOSYA_NO);
+CREATE INDEX HASTANE.ISLEMYAP_PROTOKOL ON HASTANE.ISLEMYAP (PROTOKOL_NO, DOSYA_NO);
+
+-- The signed-in user reads the tables only.
+CREATE USER HALVENK IDENTIFIED BY "&&halvenk_password";
+GRANT CREATE SESSION TO HALVENK;
+GRANT SELECT ON HASTANE.KURUM TO HALVENK;
+GRANT SELECT ON HASTANE.BOLUM TO HALVENK;
+GRANT SELECT ON HASTANE.DRADI TO HALVENK;
+GRANT SELECT ON HASTANE.KIMLIK TO HALVENK;
+GRANT SELECT ON HASTANE.PROTOKOL TO HALVENK;
+GRANT SELECT ON HASTANE.ISLEMTIPI TO HALVENK;
+GRANT SELECT ON HASTANE.MALZEME TO HALVENK;
+GRANT SELECT ON HASTANE.VEZNEKASA TO HALVENK;
+GRANT SELECT ON HASTANE.VEZNEADI TO HALVENK;
+GRANT SELECT ON HASTANE.ISLEMYAP TO HALVENK;
+GRANT SELECT ON HASTANE.REHBER TO HALVENK;
