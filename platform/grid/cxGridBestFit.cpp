@@ -1,0 +1,135 @@
+// Best fit: the widest of a column's header caption, its footer texts and the display texts of
+// every record that passes the filter. A field that has keys (it was sorted, grouped or
+// filtered) is measured once per distinct value; otherwise texts are measured where they lie
+// and whole numbers are written into a small buffer, so no row allocates.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "platform/grid/cxGridFieldKeys.h"
+#include "platform/grid/cxGridTableView.h"
+#include "platform/grid/cxGridTableViewInfo.h"
+#include "platform/rtl/TextMeasurer.h"
+
+namespace halvenk {
+
+namespace {
+
+constexpr int kCellPadding = 2 * cxGridCellTextOffset + 1;  // text insets and the grid line
+
+// Whether a field's display text is its plain general number form, which can be written into
+// a small buffer without building a string.
+bool IsPlainNumberField(const TFieldDef& def) {
+  if (!IsNumericField(def.DataType) || !def.DisplayFormat.empty() || def.Currency) return false;
+  return def.DataType != TFieldType::ftCurrency && def.DataType != TFieldType::ftBCD &&
+         def.DataType != TFieldType::ftFMTBcd;
+}
+
+}  // namespace
+
+int TcxGridTableView::GetColumnBestFitWidth(const TcxGridColumn& column) const {
+  ITextMeasurer& measurer = TextMeasurer();
+  int width = 0;
+  // The header: caption, sort mark and filter button.
+  {
+    TcxViewParams hp = GetHeaderParams(&column);
+    int w = measurer.TextWidth(hp.Font, column.CaptionText()) + kCellPadding;
+    if (OptionsCustomize().ColumnFiltering && column.Options.Filtering) w += cxGridFilterButtonWidth + 1;
+    if (column.SortOrder() != TcxDataSortOrder::soNone) w += cxGridSortMarkWidth + cxGridSortMarkSpacing;
+    width = std::max(width, w);
+  }
+  // The footer texts of the column's summary items that the footer shows.
+  if (OptionsView().Footer) {
+    const TcxDataSummary& summary = DataController().Summary();
+    for (int i = 0; i < summary.FooterSummaryItems.Count(); ++i) {
+      const TcxGridTableSummaryItem* item = summary.FooterSummaryItems.Items(i);
+      if (item->Column != &column || item->Position != TcxSummaryPosition::spFooter) continue;
+      TcxViewParams fp = GetFooterParams(nullptr, &column, item);
+      width = std::max(width, measurer.TextWidth(fp.Font, summary.FooterSummaryTexts(i)) + kCellPadding);
+      if (!OptionsView().FooterMultiSummaries) break;
+    }
+  }
+  // The content of every record.
+  const TcxGridDataController& dc = DataController();
+  const int field = column.DataBinding().FieldIndex();
+  int content = 0;
+  if (field >= 0 && dc.FilteredRecordCount() > 0) {
+    const IDataSet& ds = *dc.DataSet();
+    const TFieldDef& def = ds.FieldDef(field);
+    const bool per_record = bool(column.OnGetDisplayText) || bool(Styles().OnGetContentStyle);
+    if (per_record) {
+      // Texts or fonts that a handler decides per record are measured per record.
+      TcxGridViewData& data = const_cast<TcxGridTableView*>(this)->ViewData();
+      for (int pos = 0; pos < dc.FilteredRecordCount(); ++pos) {
+        int record = dc.FilteredRecordIndex(pos);
+        TcxCustomGridRecord* row = data.GetRecordByRecordIndex(record);
+        UString text = dc.DisplayTexts(record, column);
+        if (column.OnGetDisplayText) column.OnGetDisplayText(column, row, text);
+        TcxViewParams cp = GetContentParams(row, &column);
+        content = std::max(content, measurer.TextWidth(cp.Font, text));
+      }
+    } else {
+      const TFontDesc font = GetContentParams(nullptr, &column).Font;
+      const bool text_field = IsTextField(def.DataType);
+      if (dc.HasFieldKeys(field) || (!text_field && !IsPlainNumberField(def))) {
+        const TcxFieldKeys& keys = dc.FieldKeys(field);
+        // The ranks that occur among the records shown, each measured once.
+        std::vector<uint8_t> used(keys.RankCount(), 0);
+        if (dc.FilteredRecordCount() == dc.RecordCount()) {
+          for (uint32_t r = 0; r < keys.RankCount(); ++r) used[r] = keys.RowCount(r) > 0;
+        } else {
+          for (int32_t record : dc.DisplayOrder()) used[keys.Rank(record)] = 1;
+        }
+        for (uint32_t r = 1; r < keys.RankCount(); ++r) {
+          if (!used[r]) continue;
+          int w = text_field ? measurer.TextWidth(font, ds.TextValue(keys.FirstRow(r), field))
+                             : measurer.TextWidth(font, dc.DisplayTexts(keys.FirstRow(r), column));
+          content = std::max(content, w);
+        }
+      } else if (text_field) {
+        // Texts without keys: each row's text measured where it lies (the measurer caches its
+        // advances, so this costs a table lookup per character).
+        for (int32_t record : dc.DisplayOrder())
+          content = std::max(content, measurer.TextWidth(font, ds.TextValue(record, field)));
+      } else {
+        // Plain numbers: whole numbers written straight into a buffer, others through the
+        // general form.
+        char16_t buffer[32];
+        char digits[24];
+        for (int32_t record : dc.DisplayOrder()) {
+          if (ds.IsNull(record, field)) continue;
+          double v = ds.NumberValue(record, field);
+          if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15 && !(v == 0 && std::signbit(v))) {
+            auto end = std::to_chars(digits, digits + sizeof digits, int64_t(v)).ptr;
+            size_t len = size_t(end - digits);
+            for (size_t i = 0; i < len; ++i) buffer[i] = char16_t(digits[i]);
+            content = std::max(content, measurer.TextWidth(font, UStringView(buffer, len)));
+          } else {
+            content = std::max(content, measurer.TextWidth(font, dc.DisplayTexts(record, column)));
+          }
+        }
+      }
+    }
+  }
+  if (content > 0) {
+    content += kCellPadding;
+    // The first column's cells start after the group indents.
+    if (GroupedColumnCount() > 0 && VisibleColumnCount() > 0 && VisibleColumns(0) == &column)
+      content += GroupedColumnCount() * cxGridLevelIndent;
+    width = std::max(width, content);
+  }
+  return std::max(width, column.MinWidth());
+}
+
+void TcxGridTableView::ApplyBestFit(TcxGridColumn* column, bool check_sizing_ability, bool) {
+  BeginUpdate();
+  for (int i = 0; i < VisibleColumnCount(); ++i) {
+    TcxGridColumn* c = VisibleColumns(i);
+    if (column && c != column) continue;
+    if (check_sizing_ability && !(OptionsCustomize().ColumnHorzSizing && c->Options.HorzSizing)) continue;
+    c->SetWidth(GetColumnBestFitWidth(*c));
+  }
+  EndUpdate();
+}
+
+}  // namespace halvenk

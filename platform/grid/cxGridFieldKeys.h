@@ -1,0 +1,61 @@
+// Per-field precomputation over every row of an open dataset, so that sorting, grouping,
+// filtering and best fit over a million rows look at each distinct value once:
+// every row gets a 32-bit rank; equal values share a rank, ranks ascend in the sort order of
+// the field's kind (texts in Turkish alphabetical order with case breaking ties, numbers and
+// date-times by value), and rank 0 is NULL.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/db/DataSet.h"
+#include "platform/rtl/Strings.h"
+
+namespace halvenk {
+
+class TcxFieldKeys {
+ public:
+  // Reads the field's values of every row.
+  void Build(const IDataSet& dataset, int field);
+
+  bool IsText() const { return is_text_; }
+  const std::vector<uint32_t>& Ranks() const { return ranks_; }
+  uint32_t Rank(int record) const { return ranks_[size_t(record)]; }
+  // Ranks in use are 0 .. RankCount() - 1 (rank 0 exists even when no row is NULL).
+  uint32_t RankCount() const { return uint32_t(first_row_.size()); }
+  // The first row (dataset order) holding the value of a rank; -1 for rank 0 without NULLs.
+  int FirstRow(uint32_t rank) const { return first_row_[rank]; }
+  // Number of rows holding the value of a rank.
+  int RowCount(uint32_t rank) const { return row_count_[rank]; }
+
+ private:
+  void BuildText(const IDataSet& dataset, int field);
+  void BuildNumber(const IDataSet& dataset, int field);
+
+  bool is_text_ = false;
+  std::vector<uint32_t> ranks_;
+  std::vector<int32_t> first_row_;
+  std::vector<int32_t> row_count_;
+};
+
+// Orders texts as AnsiCompareText does, with AnsiCompareStr breaking ties, through
+// precomputed collation keys: a key per text whose plain comparison gives that order.
+// Build it over every text that will be compared.
+class TcxCollationKeys {
+ public:
+  // Prepares the weights of every code unit that occurs in the texts.
+  void Prepare(const std::vector<UStringView>& texts);
+  // The key of one text (a text of weights); compare keys with <, then break ties with
+  // AnsiCompareStr on the texts themselves.
+  std::u16string Key(UStringView text) const;
+  void AppendKey(UStringView text, std::u16string& out) const;
+  // Whether the prepared code units sort in collation order by their values and no two weigh
+  // the same: then plain comparison of the texts is the collation order.
+  bool IsIdentity() const { return identity_; }
+
+ private:
+  std::vector<uint16_t> weight_;  // per code unit; 0 for code units not prepared
+  bool identity_ = true;
+};
+
+}  // namespace halvenk

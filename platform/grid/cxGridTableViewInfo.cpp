@@ -1,0 +1,468 @@
+#include "platform/grid/cxGridTableViewInfo.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/grid/cxGridTableView.h"
+#include "platform/rtl/TextMeasurer.h"
+
+namespace halvenk {
+
+const char16_t* const cxGridGroupByBoxHint =
+    u"Gruplamak için bir sütun başlığını buraya sürükleyin";
+
+namespace {
+
+// A text's rectangle inside a cell: inset by the text offsets.
+TcxRect TextRectOf(const TcxRect& cell) {
+  TcxRect r{cell.Left + cxGridCellTextOffset, cell.Top + cxGridCellTextOffsetVert,
+            cell.Right - cxGridCellTextOffset, cell.Bottom - cxGridCellTextOffsetVert};
+  if (r.Right < r.Left) r.Right = r.Left;
+  if (r.Bottom < r.Top) r.Bottom = r.Top;
+  return r;
+}
+
+bool CanFilter(const TcxGridTableView& view, const TcxGridColumn& column) {
+  return view.OptionsCustomize().ColumnFiltering && column.Options.Filtering;
+}
+
+}  // namespace
+
+std::vector<int> TcxGridTableViewInfo::ColumnWidths() const {
+  const int n = view_.VisibleColumnCount();
+  std::vector<int> widths(static_cast<size_t>(n)), mins(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const TcxGridColumn* c = view_.VisibleColumns(i);
+    widths[size_t(i)] = c->Width();
+    mins[size_t(i)] = c->MinWidth() + (i == 0 ? level_count_ * cxGridLevelIndent : 0);
+    widths[size_t(i)] = std::max(widths[size_t(i)], mins[size_t(i)]);
+  }
+  const int available = view_.Width() - data_left_;
+  if (!view_.OptionsView().ColumnAutoWidth || n == 0 || available <= 0) return widths;
+  // Scale to the available width by cumulative rounding (the widths add up exactly); columns
+  // that would fall below their minimum keep it and the others share the rest.
+  std::vector<bool> fixed(size_t(n), false);
+  std::vector<int> result(static_cast<size_t>(n));
+  for (int pass = 0; pass <= n; ++pass) {
+    long long total = 0;
+    int space = available;
+    for (int i = 0; i < n; ++i) {
+      if (fixed[size_t(i)]) space -= mins[size_t(i)];
+      else total += widths[size_t(i)];
+    }
+    if (total <= 0 || space <= 0) {
+      for (int i = 0; i < n; ++i) result[size_t(i)] = mins[size_t(i)];
+      return result;
+    }
+    long long cumulative = 0;
+    int previous = 0;
+    bool changed = false;
+    for (int i = 0; i < n; ++i) {
+      if (fixed[size_t(i)]) {
+        result[size_t(i)] = mins[size_t(i)];
+        continue;
+      }
+      cumulative += widths[size_t(i)];
+      int edge = int((cumulative * space + total / 2) / total);
+      result[size_t(i)] = edge - previous;
+      previous = edge;
+    }
+    for (int i = 0; i < n; ++i)
+      if (!fixed[size_t(i)] && result[size_t(i)] < mins[size_t(i)]) {
+        fixed[size_t(i)] = true;
+        changed = true;
+      }
+    if (!changed) break;
+  }
+  return result;
+}
+
+void TcxGridTableViewInfo::Calculate() {
+  const TcxGridTableOptionsView& ov = view_.OptionsView();
+  ITextMeasurer& measurer = TextMeasurer();
+  Bounds = TcxRect{0, 0, view_.Width(), view_.Height()};
+  IndicatorViewInfo.Visible = ov.Indicator;
+  IndicatorViewInfo.Width = ov.Indicator ? std::max(0, ov.IndicatorWidth) : 0;
+  data_left_ = IndicatorViewInfo.Width;
+  level_count_ = view_.GroupedColumnCount();
+  grid_lines_ = GridLinesToBorders(ov.GridLines);
+  grid_line_color_ = view_.GridLineColor();
+
+  const TcxViewParams content = view_.GetContentParams(nullptr, nullptr);
+  const TcxViewParams group = view_.GetGroupParams(nullptr, 0);
+  const TcxViewParams header = view_.GetHeaderParams(nullptr);
+  data_row_height_ = ov.DataRowHeight > 0
+                         ? ov.DataRowHeight
+                         : measurer.LineHeight(content.Font) + 2 * cxGridCellTextOffsetVert + 1;
+  group_row_height_ = ov.GroupRowHeight > 0
+                          ? ov.GroupRowHeight
+                          : std::max(measurer.LineHeight(group.Font) + 2 * cxGridCellTextOffsetVert + 1,
+                                     cxGridExpandButtonSize + 4) + 4;
+  header_height_ = ov.HeaderHeight > 0 ? ov.HeaderHeight
+                                       : measurer.LineHeight(header.Font) + 2 * (cxGridCellTextOffsetVert + 1) + 1;
+
+  int top = 0;
+  CalculateGroupByBox(top);
+  CalculateHeader(top);
+  // The footer sits at the bottom of the view, under the data area.
+  FooterViewInfo = TcxGridFooterViewInfo{};
+  FooterViewInfo.Visible = ov.Footer;
+  int rows_bottom = Bounds.Bottom;
+  if (ov.Footer) {
+    FooterViewInfo.Params = view_.GetFooterParams();
+    FooterViewInfo.LineHeight = measurer.LineHeight(FooterViewInfo.Params.Font) + cxGridFooterHeightAdd;
+    int rows = 1;
+    if (ov.FooterMultiSummaries) {
+      const TcxDataSummaryItems& items = view_.DataController().Summary().FooterSummaryItems;
+      for (const auto& h : HeaderViewInfo.Items) {
+        int count = 0;
+        for (int i = 0; i < items.Count(); ++i)
+          if (items.Items(i)->Column == h.Column && items.Items(i)->Position == TcxSummaryPosition::spFooter)
+            ++count;
+        rows = std::max(rows, count);
+      }
+    }
+    FooterViewInfo.RowCount = rows;
+    int height = rows * FooterViewInfo.LineHeight;
+    int band_top = std::max(top, Bounds.Bottom - height);
+    FooterViewInfo.Bounds = TcxRect{data_left_ - left_pos_, band_top, data_left_ - left_pos_ + data_width_,
+                                    band_top + height};
+    rows_bottom = band_top;
+  }
+  RowsAreaBounds = TcxRect{0, top, Bounds.Right, std::max(top, rows_bottom)};
+
+  // Group rows above each row, for the contents coordinates of a grouped view.
+  const TcxGridViewData& data = view_.ViewData();
+  if (level_count_ > 0) {
+    if (rows_version_ != data.Version() || group_rows_before_.size() != size_t(data.RecordCount()) + 1) {
+      group_rows_before_.assign(size_t(data.RecordCount()) + 1, 0);
+      for (int i = 0; i < data.RecordCount(); ++i)
+        group_rows_before_[size_t(i) + 1] = group_rows_before_[size_t(i)] + (data.Records(i)->IsData() ? 0 : 1);
+      rows_version_ = data.Version();
+    }
+  } else {
+    group_rows_before_.clear();
+  }
+  const int area = RowsAreaBounds.Height();
+  const int n = RowCount();
+  {
+    // The largest top row whose rows down to the last still fill the area.
+    const int contents = ContentsHeight();
+    int lo = 0, hi = std::max(0, n - 1);
+    while (lo < hi) {
+      int mid = (lo + hi) / 2;
+      if (contents - RowContentsTop(mid) <= area) hi = mid;
+      else lo = mid + 1;
+    }
+    max_top_row_ = n == 0 ? 0 : lo;
+  }
+  int top_row = std::clamp(view_.Controller().TopRowIndex(), 0, max_top_row_);
+  scroll_top_ = RowContentsTop(top_row);
+  page_rows_ = 0;
+  while (top_row + page_rows_ < n &&
+         RowContentsTop(top_row + page_rows_ + 1) - scroll_top_ <= area)
+    ++page_rows_;
+  if (n > 0) page_rows_ = std::max(page_rows_, 1);
+  CalculateRows();
+  CalculateCellMerging();
+  CalculateFooter();
+}
+
+void TcxGridTableViewInfo::CalculateGroupByBox(int& top) {
+  GroupByBoxViewInfo = TcxGridGroupByBoxViewInfo{};
+  GroupByBoxViewInfo.Visible = view_.OptionsView().GroupByBox;
+  if (!GroupByBoxViewInfo.Visible) return;
+  ITextMeasurer& measurer = TextMeasurer();
+  GroupByBoxViewInfo.Params = view_.GetViewParams(vsGroupByBox);
+  const int height = header_height_ + 2 * cxGridGroupByBoxMargin;
+  GroupByBoxViewInfo.Bounds = TcxRect{0, top, Bounds.Right, top + height};
+  int x = cxGridGroupByBoxMargin;
+  for (int i = 0; i < view_.GroupedColumnCount(); ++i) {
+    TcxGridColumn* c = view_.GroupedColumns(i);
+    TcxGridGroupByBoxItemViewInfo item;
+    item.Column = c;
+    item.Text = c->CaptionText();
+    item.SortOrder = c->SortOrder();
+    TcxViewParams hp = view_.GetHeaderParams(c);
+    int w = measurer.TextWidth(hp.Font, item.Text) + 2 * cxGridCellTextOffset + cxGridSortMarkWidth +
+            cxGridSortMarkSpacing + 1;
+    item.Bounds = TcxRect::FromSize(x, top + cxGridGroupByBoxMargin, w, header_height_);
+    int mid = (item.Bounds.Top + item.Bounds.Bottom) / 2;
+    item.SortMarkBounds = TcxRect{item.Bounds.Right - cxGridCellTextOffset - cxGridSortMarkWidth, mid - 4,
+                                  item.Bounds.Right - cxGridCellTextOffset, mid + 4};
+    GroupByBoxViewInfo.Items.push_back(item);
+    x += w + cxGridGroupByBoxItemSpacing;
+  }
+  if (GroupByBoxViewInfo.Items.empty()) {
+    GroupByBoxViewInfo.Text = cxGridGroupByBoxHint;
+    GroupByBoxViewInfo.TextBounds = TcxRect{cxGridGroupByBoxMargin, top, Bounds.Right - cxGridGroupByBoxMargin,
+                                            top + height};
+  }
+  top += height;
+}
+
+void TcxGridTableViewInfo::CalculateHeader(int& top) {
+  HeaderViewInfo = TcxGridHeaderViewInfo{};
+  const bool shown = view_.OptionsView().Header;
+  HeaderViewInfo.Visible = shown;
+  const int height = shown ? header_height_ : 0;
+  std::vector<int> widths = ColumnWidths();
+  int total = 0;
+  for (int w : widths) total += w;
+  data_width_ = total;
+  const int available = std::max(0, Bounds.Right - data_left_);
+  left_pos_ = view_.OptionsView().ColumnAutoWidth
+                  ? 0
+                  : std::clamp(view_.Controller().LeftPos(), 0, std::max(0, total - available));
+  HeaderViewInfo.Bounds = TcxRect{0, top, Bounds.Right, top + height};
+  int x = data_left_ - left_pos_;
+  for (size_t i = 0; i < widths.size(); ++i) {
+    TcxGridColumn* c = view_.VisibleColumns(int(i));
+    TcxGridColumnHeaderViewInfo h;
+    h.Column = c;
+    h.Bounds = TcxRect{x, top, x + widths[i], top + height};
+    h.Text = c->CaptionText();
+    h.AlignmentHorz = c->HeaderAlignmentHorz();
+    h.Params = view_.GetHeaderParams(c);
+    h.SortOrder = c->SortOrder();
+    h.Filtered = view_.DataController().IsColumnFiltered(*c);
+    TcxRect text = TextRectOf(h.Bounds);
+    if (CanFilter(view_, *c)) {
+      h.FilterButtonBounds = TcxRect{h.Bounds.Right - 1 - cxGridFilterButtonWidth, h.Bounds.Top + 1,
+                                     h.Bounds.Right - 1, h.Bounds.Bottom - 1};
+      text.Right = std::max(text.Left, h.FilterButtonBounds.Left - 1);
+    }
+    if (h.SortOrder != TcxDataSortOrder::soNone && height > 0) {
+      int mid = (h.Bounds.Top + h.Bounds.Bottom) / 2;
+      h.SortMarkBounds = TcxRect{text.Right - cxGridSortMarkWidth, mid - 4, text.Right, mid + 4};
+      text.Right = std::max(text.Left, h.SortMarkBounds.Left - cxGridSortMarkSpacing);
+    }
+    h.TextBounds = text;
+    HeaderViewInfo.Items.push_back(h);
+    x += widths[i];
+  }
+  top += height;
+}
+
+int TcxGridTableViewInfo::RowCount() const { return view_.ViewData().RecordCount(); }
+
+int TcxGridTableViewInfo::RowHeight(int row_index) const {
+  if (level_count_ == 0) return data_row_height_;
+  return view_.ViewData().Records(row_index)->IsData() ? data_row_height_ : group_row_height_;
+}
+
+int TcxGridTableViewInfo::RowContentsTop(int row_index) const {
+  if (level_count_ == 0 || group_rows_before_.empty()) return row_index * data_row_height_;
+  int groups = group_rows_before_[size_t(row_index)];
+  return (row_index - groups) * data_row_height_ + groups * group_row_height_;
+}
+
+int TcxGridTableViewInfo::RowAtContentsY(int y) const {
+  const int n = RowCount();
+  if (y < 0 || n == 0 || y >= ContentsHeight()) return -1;
+  int lo = 0, hi = n - 1;
+  while (lo < hi) {
+    int mid = (lo + hi + 1) / 2;
+    if (RowContentsTop(mid) <= y) lo = mid;
+    else hi = mid - 1;
+  }
+  return lo;
+}
+
+TcxRect TcxGridTableViewInfo::RowBounds(int row_index) const {
+  int top = RowsAreaBounds.Top + RowContentsTop(row_index) - scroll_top_;
+  int left = data_left_ - left_pos_;
+  return TcxRect{left, top, left + data_width_, top + RowHeight(row_index)};
+}
+
+TcxGridRowViewInfo TcxGridTableViewInfo::CalculateRow(int row_index) const {
+  TcxGridViewData& data = const_cast<TcxGridTableView&>(view_).ViewData();
+  TcxGridRowViewInfo row;
+  row.Record = data.Records(row_index);
+  row.RowIndex = row_index;
+  row.Bounds = RowBounds(row_index);
+  row.DataHeight = row.Bounds.Height();
+  row.Focused = row.Record->Focused();
+  row.Selected = row.Record->Selected();
+  const TcxRect& b = row.Bounds;
+  const int level = row.Record->Level();
+  if (!row.Record->IsData()) {
+    for (int l = 0; l <= level; ++l) {
+      TcxGridIndentViewInfo indent;
+      indent.Bounds = TcxRect{b.Left + l * cxGridLevelIndent, b.Top, b.Left + (l + 1) * cxGridLevelIndent, b.Bottom};
+      indent.Level = l;
+      indent.HasButton = l == level;
+      row.Indents.push_back(indent);
+    }
+    const TcxRect& own = row.Indents.back().Bounds;
+    int bx = own.Left + (own.Width() - cxGridExpandButtonSize) / 2;
+    int by = own.Top + (own.Height() - cxGridExpandButtonSize) / 2;
+    row.ExpandButtonBounds = TcxRect::FromSize(bx, by, cxGridExpandButtonSize, cxGridExpandButtonSize);
+    row.TextAreaBounds = TcxRect{own.Right, b.Top, std::max(own.Right, b.Right), b.Bottom};
+    row.TextBounds = TextRectOf(row.TextAreaBounds);
+    row.Text = row.Record->DisplayCaption();
+    row.Params = view_.GetGroupParams(row.Record, level);
+    return row;
+  }
+  for (int l = 0; l < level; ++l) {
+    TcxGridIndentViewInfo indent;
+    indent.Bounds = TcxRect{b.Left + l * cxGridLevelIndent, b.Top, b.Left + (l + 1) * cxGridLevelIndent, b.Bottom};
+    indent.Level = l;
+    row.Indents.push_back(indent);
+  }
+  row.Params = view_.GetContentParams(row.Record, nullptr);
+  const int cells_left = b.Left + level * cxGridLevelIndent;
+  row.Cells.reserve(HeaderViewInfo.Items.size());
+  for (const TcxGridColumnHeaderViewInfo& h : HeaderViewInfo.Items) {
+    TcxGridDataCellViewInfo cell;
+    cell.Column = h.Column;
+    cell.Bounds = TcxRect{std::max(h.Bounds.Left, cells_left), b.Top, std::max(h.Bounds.Right, cells_left), b.Bottom};
+    cell.TextBounds = TextRectOf(cell.Bounds);
+    cell.Text = h.Column->GetDisplayText(*row.Record);
+    cell.AlignmentHorz = h.Column->GetProperties(row.Record).Alignment.Horz;
+    cell.Params = view_.GetContentParams(row.Record, h.Column);
+    row.Cells.push_back(std::move(cell));
+  }
+  return row;
+}
+
+void TcxGridTableViewInfo::CalculateRows() {
+  Rows.clear();
+  const int n = RowCount();
+  if (n == 0) return;
+  int top_row = RowAtContentsY(scroll_top_);
+  if (top_row < 0) top_row = 0;
+  for (int i = top_row; i < n; ++i) {
+    if (RowsAreaBounds.Top + RowContentsTop(i) - scroll_top_ >= RowsAreaBounds.Bottom) break;
+    Rows.push_back(CalculateRow(i));
+  }
+}
+
+void TcxGridTableViewInfo::CalculateCellMerging() {
+  for (size_t c = 0; c < HeaderViewInfo.Items.size(); ++c) {
+    const TcxGridColumn* column = HeaderViewInfo.Items[c].Column;
+    if (!column->Options.CellMerging) continue;
+    TcxGridRowViewInfo* master = nullptr;
+    for (TcxGridRowViewInfo& row : Rows) {
+      if (!row.Record->IsData()) {
+        master = nullptr;
+        continue;
+      }
+      if (master && !master->Record->Expanded() && master->Cells[c].Bounds.Bottom == row.Cells[c].Bounds.Top &&
+          column->DoCompareValuesForCellMerging(*master->Record, *row.Record)) {
+        master->Cells[c].Bounds.Bottom = row.Cells[c].Bounds.Bottom;
+        master->Cells[c].TextBounds = TextRectOf(master->Cells[c].Bounds);
+        row.Cells[c].Hidden = true;
+      } else {
+        master = &row;
+      }
+    }
+  }
+}
+
+void TcxGridTableViewInfo::CalculateFooter() {
+  if (!FooterViewInfo.Visible) return;
+  const TcxDataSummary& summary = view_.DataController().Summary();
+  const TcxDataSummaryItems& items = summary.FooterSummaryItems;
+  const bool multi = view_.OptionsView().FooterMultiSummaries;
+  const TcxRect& band = FooterViewInfo.Bounds;
+  const int h = FooterViewInfo.LineHeight;
+  for (const TcxGridColumnHeaderViewInfo& header : HeaderViewInfo.Items) {
+    int count = 0;
+    for (int i = 0; i < items.Count(); ++i) {
+      TcxGridTableSummaryItem* item = items.Items(i);
+      if (item->Column != header.Column || item->Position != TcxSummaryPosition::spFooter) continue;
+      TcxGridFooterCellViewInfo cell;
+      cell.Column = header.Column;
+      cell.SummaryItem = item;
+      cell.SummaryIndex = i;
+      int top = band.Top + count * h;
+      cell.Bounds = TcxRect{std::max(header.Bounds.Left, band.Left), top,
+                            std::min(header.Bounds.Right, band.Right), top + h};
+      cell.TextBounds = TextRectOf(cell.Bounds);
+      cell.Value = summary.FooterSummaryValues(i);
+      cell.Text = item->FormatValue(cell.Value, true);
+      cell.AlignmentHorz = header.Column->FooterAlignmentHorz();
+      cell.Params = view_.GetFooterParams(nullptr, header.Column, item);
+      FooterViewInfo.Items.push_back(std::move(cell));
+      ++count;
+      if (!multi) break;
+    }
+  }
+}
+
+TcxGridHitTest TcxGridTableViewInfo::GetHitTest(TcxPoint p) const {
+  TcxGridHitTest hit;
+  if (!Bounds.Contains(p)) return hit;
+  if (GroupByBoxViewInfo.Visible && GroupByBoxViewInfo.Bounds.Contains(p)) {
+    hit.Kind = TcxGridHitTestKind::htGroupByBox;
+    for (size_t i = 0; i < GroupByBoxViewInfo.Items.size(); ++i)
+      if (GroupByBoxViewInfo.Items[i].Bounds.Contains(p)) {
+        hit.Kind = TcxGridHitTestKind::htGroupByBoxColumn;
+        hit.Column = GroupByBoxViewInfo.Items[i].Column;
+        hit.GroupByBoxIndex = int(i);
+      }
+    return hit;
+  }
+  if (HeaderViewInfo.Visible && HeaderViewInfo.Bounds.Contains(p)) {
+    hit.Kind = TcxGridHitTestKind::htHeaderPanel;
+    for (size_t i = 0; i < HeaderViewInfo.Items.size(); ++i) {
+      const TcxGridColumnHeaderViewInfo& h = HeaderViewInfo.Items[i];
+      if (!h.Bounds.Contains(p)) continue;
+      hit.Column = h.Column;
+      hit.HeaderIndex = int(i);
+      if (p.X >= h.Bounds.Right - cxGridHeaderSizingZone && view_.OptionsCustomize().ColumnHorzSizing &&
+          h.Column->Options.HorzSizing)
+        hit.Kind = TcxGridHitTestKind::htColumnHeaderSizingEdge;
+      else if (!h.FilterButtonBounds.IsEmpty() && h.FilterButtonBounds.Contains(p))
+        hit.Kind = TcxGridHitTestKind::htColumnHeaderFilterButton;
+      else
+        hit.Kind = TcxGridHitTestKind::htColumnHeader;
+      break;
+    }
+    return hit;
+  }
+  if (FooterViewInfo.Visible && p.Y >= FooterViewInfo.Bounds.Top && p.Y < FooterViewInfo.Bounds.Bottom) {
+    hit.Kind = TcxGridHitTestKind::htFooter;
+    for (const TcxGridFooterCellViewInfo& cell : FooterViewInfo.Items)
+      if (cell.Bounds.Contains(p)) {
+        hit.Kind = TcxGridHitTestKind::htFooterCell;
+        hit.Column = cell.Column;
+        hit.SummaryItem = cell.SummaryItem;
+      }
+    return hit;
+  }
+  if (!RowsAreaBounds.Contains(p)) return hit;
+  int row = RowAtContentsY(p.Y - RowsAreaBounds.Top + scroll_top_);
+  if (row < 0) {
+    hit.Kind = TcxGridHitTestKind::htRowsArea;
+    return hit;
+  }
+  hit.RowIndex = row;
+  if (IndicatorViewInfo.Visible && p.X < data_left_) {
+    hit.Kind = TcxGridHitTestKind::htIndicator;
+    return hit;
+  }
+  TcxGridRowViewInfo r = CalculateRow(row);
+  if (!r.Record->IsData()) {
+    if (r.ExpandButtonBounds.Contains(p)) hit.Kind = TcxGridHitTestKind::htExpandButton;
+    else if (r.Bounds.Contains(p)) hit.Kind = TcxGridHitTestKind::htGroupRow;
+    else hit.Kind = TcxGridHitTestKind::htRowsArea;
+    return hit;
+  }
+  for (const TcxGridDataCellViewInfo& cell : r.Cells)
+    if (cell.Bounds.Contains(p)) {
+      hit.Kind = TcxGridHitTestKind::htCell;
+      hit.Column = cell.Column;
+      return hit;
+    }
+  for (const TcxGridIndentViewInfo& indent : r.Indents)
+    if (indent.Bounds.Contains(p)) {
+      hit.Kind = TcxGridHitTestKind::htRowIndent;
+      return hit;
+    }
+  hit.Kind = TcxGridHitTestKind::htRowsArea;
+  return hit;
+}
+
+}  // namespace halvenk

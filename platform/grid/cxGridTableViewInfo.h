@@ -1,0 +1,242 @@
+// The pixel layout of a table view at its current size: one computation that the widget paints,
+// hit-testing inverts and the export reads. Coordinates are the view's client pixels (x to the
+// right, y down, origin at the top-left of the view). Rows have contents coordinates (y = 0 at
+// the top of the first row); the visible rows are also given in client pixels, offset by the
+// scroll position, and that one offset is all that separates the two.
+//
+// From top to bottom: the group-by box, the header panel, the rows area and the footer band
+// (at the bottom of the view). Horizontally, the indicator column (when shown) and then the
+// data area, whose columns start at DataLeft() - LeftPos. In a grouped view the first header
+// spans the group indents; the first data cell of a row starts after the row's indents.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/grid/cxGridTypes.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/Variant.h"
+
+namespace halvenk {
+
+class TcxCustomGridRecord;
+class TcxGridColumn;
+class TcxGridTableSummaryItem;
+class TcxGridTableView;
+
+// Fixed measures of the layout, in pixels.
+constexpr int cxGridCellTextOffset = 3;       // text inset from a cell's left and right edges
+constexpr int cxGridCellTextOffsetVert = 2;   // text inset from a cell's top and bottom edges
+constexpr int cxGridLevelIndent = 20;         // indent of one grouping level
+constexpr int cxGridExpandButtonSize = 11;
+constexpr int cxGridFilterButtonWidth = 14;
+constexpr int cxGridSortMarkWidth = 8;
+constexpr int cxGridSortMarkSpacing = 4;
+constexpr int cxGridGroupByBoxMargin = 8;
+constexpr int cxGridGroupByBoxItemSpacing = 6;
+constexpr int cxGridFooterHeightAdd = 4;      // the footer line: the footer font's height + 4
+constexpr int cxGridHeaderSizingZone = 4;     // a header's right edge can be dragged this near
+
+// The hint in an empty group-by box.
+extern const char16_t* const cxGridGroupByBoxHint;
+
+struct TcxGridColumnHeaderViewInfo {
+  TcxGridColumn* Column = nullptr;
+  TcxRect Bounds;              // client pixels
+  UString Text;                // the caption as drawn (CaptionText)
+  TcxAlignmentHorz AlignmentHorz = TcxAlignmentHorz::taLeftJustify;
+  TcxViewParams Params;
+  TcxDataSortOrder SortOrder = TcxDataSortOrder::soNone;
+  bool Filtered = false;       // a filter on this column is active
+  TcxRect TextBounds;
+  TcxRect SortMarkBounds;      // empty when the column is not sorted
+  TcxRect FilterButtonBounds;  // empty when the column cannot be filtered
+};
+
+struct TcxGridHeaderViewInfo {
+  bool Visible = false;
+  TcxRect Bounds;  // the header panel
+  std::vector<TcxGridColumnHeaderViewInfo> Items;  // in display order
+  int Count() const { return int(Items.size()); }
+};
+
+struct TcxGridGroupByBoxItemViewInfo {
+  TcxGridColumn* Column = nullptr;
+  TcxRect Bounds;
+  UString Text;
+  TcxDataSortOrder SortOrder = TcxDataSortOrder::soNone;
+  TcxRect SortMarkBounds;
+};
+
+struct TcxGridGroupByBoxViewInfo {
+  bool Visible = false;
+  TcxRect Bounds;
+  TcxViewParams Params;
+  UString Text;        // the hint, shown when no column is grouped
+  TcxRect TextBounds;
+  std::vector<TcxGridGroupByBoxItemViewInfo> Items;  // grouped columns in grouping order
+};
+
+struct TcxGridIndicatorViewInfo {
+  bool Visible = false;
+  int Width = 0;
+};
+
+struct TcxGridDataCellViewInfo {
+  TcxGridColumn* Column = nullptr;
+  TcxRect Bounds;
+  TcxRect TextBounds;
+  UString Text;        // the display text after the column's OnGetDisplayText
+  TcxAlignmentHorz AlignmentHorz = TcxAlignmentHorz::taLeftJustify;
+  TcxViewParams Params;
+  bool Hidden = false;  // merged into the cell above (cell merging)
+};
+
+struct TcxGridIndentViewInfo {
+  TcxRect Bounds;
+  int Level = 0;
+  bool HasButton = false;  // the group row's own indent with its +/- box
+};
+
+// The layout of one row.
+struct TcxGridRowViewInfo {
+  TcxCustomGridRecord* Record = nullptr;
+  int RowIndex = 0;
+  TcxRect Bounds;          // the whole row over the data area, client pixels
+  int DataHeight = 0;      // the record's data height
+  bool HasPreview = false; // rows of this grid show no preview
+  int PreviewHeight = 0;
+  std::vector<TcxGridIndentViewInfo> Indents;  // level 0 first
+  // Group rows.
+  TcxRect ExpandButtonBounds;
+  TcxRect TextAreaBounds;  // from the end of the indents to the data area's right edge
+  TcxRect TextBounds;
+  UString Text;            // the group row's display caption
+  TcxViewParams Params;    // group or content parameters
+  // Data rows, one cell per header cell.
+  std::vector<TcxGridDataCellViewInfo> Cells;
+  bool Focused = false;
+  bool Selected = false;
+};
+
+struct TcxGridFooterCellViewInfo {
+  TcxGridColumn* Column = nullptr;
+  TcxGridTableSummaryItem* SummaryItem = nullptr;
+  int SummaryIndex = -1;  // index among the footer summary items
+  TcxRect Bounds;
+  TcxRect TextBounds;
+  UString Text;
+  Variant Value;
+  TcxAlignmentHorz AlignmentHorz = TcxAlignmentHorz::taLeftJustify;
+  TcxViewParams Params;
+};
+
+struct TcxGridFooterViewInfo {
+  bool Visible = false;
+  TcxRect Bounds;     // the band, over the data area
+  int LineHeight = 0; // one footer line: the footer font's height + 4
+  int RowCount = 1;   // footer lines (more with FooterMultiSummaries)
+  TcxViewParams Params;
+  std::vector<TcxGridFooterCellViewInfo> Items;
+};
+
+enum class TcxGridHitTestKind : uint8_t {
+  htNone,
+  htGroupByBox,
+  htGroupByBoxColumn,
+  htHeaderPanel,          // the header panel outside the headers
+  htColumnHeader,
+  htColumnHeaderFilterButton,
+  htColumnHeaderSizingEdge,
+  htIndicator,
+  htCell,                 // a data cell
+  htRowIndent,            // an indent of a data row
+  htGroupRow,
+  htExpandButton,
+  htRowsArea,             // the rows area below the last row
+  htFooter,
+  htFooterCell,
+};
+
+struct TcxGridHitTest {
+  TcxGridHitTestKind Kind = TcxGridHitTestKind::htNone;
+  TcxGridColumn* Column = nullptr;
+  int RowIndex = -1;
+  int HeaderIndex = -1;      // among the header cells
+  int GroupByBoxIndex = -1;  // among the group-by box items
+  TcxGridTableSummaryItem* SummaryItem = nullptr;
+};
+
+class TcxGridTableViewInfo {
+ public:
+  explicit TcxGridTableViewInfo(const TcxGridTableView& view) : view_(view) {}
+
+  void Calculate();
+
+  TcxRect Bounds;  // the whole view
+  TcxGridGroupByBoxViewInfo GroupByBoxViewInfo;
+  TcxGridHeaderViewInfo HeaderViewInfo;
+  TcxGridIndicatorViewInfo IndicatorViewInfo;
+  TcxGridFooterViewInfo FooterViewInfo;
+  // The rows area between the header panel and the footer.
+  TcxRect RowsAreaBounds;
+  // The visible rows, from the top row down to the last one that reaches into the rows area.
+  std::vector<TcxGridRowViewInfo> Rows;
+
+  int DataLeft() const { return data_left_; }       // x where the data area starts
+  int DataWidth() const { return data_width_; }     // width of the data area (all columns)
+  int IndentWidth() const { return cxGridLevelIndent; }
+  int GroupLevelCount() const { return level_count_; }
+  int DataRowHeight() const { return data_row_height_; }
+  int GroupRowHeight() const { return group_row_height_; }
+  int HeaderHeight() const { return header_height_; }
+  int LeftPos() const { return left_pos_; }
+  TcxBorders GridLines() const { return grid_lines_; }
+  TColor GridLineColor() const { return grid_line_color_; }
+
+  // Rows in contents coordinates.
+  int RowCount() const;
+  int RowHeight(int row_index) const;
+  int RowContentsTop(int row_index) const;  // row_index == RowCount() gives ContentsHeight()
+  int ContentsHeight() const { return RowContentsTop(RowCount()); }
+  // The contents y shown at the top of the rows area (the top row's contents top).
+  int ScrollTop() const { return scroll_top_; }
+  // A row's rectangle in client pixels at the current scroll position (may lie outside).
+  TcxRect RowBounds(int row_index) const;
+  // The row at a contents y, or -1 below the last row.
+  int RowAtContentsY(int y) const;
+  // Rows that fit whole in the rows area from the top row down (at least 1 when there are
+  // rows), and the largest top row that still fills the area.
+  int PageRowCount() const { return page_rows_; }
+  int MaxTopRowIndex() const { return max_top_row_; }
+  // The layout of any row at the current scroll position (also one not on screen).
+  TcxGridRowViewInfo CalculateRow(int row_index) const;
+
+  TcxGridHitTest GetHitTest(TcxPoint p) const;
+
+ private:
+  void CalculateGroupByBox(int& top);
+  void CalculateHeader(int& top);
+  void CalculateFooter();
+  void CalculateRows();
+  void CalculateCellMerging();
+  std::vector<int> ColumnWidths() const;
+
+  const TcxGridTableView& view_;
+  int data_left_ = 0;
+  int data_width_ = 0;
+  int level_count_ = 0;
+  int data_row_height_ = 0;
+  int group_row_height_ = 0;
+  int header_height_ = 0;
+  int left_pos_ = 0;
+  int scroll_top_ = 0;
+  int page_rows_ = 0;
+  int max_top_row_ = 0;
+  TcxBorders grid_lines_ = 0;
+  TColor grid_line_color_ = clBtnShadow;
+  std::vector<int32_t> group_rows_before_;  // per row: group rows above it (grouped views)
+  uint64_t rows_version_ = ~uint64_t(0);    // the rows group_rows_before_ was counted for
+};
+
+}  // namespace halvenk

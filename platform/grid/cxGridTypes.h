@@ -1,0 +1,80 @@
+// Small value types the data grid shares with everyone who reads it: rectangles and points in
+// pixels, alignments, grid-line settings, sort orders and the visual parameters of an element.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/rtl/Colors.h"
+#include "platform/rtl/TextMeasurer.h"
+
+namespace halvenk {
+
+struct TcxPoint {
+  int X = 0;
+  int Y = 0;
+  bool operator==(const TcxPoint&) const = default;
+};
+
+// A rectangle in whole pixels with exclusive right and bottom edges.
+struct TcxRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+
+  static TcxRect FromSize(int left, int top, int width, int height) {
+    return TcxRect{left, top, left + width, top + height};
+  }
+  int Width() const { return Right - Left; }
+  int Height() const { return Bottom - Top; }
+  bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  bool Contains(TcxPoint p) const {
+    return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom;
+  }
+  TcxRect Offset(int dx, int dy) const { return TcxRect{Left + dx, Top + dy, Right + dx, Bottom + dy}; }
+  TcxRect Inflate(int dx, int dy) const { return TcxRect{Left - dx, Top - dy, Right + dx, Bottom + dy}; }
+  TcxRect Intersect(const TcxRect& r) const {
+    TcxRect x{std::max(Left, r.Left), std::max(Top, r.Top), std::min(Right, r.Right),
+              std::min(Bottom, r.Bottom)};
+    if (x.IsEmpty()) return TcxRect{};
+    return x;
+  }
+  bool operator==(const TcxRect&) const = default;
+};
+
+enum class TcxAlignmentHorz : uint8_t { taLeftJustify, taRightJustify, taCenter };
+
+// Which lines separate the cells of a view.
+enum class TcxGridLines : uint8_t { glBoth, glNone, glVertical, glHorizontal };
+
+// The sides of a cell; a set is a bit mask of these.
+enum TcxBorder : uint8_t { bLeft = 1, bTop = 2, bRight = 4, bBottom = 8 };
+using TcxBorders = uint8_t;
+constexpr TcxBorders cxBordersAll = bLeft | bTop | bRight | bBottom;
+
+// The sides drawn for a grid-line setting: both -> all four, vertical -> left and right,
+// horizontal -> top and bottom, none -> none.
+constexpr TcxBorders GridLinesToBorders(TcxGridLines lines) {
+  switch (lines) {
+    case TcxGridLines::glBoth: return cxBordersAll;
+    case TcxGridLines::glVertical: return bLeft | bRight;
+    case TcxGridLines::glHorizontal: return bTop | bBottom;
+    case TcxGridLines::glNone: break;
+  }
+  return 0;
+}
+
+enum class TcxDataSortOrder : uint8_t { soNone, soAscending, soDescending };
+
+// The visual parameters of one element of a view: background, text colour and font. Colours
+// may be system colours (resolve them with ColorToRGB); Bitmap is not used by this grid.
+struct TcxViewParams {
+  const void* Bitmap = nullptr;
+  TColor Color = clWindow;
+  TFontDesc Font;
+  TColor TextColor = clWindowText;
+  bool operator==(const TcxViewParams&) const = default;
+};
+
+}  // namespace halvenk

@@ -1,0 +1,264 @@
+// The view info with the deterministic measurer (Roboto 13 px: 6 px per character, lines of
+// 17 px): data rows 22 px, group rows 26 px, headers 24 px, footer lines 21 px, indents 20 px.
+#include <gtest/gtest.h>
+
+#include "GridTestSupport.h"
+#include "platform/rtl/TextMeasurer.h"
+
+namespace halvenk {
+namespace {
+
+using gridtest::CheckInvariants;
+using gridtest::Field;
+using gridtest::MakeDataSet;
+using gridtest::MakeStaff;
+using gridtest::TTestGrid;
+
+std::string RectText(const TcxRect& r) {
+  return "(" + std::to_string(r.Left) + "," + std::to_string(r.Top) + ")-(" + std::to_string(r.Right) + "," +
+         std::to_string(r.Bottom) + ")";
+}
+
+class GridLayout : public ::testing::Test {
+ protected:
+  TFixedTextMeasurer measurer_;
+  TScopedTextMeasurer scoped_{measurer_};
+};
+
+TEST_F(GridLayout, shouldFitColumnsToTheirWidestTextThenScaleThemToTheViewWidth) {
+  // Given a list like the GSS list: names, surnames, file numbers, a footer count
+  auto ds = MakeDataSet({Field(u"ADI", TFieldType::ftString, 50), Field(u"SOYADI", TFieldType::ftString, 50),
+                         Field(u"DOSYA_NO", TFieldType::ftFloat)},
+                        {"Ali|Yılmaz|1234567", "Mehmet Can Yılmazoğlu|Öztürk|12", "-|-|-"});
+  ds->Open();
+  TDataSource source(ds.get());
+  TTestGrid t(source);
+  TcxGridTableView& view = *t.view;
+  t.Column("ADI")->SetCaption(u"Hasta Adı");
+  t.Column("SOYADI")->SetCaption(u"Hasta Soyadı");
+  t.Column("DOSYA_NO")->SetCaption(u"Dosya");
+  view.OptionsView().Footer = true;
+  view.OptionsView().GroupByBox = false;
+  view.DataController().Summary().FooterSummaryItems.Add(t.Column("DOSYA_NO"), TcxSummaryPosition::spFooter,
+                                                         TcxSummaryKind::skCount, u"'Toplam kayıt: '0");
+  // When best fit runs: the widest of header (caption + 7 + filter button 15), footer text + 7
+  // and every row's text + 7
+  view.ApplyBestFit();
+  EXPECT_EQ(t.Column("ADI")->Width(), 21 * 6 + 7);         // "Mehmet Can Yılmazoğlu"
+  EXPECT_EQ(t.Column("SOYADI")->Width(), 12 * 6 + 7 + 15); // the header "Hasta Soyadı"
+  EXPECT_EQ(t.Column("DOSYA_NO")->Width(), 15 * 6 + 7);    // "Toplam kayıt: 3"
+  // Without auto width the header cells take those widths
+  const TcxGridTableViewInfo* vi = &view.ViewInfo();
+  EXPECT_EQ(RectText(vi->HeaderViewInfo.Items[0].Bounds), "(0,0)-(133,24)");
+  EXPECT_EQ(RectText(vi->HeaderViewInfo.Items[2].Bounds), "(227,0)-(324,24)");
+  // Then with column auto width the widths scale to the view's 400 pixels
+  view.OptionsView().ColumnAutoWidth = true;
+  vi = &view.ViewInfo();
+  EXPECT_EQ(RectText(vi->HeaderViewInfo.Items[0].Bounds), "(0,0)-(164,24)");
+  EXPECT_EQ(RectText(vi->HeaderViewInfo.Items[1].Bounds), "(164,0)-(280,24)");
+  EXPECT_EQ(RectText(vi->HeaderViewInfo.Items[2].Bounds), "(280,0)-(400,24)");
+  EXPECT_EQ(vi->DataWidth(), 400);
+  // Rows start under the header, one per record, 22 pixels each
+  EXPECT_EQ(vi->DataRowHeight(), 22);
+  ASSERT_EQ(vi->Rows.size(), 3u);
+  EXPECT_EQ(RectText(vi->Rows[1].Bounds), "(0,46)-(400,68)");
+  EXPECT_EQ(RectText(vi->Rows[1].Cells[2].Bounds), "(280,46)-(400,68)");
+  EXPECT_EQ(vi->Rows[1].Cells[2].AlignmentHorz, TcxAlignmentHorz::taRightJustify);
+  // The footer band at the bottom: one line of 17 + 4 pixels; its cell exactly under "Dosya"
+  EXPECT_EQ(vi->FooterViewInfo.LineHeight, 21);
+  EXPECT_EQ(RectText(vi->FooterViewInfo.Bounds), "(0,279)-(400,300)");
+  ASSERT_EQ(vi->FooterViewInfo.Items.size(), 1u);
+  EXPECT_EQ(RectText(vi->FooterViewInfo.Items[0].Bounds), "(280,279)-(400,300)");
+  EXPECT_EQ(vi->FooterViewInfo.Items[0].Text, u"Toplam kayıt: 3");
+  EXPECT_EQ(vi->FooterViewInfo.Items[0].Value.AsInteger(), 3);
+  EXPECT_EQ(RectText(vi->RowsAreaBounds), "(0,24)-(400,279)");
+  // Best fit again after auto width: the proportions come from the fitted widths
+  view.ApplyBestFit();
+  EXPECT_EQ(view.ViewInfo().HeaderViewInfo.Items[1].Bounds.Width(), 116);
+}
+
+TEST_F(GridLayout, shouldLayOutGroupRowsIndentsAndDataCellsWhereTheExportReadsThem) {
+  auto ds = MakeStaff({"Doktor|Ali|1|205", "Hemşire|Ayşe|2|118", "Doktor|Cem|3|207"});
+  ds->Open();
+  TDataSource source(ds.get());
+  TTestGrid t(source);
+  TcxGridTableView& view = *t.view;
+  view.OptionsView().ColumnAutoWidth = true;
+  view.OptionsView().Indicator = true;
+  t.Column("TUR")->SetGroupIndex(0);
+  view.DataController().FullExpand();
+  const TcxGridTableViewInfo& vi = view.ViewInfo();
+  // The group-by box (24 + 2 x 8) holds the grouped column; the header panel follows.
+  EXPECT_EQ(RectText(vi.GroupByBoxViewInfo.Bounds), "(0,0)-(400,40)");
+  ASSERT_EQ(vi.GroupByBoxViewInfo.Items.size(), 1u);
+  // "TUR": 3 x 6 + 7 for the text, 8 + 4 for its sort mark
+  EXPECT_EQ(RectText(vi.GroupByBoxViewInfo.Items[0].Bounds), "(8,8)-(45,32)");
+  EXPECT_EQ(RectText(vi.HeaderViewInfo.Bounds), "(0,40)-(400,64)");
+  // The indicator takes 12 pixels; the first header spans the group indent.
+  EXPECT_EQ(vi.DataLeft(), 12);
+  EXPECT_EQ(vi.DataWidth(), 388);
+  EXPECT_EQ(vi.HeaderViewInfo.Items[0].Bounds.Left, 12);
+  EXPECT_EQ(vi.HeaderViewInfo.Items.back().Bounds.Right, 400);
+  // A group row: 26 pixels, its indent with the +/- box centred, its text from the indent on.
+  ASSERT_GE(vi.Rows.size(), 3u);
+  const TcxGridRowViewInfo& group = vi.Rows[0];
+  EXPECT_EQ(vi.GroupRowHeight(), 26);
+  EXPECT_EQ(RectText(group.Bounds), "(12,64)-(400,90)");
+  ASSERT_EQ(group.Indents.size(), 1u);
+  EXPECT_EQ(RectText(group.Indents[0].Bounds), "(12,64)-(32,90)");
+  EXPECT_EQ(RectText(group.ExpandButtonBounds), "(16,71)-(27,82)");
+  EXPECT_EQ(RectText(group.TextAreaBounds), "(32,64)-(400,90)");
+  EXPECT_EQ(group.Text, u"TUR : Doktor");
+  // A data row under the group: one empty indent, the first cell from the indent's right edge.
+  const TcxGridRowViewInfo& data = vi.Rows[1];
+  EXPECT_EQ(RectText(data.Bounds), "(12,90)-(400,112)");
+  ASSERT_EQ(data.Indents.size(), 1u);
+  EXPECT_EQ(RectText(data.Indents[0].Bounds), "(12,90)-(32,112)");
+  EXPECT_EQ(data.Cells[0].Bounds.Left, 32);
+  EXPECT_EQ(data.Cells[0].Bounds.Right, vi.HeaderViewInfo.Items[0].Bounds.Right);
+  EXPECT_EQ(data.Cells[0].Text, u"Ali");
+  // Contents coordinates: rows stack from 0; the visible rows are those offset by the scroll.
+  EXPECT_EQ(vi.RowContentsTop(0), 0);
+  EXPECT_EQ(vi.RowContentsTop(1), 26);
+  EXPECT_EQ(vi.RowContentsTop(3), 26 + 2 * 22);
+  EXPECT_EQ(vi.ContentsHeight(), 2 * 26 + 3 * 22);
+  // The grid lines and their colour in force.
+  EXPECT_EQ(vi.GridLines(), cxBordersAll);
+  EXPECT_EQ(vi.GridLineColor(), clBtnShadow);
+  EXPECT_EQ(CheckInvariants(view), "");
+}
+
+TEST_F(GridLayout, shouldHitTestTheSameRectanglesItLaysOut) {
+  auto ds = MakeStaff({"Doktor|Ali|1|205", "Hemşire|Ayşe|2|118", "Doktor|Cem|3|207"});
+  ds->Open();
+  TDataSource source(ds.get());
+  TTestGrid t(source);
+  TcxGridTableView& view = *t.view;
+  view.OptionsView().ColumnAutoWidth = true;
+  view.OptionsView().Footer = true;
+  view.DataController().Summary().FooterSummaryItems.Add(t.Column("AD"), TcxSummaryPosition::spFooter,
+                                                         TcxSummaryKind::skCount);
+  for (const char* f : {"AD", "KAT", "DAHILI"}) t.Column(f)->SetWidth(100);
+  t.Column("TUR")->SetGroupIndex(0);
+  view.ViewData().Records(0)->Expand(false);  // "Doktor" with Ali and Cem
+  const TcxGridTableViewInfo& vi = view.ViewInfo();
+  auto centre = [](const TcxRect& r) { return TcxPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; };
+  const TcxGridColumnHeaderViewInfo& kat = vi.HeaderViewInfo.Items[1];
+  struct Case {
+    const char* name;
+    TcxPoint p;
+    TcxGridHitTestKind kind;
+    const TcxGridColumn* column;
+    int row;
+  };
+  const Case cases[] = {
+      {"group-by box", {300, 20}, TcxGridHitTestKind::htGroupByBox, nullptr, -1},
+      {"grouped column in the box", centre(vi.GroupByBoxViewInfo.Items[0].Bounds),
+       TcxGridHitTestKind::htGroupByBoxColumn, t.Column("TUR"), -1},
+      {"header", centre(kat.Bounds), TcxGridHitTestKind::htColumnHeader, t.Column("KAT"), -1},
+      {"filter button", centre(kat.FilterButtonBounds), TcxGridHitTestKind::htColumnHeaderFilterButton,
+       t.Column("KAT"), -1},
+      {"sizing edge", {kat.Bounds.Right - 1, kat.Bounds.Top + 5}, TcxGridHitTestKind::htColumnHeaderSizingEdge,
+       t.Column("KAT"), -1},
+      {"expand button", centre(vi.Rows[0].ExpandButtonBounds), TcxGridHitTestKind::htExpandButton, nullptr, 0},
+      {"group row text", centre(vi.Rows[0].TextAreaBounds), TcxGridHitTestKind::htGroupRow, nullptr, 0},
+      {"indent of a data row", centre(vi.Rows[2].Indents[0].Bounds), TcxGridHitTestKind::htRowIndent, nullptr, 2},
+      {"data cell", centre(vi.Rows[2].Cells[1].Bounds), TcxGridHitTestKind::htCell, t.Column("KAT"), 2},
+      {"first pixel of a row", {5, vi.Rows[2].Bounds.Top}, TcxGridHitTestKind::htRowIndent, nullptr, 2},
+      {"last pixel of a group row", {5, vi.Rows[3].Bounds.Bottom - 1}, TcxGridHitTestKind::htGroupRow, nullptr, 3},
+      {"below the rows", {200, vi.Rows.back().Bounds.Bottom + 5}, TcxGridHitTestKind::htRowsArea, nullptr, -1},
+      {"footer cell", centre(vi.FooterViewInfo.Items[0].Bounds), TcxGridHitTestKind::htFooterCell, t.Column("AD"), -1},
+      {"footer band", {vi.FooterViewInfo.Bounds.Right - 2, vi.FooterViewInfo.Bounds.Top + 3},
+       TcxGridHitTestKind::htFooter, nullptr, -1},
+      {"outside", {500, 10}, TcxGridHitTestKind::htNone, nullptr, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TcxGridHitTest hit = vi.GetHitTest(c.p);
+    EXPECT_EQ(int(hit.Kind), int(c.kind));
+    EXPECT_EQ(hit.Column, c.column);
+    EXPECT_EQ(hit.RowIndex, c.row);
+  }
+}
+
+TEST_F(GridLayout, shouldScrollByRowsAndKeepTheFocusedRowInSight) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < 50; ++i) rows.push_back("Doktor|Kişi " + std::to_string(i) + "|" + std::to_string(i) + "|1");
+  auto ds = MakeStaff(rows);
+  ds->Open();
+  TDataSource source(ds.get());
+  TTestGrid t(source);
+  TcxGridTableView& view = *t.view;
+  view.OptionsView().GroupByBox = false;
+  view.OptionsView().ColumnAutoWidth = true;
+  // 300 - 24 = 276 pixels of rows: 12 whole rows of 22
+  EXPECT_EQ(view.ViewInfo().PageRowCount(), 12);
+  EXPECT_EQ(view.ViewInfo().MaxTopRowIndex(), 50 - 12);
+  EXPECT_EQ(view.ViewInfo().Rows.size(), 13u);  // the 13th shows in part
+  // Focusing row 20 scrolls it to the bottom of the area
+  view.Controller().SetFocusedRowIndex(20);
+  EXPECT_EQ(view.Controller().TopRowIndex(), 9);
+  EXPECT_EQ(view.ViewInfo().ScrollTop(), 9 * 22);
+  EXPECT_EQ(RectText(view.ViewInfo().RowBounds(20)), "(0,266)-(400,288)");
+  EXPECT_EQ(view.ViewInfo().GetHitTest(TcxPoint{10, 270}).RowIndex, 20);
+  // Paging down moves both by a page; the top row never passes the last page
+  view.Controller().GoToNextPage();
+  EXPECT_EQ(view.Controller().FocusedRowIndex(), 32);
+  view.Controller().SetTopRowIndex(1000);
+  EXPECT_EQ(view.Controller().TopRowIndex(), 38);
+  // A taller view needs no scrolling
+  t.grid.SetSize(400, 2000);
+  EXPECT_EQ(view.Controller().TopRowIndex(), 0);
+  EXPECT_EQ(view.ViewInfo().MaxTopRowIndex(), 0);
+}
+
+TEST_F(GridLayout, shouldKeepHeaderExtentsWhenHeadersAreHiddenAndStackMultipleSummaries) {
+  auto ds = MakeStaff({"Doktor|Ali|1|205", "Hemşire|Ayşe|2|118"});
+  ds->Open();
+  TDataSource source(ds.get());
+  TTestGrid t(source);
+  TcxGridTableView& view = *t.view;
+  view.OptionsView().Header = false;
+  view.OptionsView().GroupByBox = false;
+  view.OptionsView().Footer = true;
+  view.OptionsView().FooterMultiSummaries = true;
+  view.OptionsView().GridLines = TcxGridLines::glHorizontal;
+  view.OptionsView().GridLineColor = clRed;
+  TcxDataSummaryItems& items = view.DataController().Summary().FooterSummaryItems;
+  items.Add(t.Column("KAT"), TcxSummaryPosition::spFooter, TcxSummaryKind::skSum);
+  items.Add(t.Column("KAT"), TcxSummaryPosition::spFooter, TcxSummaryKind::skMax);
+  items.Add(nullptr, TcxSummaryPosition::spFooter, TcxSummaryKind::skCount);  // shown nowhere
+  const TcxGridTableViewInfo& vi = view.ViewInfo();
+  EXPECT_FALSE(vi.HeaderViewInfo.Visible);
+  ASSERT_EQ(vi.HeaderViewInfo.Items.size(), 4u);
+  EXPECT_EQ(vi.HeaderViewInfo.Items[1].Bounds.Height(), 0);
+  EXPECT_GT(vi.HeaderViewInfo.Items[1].Bounds.Width(), 0);
+  EXPECT_EQ(vi.Rows[0].Bounds.Top, 0);
+  // Two summaries under one column: two footer lines
+  EXPECT_EQ(vi.FooterViewInfo.RowCount, 2);
+  EXPECT_EQ(RectText(vi.FooterViewInfo.Bounds), "(0,258)-(" + std::to_string(vi.DataWidth()) + ",300)");
+  ASSERT_EQ(vi.FooterViewInfo.Items.size(), 2u);
+  EXPECT_EQ(vi.FooterViewInfo.Items[0].Text, u"3");
+  EXPECT_EQ(vi.FooterViewInfo.Items[1].Text, u"2");
+  EXPECT_EQ(vi.FooterViewInfo.Items[1].Bounds.Top, 279);
+  EXPECT_EQ(vi.GridLines(), bTop | bBottom);
+  EXPECT_EQ(vi.GridLineColor(), clRed);
+}
+
+TEST_F(GridLayout, shouldMergeEqualNeighbouringCellsOfAMergingColumn) {
+  auto ds = MakeStaff({"Doktor|Ali|1|205", "Doktor|Cem|1|207", "Hemşire|Ayşe|1|118", "Doktor|Ece|2|1"});
+  ds->Open();
+  TDataSource source(ds.get());
+  TTestGrid t(source);
+  t.Column("TUR")->Options.CellMerging = true;
+  const TcxGridTableViewInfo& vi = t.view->ViewInfo();
+  ASSERT_EQ(vi.Rows.size(), 4u);
+  EXPECT_EQ(vi.Rows[0].Cells[0].Bounds.Height(), 44);  // two doctors
+  EXPECT_TRUE(vi.Rows[1].Cells[0].Hidden);
+  EXPECT_FALSE(vi.Rows[2].Cells[0].Hidden);
+  EXPECT_FALSE(vi.Rows[3].Cells[0].Hidden);            // not next to the first two
+  EXPECT_EQ(vi.Rows[1].Cells[1].Bounds.Height(), 22);  // other columns do not merge
+}
+
+}  // namespace
+}  // namespace halvenk
