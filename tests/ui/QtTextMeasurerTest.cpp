@@ -6,16 +6,12 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 
+#include "ui/TestApplication.h"
+
 namespace halvenk {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "halvenk_ui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
+QApplication& App() { return TestApplication(); }
 
 TEST(QtTextMeasurer, shouldGiveTheWorkbookDefaultFontAMaximumDigitWidthOfSeven) {
   App();

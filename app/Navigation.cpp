@@ -1,0 +1,137 @@
+// The navigation bar, the page control, and the dispatch from the navigation items and the
+// search button to the lists' run routines; the run routines themselves.
+#include <QVBoxLayout>
+
+#include "app/Publisher.h"
+#include "app/main.h"
+#include "data/datamodul.h"
+#include "platform/db/Query.h"
+#include "platform/grid/cxGridTableView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavBar.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/WebBrowser.h"
+
+namespace halvenk {
+
+namespace {
+
+// Page indexes of the page control.
+constexpr int kPageGss = 0;
+constexpr int kPageFatura = 1;
+constexpr int kPageRehber = 2;
+constexpr int kPageAfet = 3;
+
+}  // namespace
+
+void TForm1::CreateNavBar() {
+  dxNavBar1 = new TdxNavBar(this);
+  dxNavBar1->setObjectName(QStringLiteral("dxNavBar1"));
+  dxNavBar1->setFixedWidth(193);
+  dxNavBar1->setEnabled(false);
+
+  // The item names run in the reverse of their display order.
+  dxNavBar1Item4 = &dxNavBar1->AddItem(u"dxNavBar1Item4", u"GSS Alınmayan");
+  dxNavBar1Item3 = &dxNavBar1->AddItem(u"dxNavBar1Item3", u"Fatura Kesilmeyen");
+  dxNavBar1Item2 = &dxNavBar1->AddItem(u"dxNavBar1Item2", u"Doğal Afet Hastaları");
+  dxNavBar1Item1 = &dxNavBar1->AddItem(u"dxNavBar1Item1", u"Rehber");
+  dxNavBar1Item4->OnClick = [this](QObject* sender) { dxNavBar1Item4Click(sender); };
+  dxNavBar1Item3->OnClick = [this](QObject* sender) { dxNavBar1Item3Click(sender); };
+  dxNavBar1Item2->OnClick = [this](QObject* sender) { dxNavBar1Item2Click(sender); };
+  dxNavBar1Item1->OnClick = [this](QObject* sender) { dxNavBar1Item1Click(sender); };
+
+  bar_hk = &dxNavBar1->AddGroup(u"bar_hk", u"Hasta Kabul");
+  for (TdxNavBarItem* item : {dxNavBar1Item4, dxNavBar1Item3, dxNavBar1Item2, dxNavBar1Item1})
+    bar_hk->AddLink(*item);
+  bar_faturalama = &dxNavBar1->AddGroup(u"bar_faturalama", u"Faturalama");
+  bar_duyuru = &dxNavBar1->AddGroup(u"bar_duyuru", u"Duyurular");
+  bar_duyuru->OnClick = [this](QObject* sender) { bar_duyuruClick(sender); };
+}
+
+void TForm1::CreatePages() {
+  cxPageControl1 = new TcxPageControl(this);
+  cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
+  cxPageControl1->setEnabled(false);
+  tab_gss = cxPageControl1->AddPage(u"tab_gss", u"GSS Alınmayan");
+  tab_fatura = cxPageControl1->AddPage(u"tab_fatura", u"Fatura Kesmediklerim");
+  tab_rehber = cxPageControl1->AddPage(u"tab_rehber", u"Rehber");
+  tab_afet = cxPageControl1->AddPage(u"tab_afet", u"Doğal Afet");
+  tab_duyuru = cxPageControl1->AddPage(u"tab_duyuru", u"Duyurular");
+  for (QWidget* page : {tab_gss, tab_fatura, tab_rehber, tab_afet, tab_duyuru}) {
+    auto* fill = new QVBoxLayout(page);
+    fill->setContentsMargins(0, 0, 0, 0);
+  }
+  WebBrowser1 = new TWebBrowser(tab_duyuru);
+  WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+  tab_duyuru->layout()->addWidget(WebBrowser1);
+  cxPageControl1->SetActivePageIndex(kPageAfet);
+}
+
+void TForm1::dxNavBar1Item4Click(QObject*) {
+  cxPageControl1->SetActivePageIndex(kPageGss);
+  v_gss_sorgula();
+}
+
+void TForm1::dxNavBar1Item3Click(QObject*) {
+  cxPageControl1->SetActivePageIndex(kPageFatura);
+  v_fatura_sorgula();
+}
+
+void TForm1::dxNavBar1Item2Click(QObject*) {
+  cxPageControl1->SetActivePageIndex(kPageAfet);
+  v_afet_sorgula();
+}
+
+void TForm1::dxNavBar1Item1Click(QObject*) {
+  cxPageControl1->SetActivePageIndex(kPageRehber);
+  v_rehber_sorgula();
+}
+
+void TForm1::btn_araClick(QObject*) {
+  // The index is read before each comparison; no routine turns the page.
+  if (cxPageControl1->ActivePageIndex() == kPageGss) v_gss_sorgula();
+  if (cxPageControl1->ActivePageIndex() == kPageFatura) v_fatura_sorgula();
+  if (cxPageControl1->ActivePageIndex() == kPageRehber) v_rehber_sorgula();
+  if (cxPageControl1->ActivePageIndex() == kPageAfet) v_afet_sorgula();
+}
+
+void TForm1::bar_duyuruClick(QObject*) {
+  WebBrowser1->Navigate(kPublisherWebAddress);
+  WebBrowser1->SetSilent(true);
+}
+
+void TForm1::CreateQueries() {
+  queries_ = std::make_unique<TReportQueries>();
+  qr_gss = &queries_->qr_gss;
+  qr_fatura = &queries_->qr_fatura;
+  qr_rehber = &queries_->qr_rehber;
+  qr_afet = &queries_->qr_afet;
+  ds_gss = &queries_->ds_gss;
+  ds_fatura = &queries_->ds_fatura;
+  ds_rehber = &queries_->ds_rehber;
+  ds_afet = &queries_->ds_afet;
+}
+
+void TForm1::ResolveDataModule() {
+  TOraSession* session = dm ? &dm->OraSession1 : nullptr;
+  if (qr_gss->Session() != session) queries_->SetSession(session);
+}
+
+void TForm1::RunDatedList(TOraQuery& query, TcxGridDBTableView& view) {
+  ResolveDataModule();
+  RunDatedQuery(query, cxDateEdit1->Text(), cxDateEdit2->Text());
+  view.ApplyBestFit();
+}
+
+void TForm1::v_gss_sorgula() { RunDatedList(*qr_gss, *cxGrid1DBTableView1); }
+void TForm1::v_fatura_sorgula() { RunDatedList(*qr_fatura, *cxGridDBTableView1); }
+void TForm1::v_afet_sorgula() { RunDatedList(*qr_afet, *cxGridDBTableView2); }
+
+void TForm1::v_rehber_sorgula() {
+  ResolveDataModule();
+  RunDirectoryQuery(*qr_rehber);  // read once: an open directory stays as read
+  cxGrid3DBTableView1->ApplyBestFit();
+}
+
+}  // namespace halvenk

@@ -1,0 +1,21 @@
+#include "app/Program.h"
+
+#include <QTimer>
+
+#include "app/main.h"
+#include "data/datamodul.h"
+#include "platform/ui/Application.h"
+
+namespace halvenk {
+
+int RunProgram(int& argc, char** argv, const std::function<void()>& started) {
+  TApplication application(argc, argv);
+  application.Initialize();
+  // The main window owns its task-bar button by itself on this toolkit.
+  application.CreateForm(Form1);
+  application.CreateForm(dm);
+  if (started) QTimer::singleShot(0, &application, Handler(started));
+  return application.Run();
+}
+
+}  // namespace halvenk

@@ -1,0 +1,121 @@
+// Drives the real program as a person would and photographs the screen: the sign-in box, then,
+// after signing in with Enter in the password field, each of the four lists opened from the
+// navigation bar. Run it on a display (a virtual one will do):
+//   halvenk-screenshots OUTDIR dd.mm.yyyy dd.mm.yyyy
+// The settings store's prefill decides the database, as for the program itself.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+
+#include "app/Program.h"
+#include "app/main.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/QtStrings.h"
+
+namespace halvenk {
+namespace {
+
+void Wait(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+bool Shoot(const QString& folder, const char* name) {
+  QScreen* screen = Form1->screen();
+  QString path = QDir(folder).filePath(QString::fromUtf8(name));
+  if (!screen || !screen->grabWindow(0).save(path)) {
+    std::fprintf(stderr, "halvenk-screenshots: cannot write %s\n", path.toUtf8().constData());
+    return false;
+  }
+  std::printf("%s\n", path.toUtf8().constData());
+  return true;
+}
+
+void PressEnter(QWidget* target) {
+  target->setFocus();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  QApplication::sendEvent(target, &release);
+}
+
+void Drive(const QString& folder, TDateTime from, TDateTime to, int& result) {
+  for (int i = 0; i < 100 && !(Form1->windowHandle() && Form1->windowHandle()->isExposed()); ++i)
+    Wait(50);
+  Wait(700);
+  if (!Shoot(folder, "1-sign-in.png")) return;
+
+  // A failed sign-in shows its message modally: photograph it and close it.
+  bool refused = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      refused = true;
+      Shoot(folder, "sign-in-refused.png");
+      box->close();
+    }
+  });
+  watch.start(500);
+  PressEnter(Form1->edt_pass);
+  watch.stop();
+  if (refused || Form1->cxGroupBox1->isVisible()) {
+    std::fprintf(stderr, "halvenk-screenshots: the sign-in was refused\n");
+    return;
+  }
+
+  Form1->cxDateEdit1->SetDate(from);
+  Form1->cxDateEdit2->SetDate(to);
+  struct Step {
+    const char* link;
+    const char* file;
+  } steps[] = {{"dxNavBar1Item4", "2-gss.png"},
+               {"dxNavBar1Item3", "3-fatura.png"},
+               {"dxNavBar1Item2", "4-afet.png"},
+               {"dxNavBar1Item1", "5-rehber.png"}};
+  for (const Step& step : steps) {
+    auto* link = Form1->findChild<QAbstractButton*>(QString::fromUtf8(step.link));
+    if (!link) return;
+    link->click();
+    Wait(600);
+    if (!Shoot(folder, step.file)) return;
+  }
+  result = 0;
+}
+
+}  // namespace
+}  // namespace halvenk
+
+int main(int argc, char* argv[]) {
+  using namespace halvenk;
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: halvenk-screenshots OUTDIR dd.mm.yyyy dd.mm.yyyy\n");
+    return 2;
+  }
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  TDateTime from = 0, to = 0;
+  if (!TryStrToDate(FromUtf8(argv[2]), from, TFormatSettings::Turkish()) ||
+      !TryStrToDate(FromUtf8(argv[3]), to, TFormatSettings::Turkish())) {
+    std::fprintf(stderr, "halvenk-screenshots: dates are written dd.mm.yyyy\n");
+    return 2;
+  }
+  QDir().mkpath(folder);
+  int result = 1;
+  int program_argc = 1;
+  int code = RunProgram(program_argc, argv, [&] {
+    Drive(folder, from, to, result);
+    if (Application) Application->Terminate();
+  });
+  return code != 0 ? code : result;
+}

@@ -1,0 +1,111 @@
+#include "platform/ui/Application.h"
+
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFont>
+#include <QWidget>
+#include <cstdlib>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/QtTextMeasurer.h"
+#include "platform/ui/QtTimerService.h"
+
+namespace halvenk {
+
+TApplication* Application = nullptr;
+
+namespace {
+
+UString& Title() {
+  static UString title = u"Halvenk";
+  return title;
+}
+
+int& PrepareToolkit(int& argc) {
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  return argc;
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(PrepareToolkit(argc), argv) {
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  while (!owned_.empty()) {
+    auto destroy = std::move(owned_.back());
+    owned_.pop_back();
+    destroy();
+  }
+  main_form_ = nullptr;
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {
+  TQtTextMeasurer::Install();
+  TQtTimerService::Install();
+  QFont font(QStringLiteral("Roboto"));
+  font.setPixelSize(13);
+  setFont(font);
+}
+
+int TApplication::Run() {
+  if (terminated_) return 0;
+  if (main_form_) main_form_->show();
+  if (terminated_) return 0;
+  return exec();
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  QCoreApplication::exit(0);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    HandleException();
+    return false;
+  }
+}
+
+const UString& ApplicationTitle() { return Title(); }
+
+void SetApplicationTitle(UString title) { Title() = std::move(title); }
+
+void ShowException(UStringView message) noexcept {
+  try {
+    DialogService().ShowError(ApplicationTitle(), ErrorDisplayText(message));
+  } catch (...) {
+    // The error box itself failed; there is nowhere left to report to.
+  }
+}
+
+void HandleException() noexcept {
+  try {
+    throw;
+  } catch (const EAbort&) {
+  } catch (const Exception& e) {
+    ShowException(e.Message);
+  } catch (const std::exception& e) {
+    ShowException(FromUtf8(e.what()));
+  } catch (...) {
+    ShowException(u"Unknown error");
+  }
+}
+
+void InvokeHandler(const std::function<void()>& handler) noexcept {
+  try {
+    handler();
+  } catch (...) {
+    HandleException();
+  }
+}
+
+}  // namespace halvenk

@@ -1,0 +1,68 @@
+// The message dialogs the window shows. One process-wide service shows them; tests install a
+// recording service, so nothing modal blocks a test and every shown text can be checked.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/rtl/Strings.h"
+
+namespace halvenk {
+
+class IDialogService {
+ public:
+  virtual ~IDialogService() = default;
+  // A plain message: no icon, one OK button, the given caption, centred on the screen.
+  // Returns when the user has dismissed it.
+  virtual void ShowMessage(const UString& caption, const UString& text) = 0;
+  // The default error handler's box: an error icon and one OK button.
+  virtual void ShowError(const UString& caption, const UString& text) = 0;
+};
+
+// The service in use: the toolkit's message boxes unless a test installed another.
+IDialogService& DialogService();
+void SetDialogService(IDialogService* service);  // not owned; nullptr restores the default
+
+// Shows `text` as a plain message captioned with the application's title.
+void ShowPlainMessage(const UString& text);
+
+// Message boxes of the toolkit. Line breaks written as "\r\n" or a lone "\r" start a new line.
+class TQtDialogService : public IDialogService {
+ public:
+  void ShowMessage(const UString& caption, const UString& text) override;
+  void ShowError(const UString& caption, const UString& text) override;
+};
+
+// Keeps what would have been shown, in order; `on_show` (when set) runs for each, as the
+// moment a modal box would be on screen.
+class TRecordingDialogService : public IDialogService {
+ public:
+  enum class TKind { Message, Error };
+  struct TShown {
+    TKind Kind;
+    UString Caption;
+    UString Text;
+  };
+
+  void ShowMessage(const UString& caption, const UString& text) override;
+  void ShowError(const UString& caption, const UString& text) override;
+
+  std::vector<TShown> Shown;
+  std::function<void(const TShown&)> OnShow;
+};
+
+class TScopedDialogService {
+ public:
+  explicit TScopedDialogService(IDialogService& service);
+  ~TScopedDialogService();
+  TScopedDialogService(const TScopedDialogService&) = delete;
+  TScopedDialogService& operator=(const TScopedDialogService&) = delete;
+
+ private:
+  IDialogService* previous_;
+};
+
+// Display form of a message for the toolkit: "\r\n" and lone "\r" become "\n".
+UString NormalizeLineBreaks(UStringView text);
+
+}  // namespace halvenk

@@ -1,0 +1,32 @@
+// Timers that fire from the toolkit's event loop, for the runtime's timer service.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "platform/rtl/SystemServices.h"
+
+class QTimer;
+
+namespace halvenk {
+
+class TQtTimerService : public ITimerService {
+ public:
+  TQtTimerService();
+  ~TQtTimerService() override;
+
+  // A tick runs on the user-interface thread; an exception escaping it goes to the default
+  // error handler.
+  TimerId StartTimer(unsigned interval_ms, std::function<void()> on_tick) override;
+  void StopTimer(TimerId id) override;
+
+  // Installs one service for the whole process (after the application object exists); it is
+  // removed with its timers when the application object goes.
+  static void Install();
+
+ private:
+  std::map<TimerId, std::unique_ptr<QTimer>> timers_;
+  TimerId next_id_ = 1;
+};
+
+}  // namespace halvenk

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QAction>
+#include <QMenu>
+
+#include "app/AppFixture.h"
+#include "app/main.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/PageControl.h"
+#include "platform/grid/cxGridColumn.h"
+#include "platform/grid/cxGridTableView.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/QtStrings.h"
+
+namespace halvenk {
+namespace {
+
+// Focuses the row of a view whose column `column` shows `text`.
+void FocusRow(TcxGridTableView& view, TcxGridColumn& column, UStringView text) {
+  const TcxGridViewData& data = view.ViewData();
+  for (int i = 0; i < data.RecordCount(); ++i) {
+    if (column.GetDisplayText(*data.Records(i)) == text) {
+      view.Controller().SetFocusedRowIndex(i);
+      return;
+    }
+  }
+  FAIL() << "no row shows " << ToUtf8(text);
+}
+
+// A clipboard another program holds.
+class THeldClipboard : public IClipboard {
+ public:
+  void SetAsText(const UString&) override {
+    throw EClipboardException(u"Cannot open clipboard: Access is denied");
+  }
+  UString AsText() override { return UString(); }
+};
+
+class RowCommandsTest : public TAppTest {
+ protected:
+  void SetUp() override {
+    TAppTest::SetUp();
+    SignedInOnFixture();
+  }
+  void Trigger(QAction* action) { action->trigger(); }
+};
+
+TEST_F(RowCommandsTest, shouldOfferTheMenuEntriesInOrder) {
+  struct Entry {
+    const char* name;
+    const char* caption;
+    bool separator, enabled;
+    std::vector<std::pair<const char*, const char*>> sub;
+  };
+  const std::vector<Entry> want = {
+      {"GSSAlnmyan1", "GSS Alınmıyan", false, true,
+       {{"DosyaKopyala1", "Kopyala + Dosya"}, {"KopyalaProtokol1", "Kopyala + Protokol"}}},
+      {"FaturaKesilmiyen1", "Fatura Kesilmiyen", false, true,
+       {{"KopyalaDosya1", "Kopyala + Dosya"}, {"KopyalaProtokol2", "Kopyala + Protokol"}}},
+      {"N1", "-", true, false, {}},
+      {"ExportExcelaktar1", "Export / Excel Aktar", false, true,
+       {{"GSSListesi1", "GSS Listesi"}, {"FaturaListesi1", "Fatura Listesi"},
+        {"Rehber1", "Rehber"}, {"DoalAfet1", "Doğal Afet"}}},
+      {"", "", false, true, {}},
+  };
+  const QList<QAction*> actions = form_->PopupMenu1->actions();
+  ASSERT_EQ(actions.size(), qsizetype(want.size()));
+  for (size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(want[i].name);
+    QAction* a = actions[qsizetype(i)];
+    EXPECT_EQ(a->objectName(), want[i].name);
+    EXPECT_EQ(a->text(), QString::fromUtf8(want[i].caption));
+    EXPECT_EQ(a->isSeparator(), want[i].separator);
+    EXPECT_EQ(a->isEnabled(), want[i].enabled);
+    std::vector<std::pair<QString, QString>> sub, sub_want;
+    if (a->menu())
+      for (QAction* s : a->menu()->actions()) sub.push_back({s->objectName(), s->text()});
+    for (auto [n, c] : want[i].sub) sub_want.push_back({n, QString::fromUtf8(c)});
+    EXPECT_EQ(sub, sub_want);
+  }
+  EXPECT_FALSE(form_->GSSAlnmyan1->menuAction()->icon().isNull());
+  EXPECT_FALSE(form_->DosyaKopyala1->icon().isNull());
+}
+
+TEST_F(RowCommandsTest, shouldCopyTheFocusedRowsNumberOfItsFixedList) {
+  form_->v_gss_sorgula();
+  form_->v_fatura_sorgula();
+  form_->v_afet_sorgula();
+  FocusRow(*form_->cxGrid1DBTableView1, *form_->cxGrid1DBTableView1PROTOKOL_NO, u"7654321");
+  FocusRow(*form_->cxGridDBTableView1, *form_->cxGridDBTableView1PROTOKOL_NO, u"7654321");
+  // The natural-disaster list's focus plays no part.
+  FocusRow(*form_->cxGridDBTableView2, *form_->cxGridDBTableView2PROTOKOL_NO, u"7654323");
+  struct Case {
+    QAction* entry;
+    const char16_t* copied;
+  } cases[] = {{form_->DosyaKopyala1, u"1234567"},
+               {form_->KopyalaProtokol1, u"7654321"},
+               {form_->KopyalaDosya1, u"1234567"},
+               {form_->KopyalaProtokol2, u"7654321"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry->objectName().toStdString());
+    Clipboard().SetAsText(u"önceki");
+    Trigger(c.entry);
+    EXPECT_EQ(Clipboard().AsText(), c.copied);
+  }
+  EXPECT_TRUE(dialogs_.Shown.empty());
+  // Copying changes neither the focus nor the page.
+  EXPECT_EQ(form_->cxGrid1DBTableView1PROTOKOL_NO->GetEditValue().AsString(), u"7654321");
+}
+
+TEST_F(RowCommandsTest, shouldCopyTheEmptyTextFromAListThatWasNotRun) {
+  for (QAction* entry : {form_->DosyaKopyala1, form_->KopyalaProtokol1, form_->KopyalaDosya1,
+                         form_->KopyalaProtokol2}) {
+    SCOPED_TRACE(entry->objectName().toStdString());
+    Clipboard().SetAsText(u"önceki");
+    Trigger(entry);
+    EXPECT_EQ(Clipboard().AsText(), u"");
+  }
+  EXPECT_TRUE(dialogs_.Shown.empty());
+}
+
+TEST_F(RowCommandsTest, shouldReportANullFileNumberAndKeepTheClipboard) {
+  form_->v_gss_sorgula();
+  FocusRow(*form_->cxGrid1DBTableView1, *form_->cxGrid1DBTableView1PROTOKOL_NO, u"7654322");
+  Clipboard().SetAsText(u"önceki");
+  Trigger(form_->DosyaKopyala1);
+  ASSERT_EQ(dialogs_.Shown.size(), 1u);
+  EXPECT_EQ(dialogs_.Shown[0].Kind, TRecordingDialogService::TKind::Error);
+  EXPECT_EQ(dialogs_.Shown[0].Caption, u"Halvenk");
+  EXPECT_EQ(dialogs_.Shown[0].Text,
+            u"Could not convert variant of type (Null) into type (UnicodeString)");
+  EXPECT_EQ(Clipboard().AsText(), U("önceki"));
+  // The protocol number of the same row copies.
+  Trigger(form_->KopyalaProtokol1);
+  EXPECT_EQ(Clipboard().AsText(), u"7654322");
+}
+
+TEST_F(RowCommandsTest, shouldReportAClipboardHeldByAnotherProgram) {
+  form_->v_gss_sorgula();
+  FocusRow(*form_->cxGrid1DBTableView1, *form_->cxGrid1DBTableView1PROTOKOL_NO, u"7654321");
+  THeldClipboard held;
+  TScopedClipboard scope(held);
+  Trigger(form_->KopyalaProtokol1);
+  ASSERT_EQ(dialogs_.Shown.size(), 1u);
+  EXPECT_EQ(dialogs_.Shown[0].Text, u"Cannot open clipboard: Access is denied.");
+}
+
+TEST_F(RowCommandsTest, shouldDoNothingForTheSeparatorTheBlankEntryAndTheExportEntries) {
+  form_->v_gss_sorgula();
+  Clipboard().SetAsText(u"önceki");
+  for (QAction* entry : {form_->N1, form_->BlankEntry, form_->GSSListesi1, form_->FaturaListesi1,
+                         form_->Rehber1, form_->DoalAfet1})
+    Trigger(entry);
+  EXPECT_EQ(Clipboard().AsText(), U("önceki"));
+  EXPECT_TRUE(dialogs_.Shown.empty());
+  EXPECT_EQ(form_->cxPageControl1->ActivePageIndex(), 3);
+}
+
+}  // namespace
+}  // namespace halvenk
