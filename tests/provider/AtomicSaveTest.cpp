@@ -3,9 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <sched.h>
+#include <sys/mount.h>
+#endif
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "export/provider/cxExportProviders.h"
@@ -71,7 +79,8 @@ class AtomicSaveTest : public ::testing::Test {
   test::TTempDir dir_;
 
   // A provider with a small but complete list: styles, values, a merged header, sizes.
-  static std::shared_ptr<TcxExportProvider> FilledProvider(const std::string& path) {
+  static std::shared_ptr<TcxExportProvider> FilledProvider(const std::string& path,
+                                                           int row_count = 40) {
     auto provider = std::dynamic_pointer_cast<TcxExportProvider>(
         TcxExport::Provider(cxExportToXlsx, FromUtf8(path)));
     TcxCacheCellStyle header = DefaultCellStyle();
@@ -80,7 +89,7 @@ class AtomicSaveTest : public ::testing::Test {
     const int d = provider->RegisterStyle(DefaultCellStyle());
     provider->SetCellStyle(TcxExportRect{0, 0, 2, 1}, h);
     provider->SetCellValue(0, 0, Variant(u"Hasta"), u"", vdftAuto);
-    for (int row = 1; row < 40; ++row) {
+    for (int row = 1; row < row_count; ++row) {
       provider->SetCellValue(0, row, Variant(u"Işık " + IntToStr(row)), u"", vdftAuto);
       provider->SetCellValue(1, row, Variant::FromDate(45000 + row), u"", vdftAuto);
       provider->SetCellStyle(0, row, d);
@@ -165,6 +174,65 @@ TEST_F(AtomicSaveTest, TargetsTheSystemRefusesFailWithItsMessage) {
   ASSERT_EQ(::stat("/dev/full", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode)) << "a device target is written, never replaced";
 }
+
+#ifdef __linux__
+// Runs in a child process: mounts a 16 KiB tmpfs over `folder` in a private mount namespace,
+// puts an old workbook there and saves a list too large for the space left. Reports the
+// error's message, the folder's entries and whether the old file survived, one per line, or
+// "unavailable <reason>" where the system allows no private mount.
+std::string SaveOnSmallTmpfs(const std::string& folder, const std::string& old_bytes,
+                             const std::function<std::shared_ptr<TcxExportProvider>(
+                                 const std::string&)>& filled_provider) {
+  if (::unshare(CLONE_NEWNS) != 0 ||
+      // Nothing mounted here reaches the rest of the system (the type is ignored; a name
+      // keeps memory checkers quiet).
+      ::mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=16k") != 0)
+    return "unavailable " + std::string(std::strerror(errno));
+  const std::string target = folder + "/rapor.xlsx";
+  std::ofstream(target, std::ios::binary) << old_bytes;
+  std::string message = "(no error)";
+  try {
+    filled_provider(target)->Commit(nullptr, nullptr);
+  } catch (const Exception& e) {
+    message = ToUtf8(e.Message);
+  }
+  std::string entries;
+  for (const std::string& name : Entries(folder)) entries += name + " ";
+  return message + "\n" + entries + "\n" + (ReadFile(target) == old_bytes ? "same" : "changed");
+}
+
+TEST_F(AtomicSaveTest, FullFileSystemFailsWithTheSystemsMessageAndKeepsTheTarget) {
+  const std::string old_bytes(3000, 'x');
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[0]);
+    const std::string report = SaveOnSmallTmpfs(
+        dir_.path(), old_bytes, [](const std::string& path) { return FilledProvider(path, 3000); });
+    const bool written = ::write(fds[1], report.data(), report.size()) == ssize_t(report.size());
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::string report;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, size_t(n));
+  ::close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
+  if (report.rfind("unavailable ", 0) == 0) GTEST_SKIP() << "no private tmpfs: " << report;
+
+  const std::vector<std::string> lines = test::Lines(report);
+  ASSERT_EQ(lines.size(), 3u) << report;
+  EXPECT_EQ(lines[0], ToUtf8(SysErrorMessage(ENOSPC)));
+  EXPECT_EQ(lines[1], "rapor.xlsx ") << "no temporary file is left on the full file system";
+  EXPECT_EQ(lines[2], "same");
+  EXPECT_TRUE(fs::is_empty(dir_.path())) << "the tmpfs was the child's own";
+}
+#endif
 
 TEST_F(AtomicSaveTest, ReplacingKeepsPermissionsAndSymbolicLinks) {
   const std::string real = dir_.File("gercek.xlsx");
