@@ -5,8 +5,8 @@
 
 namespace halvenk {
 
-inline constexpr char16_t kPublisherWebAddress[] = u"www.brintel.example";
+inline constexpr char16_t kPublisherWebAddress[] = u"brintel.test";
 inline constexpr char16_t kPublisherSocialHandle[] = u"@brintel";
-inline constexpr char16_t kPublisherSocialProfile[] = u"https://social.brintel.example/brintel";
+inline constexpr char16_t kPublisherSocialProfile[] = u"https://social.brintel.test/brintel";
 
 }  // namespace halvenk

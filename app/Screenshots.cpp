@@ -1,6 +1,7 @@
 // Drives the real program as a person would and photographs the screen: the sign-in box, then,
 // after signing in with Enter in the password field, each of the four lists opened from the
-// navigation bar. Run it on a display (a virtual one will do):
+// navigation bar, and the rotated labels of the first two pages close up. Run it on a display
+// (a virtual one will do):
 //   halvenk-screenshots OUTDIR dd.mm.yyyy dd.mm.yyyy
 // The settings store's prefill decides the database, as for the program itself.
 #include <QAbstractButton>
@@ -8,12 +9,16 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QGroupBox>
+#include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/Program.h"
@@ -43,6 +48,49 @@ bool Shoot(const QString& folder, const char* name) {
   return true;
 }
 
+// The four rotated labels side by side on the lists' white, as they draw themselves. The window
+// places them from its own width, which puts them right of the visible part of their pages, so
+// they are photographed close up.
+bool ShootRotatedLabels(const QString& folder, const char* name) {
+  TcxLabel* labels[] = {Form1->cxLabel7, Form1->cxLabel8, Form1->cxLabel5, Form1->cxLabel6};
+  const int gap = 16;
+  QSize size(gap, 0);
+  for (TcxLabel* label : labels) {
+    size.rwidth() += label->width() + gap;
+    size.setHeight(std::max(size.height(), label->height() + 2 * gap));
+  }
+  QImage sheet(size, QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  QPainter painter(&sheet);
+  int x = gap;
+  for (TcxLabel* label : labels) {
+    painter.drawPixmap(x, gap, label->grab());
+    x += label->width() + gap;
+  }
+  painter.end();
+  QString path = QDir(folder).filePath(QString::fromUtf8(name));
+  if (!sheet.save(path)) {
+    std::fprintf(stderr, "halvenk-screenshots: cannot write %s\n", path.toUtf8().constData());
+    return false;
+  }
+  std::printf("%s\n", path.toUtf8().constData());
+  return true;
+}
+
+// A left click in the middle of a widget, as the mouse gives it (the widget takes the focus if
+// it takes focus by clicks).
+void ClickMiddle(QWidget* target) {
+  const QPointF at = QRectF(target->rect()).center();
+  const QPointF global = target->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  if (target->focusPolicy() & Qt::ClickFocus) target->setFocus(Qt::MouseFocusReason);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+}
+
 void PressEnter(QWidget* target) {
   target->setFocus();
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -56,6 +104,9 @@ void Drive(const QString& folder, TDateTime from, TDateTime to, int& result) {
     Wait(50);
   Wait(700);
   if (!Shoot(folder, "1-sign-in.png")) return;
+  const QRect frame = Form1->frameGeometry();
+  std::printf("window %dx%d (outer), sign-in box at %d,%d\n", frame.width(), frame.height(),
+              Form1->cxGroupBox1->x(), Form1->cxGroupBox1->y());
 
   // A failed sign-in shows its message modally: photograph it and close it.
   bool refused = false;
@@ -87,10 +138,11 @@ void Drive(const QString& folder, TDateTime from, TDateTime to, int& result) {
   for (const Step& step : steps) {
     auto* link = Form1->findChild<QAbstractButton*>(QString::fromUtf8(step.link));
     if (!link) return;
-    link->click();
+    ClickMiddle(link);
     Wait(600);
     if (!Shoot(folder, step.file)) return;
   }
+  if (!ShootRotatedLabels(folder, "6-rotated-labels.png")) return;
   result = 0;
 }
 

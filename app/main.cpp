@@ -243,10 +243,15 @@ void TForm1::CreateRotatedLabels() {
 
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  // Showing by the program (not the window system restoring the window) is the form's show.
-  if (event->spontaneous()) return;
+  // The form's show runs once, when the program first shows the window; showing it again
+  // (or the window system restoring it) must not refill the box over what the user typed.
+  if (event->spontaneous() || shown_) return;
+  shown_ = true;
   ResolveDataModule();
   InvokeHandler([this] { FormShow(this); });
+  // With the user name filled in, the password is what is left to type: the box starts there,
+  // so that typing it and pressing Enter signs in.
+  if (!edt_username->Text().empty()) edt_pass->setFocus();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -232,6 +232,7 @@ class TForm1 : public QWidget {
   void RunDatedList(TOraQuery& query, TcxGridDBTableView& view);
 
   std::unique_ptr<TReportQueries> queries_;
+  bool shown_ = false;  // FormShow has run
 };
 
 // The main window, once created.

@@ -77,7 +77,11 @@ QSize TcxLabel::sizeHint() const {
 void TcxLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setFont(font());
-  painter.setPen(isEnabled() ? text_color_ : palette().color(QPalette::Disabled, QPalette::Text));
+  // A disabled caption is its own colour at half strength, so it stays readable on the dark
+  // strips (white text) as on light faces (dark text).
+  QColor color = text_color_;
+  if (!isEnabled()) color.setAlphaF(color.alphaF() * 0.5f);
+  painter.setPen(color);
   QRect box = rect();
   if (angle_ == 90) {
     // Turned counter-clockwise: the text runs from the bottom edge to the top.
@@ -204,7 +208,10 @@ void TEdit::SetPasswordChar(char16_t c) {
 
 UString TEdit::Text() const { return FromQString(text()); }
 
-void TEdit::SetText(UStringView text) { setText(ToQString(text)); }
+void TEdit::SetText(UStringView text) {
+  setText(ToQString(text));
+  setCursorPosition(0);  // a long text shows its beginning
+}
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
   if (OnKeyPress) {
@@ -233,6 +240,9 @@ TcxComboBox::TcxComboBox(QWidget* parent) : QComboBox(parent) {
 
 UString TcxComboBox::Text() const { return FromQString(currentText()); }
 
-void TcxComboBox::SetText(UStringView text) { setEditText(ToQString(text)); }
+void TcxComboBox::SetText(UStringView text) {
+  setEditText(ToQString(text));
+  if (lineEdit()) lineEdit()->setCursorPosition(0);  // a long text shows its beginning
+}
 
 }  // namespace halvenk

@@ -31,7 +31,8 @@ class TPanel : public QFrame {
 };
 
 // A caption drawn in its font and colour, aligned in the label's box, on a transparent
-// background, horizontally or turned by 90 degrees (read from bottom to top).
+// background, horizontally or turned by 90 degrees (read from bottom to top). A disabled label
+// draws its caption at half strength.
 class TcxLabel : public QWidget {
  public:
   explicit TcxLabel(QWidget* parent = nullptr);
@@ -107,6 +108,8 @@ class TEdit : public QLineEdit {
   explicit TEdit(QWidget* parent = nullptr);
   ~TEdit() override;
   UString Text() const;
+  // Replaces the text; the edit shows it from its beginning, the cursor before the first
+  // character.
   void SetText(UStringView text);
   // A character other than 0 hides the text, showing that character for each typed one.
   void SetPasswordChar(char16_t c);
@@ -127,6 +130,7 @@ class TcxComboBox : public QComboBox {
  public:
   explicit TcxComboBox(QWidget* parent = nullptr);
   UString Text() const;
+  // Replaces the typed text, shown from its beginning.
   void SetText(UStringView text);
 };
 

@@ -23,6 +23,9 @@ bool TRegistry::OpenKeyReadOnly(UStringView key) {
 
   auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                               parts[1], parts[2]);
+  // Only the user's own key: not the organisation-wide or system-wide settings the toolkit
+  // would otherwise fall back on.
+  settings->setFallbacksEnabled(false);
   if (settings->status() != QSettings::NoError) return false;
 #ifndef Q_OS_WIN
   // The key exists when the file does (even empty, as an existing empty key).

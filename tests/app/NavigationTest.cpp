@@ -200,7 +200,7 @@ TEST_F(NavigationTest, shouldLoadTheAnnouncementsQuietlyWithoutTurningThePage) {
   EXPECT_TRUE(form_->WebBrowser1->LocationURL().empty());
   for (int click = 0; click < 2; ++click) {
     QTest::mouseClick(form_->bar_duyuru->Header(), Qt::LeftButton);
-    EXPECT_EQ(form_->WebBrowser1->LocationURL(), u"http://www.brintel.example");
+    EXPECT_EQ(form_->WebBrowser1->LocationURL(), u"http://brintel.test");
     EXPECT_TRUE(form_->WebBrowser1->Silent());
     EXPECT_EQ(form_->cxPageControl1->ActivePage(), form_->tab_gss);
   }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <QPushButton>
 #include <QtTest/QTest>
 
 #include "app/AppFixture.h"
@@ -8,10 +11,14 @@
 #include "platform/grid/cxGridColumn.h"
 #include "platform/grid/cxGridSummary.h"
 #include "platform/grid/cxGridTableView.h"
+#include "platform/grid/cxGridTableViewInfo.h"
+#include "platform/grid/cxGridViewData.h"
 #include "platform/grid/widget/cxGridWidget.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/NavBar.h"
 #include "platform/ui/PageControl.h"
+#include "tools/DemoDatabase.h"
 
 namespace halvenk {
 namespace {
@@ -202,6 +209,119 @@ TEST_F(ResultViewsTest, shouldCountEveryRowInTheFootersAfterARun) {
   EXPECT_EQ(form_->cxGrid1DBTableView1->ViewData().RecordCount(), 0);
   EXPECT_EQ(FooterText(*form_->cxGrid1DBTableView1, 0), u"0");
   EXPECT_EQ(FooterText(*form_->cxGridDBTableView1, 0), u"0");
+}
+
+// What the window paints of a view: header texts in display order, and footer cells as
+// "<column name>=<text>".
+std::vector<UString> HeaderTexts(const TcxGridTableView& view) {
+  std::vector<UString> texts;
+  for (const TcxGridColumnHeaderViewInfo& item : view.ViewInfo().HeaderViewInfo.Items)
+    texts.push_back(item.Text);
+  return texts;
+}
+std::vector<UString> FooterCells(const TcxGridTableView& view) {
+  std::vector<UString> cells;
+  for (const TcxGridFooterCellViewInfo& item : view.ViewInfo().FooterViewInfo.Items)
+    cells.push_back((item.Column ? item.Column->Name : UString(u"?")) + u"=" + item.Text);
+  return cells;
+}
+
+// One number from the database, counted straight from its tables.
+double Scalar(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  double value = -1;
+  if (st && sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_double(st, 0);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return value;
+}
+
+// The demo database, signed in as a user would, each list opened from the navigation bar: the
+// headers read as designed and the footers count what the tables hold for the range.
+TEST_F(ResultViewsTest, shouldShowTheDemoDatabasesListsWithTheirCaptionsAndFooterCounts) {
+  TDemoOptions options;
+  options.Visits = 4000;
+  WriteDemoDatabase(db_path_, options);
+  WriteSettings(QString::fromStdString(db_path_), QString("hastane"));
+  CreateWindow();
+  form_->setWindowState(Qt::WindowNoState);
+  form_->resize(1382, 744);
+  form_->show();
+  QTest::mouseClick(form_->btnloginbuton, Qt::LeftButton);
+  ASSERT_TRUE(dialogs_.Shown.empty()) << ToUtf8(dialogs_.Shown[0].Text);
+  form_->cxDateEdit1->SetDate(EncodeDate(2023, 1, 1));
+  form_->cxDateEdit2->SetDate(EncodeDate(2023, 6, 30));
+  for (const TdxNavBarItem* item : form_->bar_hk->Links())
+    QTest::mouseClick(form_->bar_hk->LinkWidget(*item), Qt::LeftButton);
+  ASSERT_TRUE(dialogs_.Shown.empty()) << ToUtf8(dialogs_.Shown[0].Text);
+
+  const std::string range = " p.GTARIH BETWEEN '2023-01-01 00:00:00' AND '2023-06-30 23:59:59' ";
+  const int gss = int(Scalar(db_path_,
+      "SELECT count(*) FROM PROTOKOL p JOIN KURUM kr ON kr.KURUM_NO = p.KURUM_NO WHERE" + range +
+      "AND kr.GSSMI = 'T' AND p.GSS_TAKIP_NO IS NULL AND p.HASTA_A_Y = 1"));
+  const double open_charges = Scalar(db_path_,
+      "SELECT total(a.UCRETI) FROM PROTOKOL p JOIN ISLEMYAP a ON a.PROTOKOL_NO = p.PROTOKOL_NO"
+      " AND a.DOSYA_NO = p.DOSYA_NO WHERE" + range + "AND a.FATURA_NO IS NULL");
+  const int afet = int(Scalar(db_path_,
+      "SELECT count(*) FROM PROTOKOL p JOIN BOLUM b ON b.BOLUM = p.BOLUM JOIN KIMLIK k ON"
+      " k.DOSYA_NO = p.DOSYA_NO JOIN DRADI d ON d.DR_KODU = p.DR_KODU WHERE" + range +
+      "AND p.MEDULA_PROVIZYON_TIPI = 'D'"));
+  const int rehber = int(Scalar(db_path_, "SELECT count(*) FROM REHBER"));
+  ASSERT_GT(gss, 0);
+  ASSERT_GT(open_charges, 0);
+  ASSERT_GT(afet, 0);
+  ASSERT_GT(rehber, 0);
+
+  const TcxGridDBTableView& gss_view = *form_->cxGrid1DBTableView1;
+  EXPECT_EQ(HeaderTexts(gss_view),
+            (std::vector<UString>{U("Hasta Adı"), U("Hasta Soyadı"), u"Dosya", u"Protokol",
+                                  u"Poliklinik", u"Doktor", U("Kurum Adı"), u"GSS Takip No",
+                                  U("GSS Başvuru"), U("Protokol Açan"),
+                                  U("Protokol Değiştiren")}));
+  EXPECT_EQ(gss_view.ViewData().RecordCount(), gss);
+  EXPECT_EQ(FooterCells(gss_view),
+            (std::vector<UString>{u"cxGrid1DBTableView1DOSYA_NO=" + IntToStr(gss)}));
+
+  const TcxGridDBTableView& fatura_view = *form_->cxGridDBTableView1;
+  EXPECT_EQ(HeaderTexts(fatura_view),
+            (std::vector<UString>{U("Adı"), U("Soyadı"), u"Dosya ", u"Protokol", U("Bölüm"),
+                                  U("Soyadı"), U("Kurum Adı"), u"Fatura Tipi", u"CIRO",
+                                  U("İşlem Yapan KASA"), u"Ekleyen"}));
+  const int fatura_rows = fatura_view.ViewData().RecordCount();
+  EXPECT_GT(fatura_rows, 0);
+  EXPECT_EQ(fatura_rows, form_->qr_fatura->RecordCount());
+  EXPECT_EQ(FooterCells(fatura_view),
+            (std::vector<UString>{u"cxGridDBTableView1DOSYA_NO=" + IntToStr(fatura_rows),
+                                  u"cxGridDBTableView1CIRO=" +
+                                      FormatFloat(U("###,## ₺"), open_charges)}));
+
+  const TcxGridDBTableView& afet_view = *form_->cxGridDBTableView2;
+  EXPECT_EQ(HeaderTexts(afet_view),
+            (std::vector<UString>{u"TARIH", u"DOSYA_NO", u"ADI_SOYADI", u"PROTOKOL_NO", u"BOLUM",
+                                  u"BOLUM_ADI", u"DR_KODU", u"DOKTOR", u"PROVIZYON",
+                                  u"TEDAVI"}));
+  EXPECT_EQ(afet_view.ViewData().RecordCount(), afet);
+
+  const TcxGridDBTableView& rehber_view = *form_->cxGrid3DBTableView1;
+  EXPECT_EQ(HeaderTexts(rehber_view),
+            (std::vector<UString>{u"Personel Tipi", u"Dahili", u"Personel", U("Görevi"), u"Kat",
+                                  u"Cep", u"Mail"}));
+  EXPECT_EQ(rehber_view.ViewData().RecordCount(), rehber);
+
+  // Footers are shown everywhere, empty where a list has no summaries; only the directory and
+  // natural-disaster lists show the group-by box.
+  for (const TcxGridDBTableView* view : {&afet_view, &rehber_view}) {
+    EXPECT_TRUE(view->ViewInfo().FooterViewInfo.Visible);
+    EXPECT_TRUE(FooterCells(*view).empty());
+    EXPECT_TRUE(view->ViewInfo().GroupByBoxViewInfo.Visible);
+  }
+  for (const TcxGridDBTableView* view : {&gss_view, &fatura_view}) {
+    EXPECT_TRUE(view->ViewInfo().FooterViewInfo.Visible);
+    EXPECT_FALSE(view->ViewInfo().GroupByBoxViewInfo.Visible);
+  }
 }
 
 TEST_F(ResultViewsTest, shouldFitTheColumnsToTheirWidestTextAfterEveryRun) {

@@ -3,13 +3,17 @@
 #include <QGroupBox>
 #include <QAction>
 #include <QMenu>
+#include <QtTest/QTest>
 
 #include "app/AppFixture.h"
 #include "app/main.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/PageControl.h"
+#include "platform/db/Query.h"
 #include "platform/grid/cxGridColumn.h"
 #include "platform/grid/cxGridTableView.h"
+#include "platform/grid/cxGridTableViewInfo.h"
+#include "platform/grid/widget/cxGridWidget.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/QtStrings.h"
@@ -110,13 +114,75 @@ TEST_F(RowCommandsTest, shouldCopyTheFocusedRowsNumberOfItsFixedList) {
   EXPECT_EQ(form_->cxGrid1DBTableView1PROTOKOL_NO->GetEditValue().AsString(), u"7654321");
 }
 
-TEST_F(RowCommandsTest, shouldCopyTheEmptyTextFromAListThatWasNotRun) {
-  for (QAction* entry : {form_->DosyaKopyala1, form_->KopyalaProtokol1, form_->KopyalaDosya1,
-                         form_->KopyalaProtokol2}) {
-    SCOPED_TRACE(entry->objectName().toStdString());
+// Right-clicks the visible row of a list whose column `column_index` shows `text`.
+void RightClickRow(TcxGridWidget& grid, const TcxGridTableView& view, int column_index,
+                   UStringView text) {
+  for (const TcxGridRowViewInfo& row : view.ViewInfo().Rows) {
+    if (row.Cells.size() > size_t(column_index) && row.Cells[size_t(column_index)].Text == text) {
+      const TcxRect& r = row.Cells[size_t(column_index)].Bounds;
+      const QPoint at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+      QTest::mouseClick(grid.viewport(), Qt::RightButton, Qt::NoModifier, at);
+      return;
+    }
+  }
+  FAIL() << "no visible row shows " << ToUtf8(text);
+}
+
+// The menu opens on the GSS, invoice and natural-disaster lists, not on the directory; its
+// "GSS Alınmıyan" entries copy from the GSS list whichever list it was opened on.
+TEST_F(RowCommandsTest, shouldOpenTheMenuOnThreeListsAndCopyFromTheFixedList) {
+  form_->v_gss_sorgula();
+  form_->v_fatura_sorgula();
+  form_->v_afet_sorgula();
+  form_->v_rehber_sorgula();
+  FocusRow(*form_->cxGrid1DBTableView1, *form_->cxGrid1DBTableView1PROTOKOL_NO, u"7654321");
+  struct Case {
+    int page;
+    TcxGridWidget* grid;
+    TcxGridTableView* view;
+    int column;
+    const char16_t* row_text;
+    bool menu;
+  } cases[] = {
+      {0, form_->cxGrid1, form_->cxGrid1DBTableView1, 3, u"7654321", true},
+      {1, form_->cxGrid2, form_->cxGridDBTableView1, 3, u"7654321", true},
+      {3, form_->cxGrid4, form_->cxGridDBTableView2, 3, u"7654323", true},
+      {2, form_->cxGrid3, form_->cxGrid3DBTableView1, 2, u"Can Arslan", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.grid->objectName().toStdString());
+    form_->cxPageControl1->SetActivePageIndex(c.page);
+    QCoreApplication::processEvents();
+    RightClickRow(*c.grid, *c.view, c.column, c.row_text);
+    EXPECT_EQ(form_->PopupMenu1->isVisible(), c.menu);
+    if (!c.menu) continue;
     Clipboard().SetAsText(u"önceki");
-    Trigger(entry);
-    EXPECT_EQ(Clipboard().AsText(), u"");
+    form_->DosyaKopyala1->trigger();
+    form_->PopupMenu1->hide();
+    EXPECT_EQ(Clipboard().AsText(), u"1234567");  // the GSS list's focused row
+  }
+  EXPECT_TRUE(dialogs_.Shown.empty());
+}
+
+TEST_F(RowCommandsTest, shouldCopyTheEmptyTextFromAListWithoutRows) {
+  for (bool run : {false, true}) {
+    SCOPED_TRACE(run ? "a run without rows" : "not run");
+    if (run) {
+      form_->cxDateEdit1->SetDate(EncodeDate(2024, 1, 1));
+      form_->cxDateEdit2->SetDate(EncodeDate(2024, 1, 2));
+      form_->v_gss_sorgula();
+      form_->v_fatura_sorgula();
+      ASSERT_TRUE(form_->qr_gss->Active());
+      ASSERT_EQ(form_->qr_gss->RecordCount(), 0);
+      ASSERT_EQ(form_->qr_fatura->RecordCount(), 0);
+    }
+    for (QAction* entry : {form_->DosyaKopyala1, form_->KopyalaProtokol1, form_->KopyalaDosya1,
+                           form_->KopyalaProtokol2}) {
+      SCOPED_TRACE(entry->objectName().toStdString());
+      Clipboard().SetAsText(u"önceki");
+      Trigger(entry);
+      EXPECT_EQ(Clipboard().AsText(), u"");
+    }
   }
   EXPECT_TRUE(dialogs_.Shown.empty());
 }

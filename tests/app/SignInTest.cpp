@@ -42,12 +42,32 @@ TEST_F(SignInTest, shouldPrefillTheBoxFromTheSettingsStore) {
     EXPECT_EQ(form_->edt_server->Text(), FromUtf8(c.shown_server));
     EXPECT_EQ(form_->edt_username->Text(), FromUtf8(c.shown_username));
     EXPECT_EQ(form_->edt_pass->Text(), u"");
+    EXPECT_EQ(form_->edt_server->cursorPosition(), 0);  // a long path shows its beginning
+    // With a user name the box starts in the password field, else in the user name.
+    QWidget* focus = form_->focusWidget();
+    if (*c.shown_username)
+      EXPECT_EQ(focus, form_->edt_pass);
+    else
+      EXPECT_TRUE(focus == nullptr || focus == form_->edt_username->lineEdit() ||
+                  focus == form_->edt_username);
     // The data module's design values never reach the box.
     EXPECT_EQ(dm_->OraSession1.Server(), u"xe");
     EXPECT_TRUE(dialogs_.Shown.empty());
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(SignInTest, shouldPrefillOnlyWhenTheWindowIsFirstShown) {
+  WriteSettings(QString("/srv/hastane.db"), QString("hastane"));
+  CreateWindow();
+  form_->show();
+  form_->edt_username->SetText(u"baska");
+  form_->edt_server->SetText(u"/srv/diger.db");
+  form_->hide();
+  form_->show();
+  EXPECT_EQ(form_->edt_username->Text(), u"baska");
+  EXPECT_EQ(form_->edt_server->Text(), u"/srv/diger.db");
 }
 
 TEST_F(SignInTest, shouldReportANonTextServerAndLeaveTheRestUnfilled) {

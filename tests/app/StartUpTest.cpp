@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -72,6 +74,28 @@ TEST_F(StartUpTest, shouldBuildTheMaximisedWindowWithItsRegionsInOrder) {
   EXPECT_TRUE(form_->cxGroupBox1->isVisible());
 }
 
+// The strip's captions stay readable while the strip is locked: dimmed, not lost in the strip.
+TEST_F(StartUpTest, shouldKeepTheLockedDateStripsCaptionsReadable) {
+  CreateWindow();
+  form_->setWindowState(Qt::WindowNoState);
+  form_->resize(953, 510);
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_));
+  ASSERT_FALSE(form_->Panel1->isEnabled());
+  const QImage strip = form_->Panel1->grab().toImage();
+  const int background = qGray(form_->Panel1->palette().color(QPalette::Window).rgb());
+  for (TcxLabel* label : {form_->cxLabel3, form_->cxLabel4}) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    int brightest = 0;
+    const QRect area = label->geometry() & strip.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        brightest = std::max(brightest, qGray(strip.pixel(x, y)));
+    EXPECT_GT(brightest, background + 48);
+    EXPECT_LT(brightest, 255);  // dimmed while locked
+  }
+}
+
 TEST_F(StartUpTest, shouldNameEveryComponentAsDesigned) {
   CreateWindow();
   const char* names[] = {
@@ -97,9 +121,9 @@ TEST_F(StartUpTest, shouldTurnTheVersionAndAddressLabelsOnTheFirstTwoPages) {
     bool bold;
   } cases[] = {
       {form_->cxLabel7, form_->tab_gss, "VER:11022023", {28, 125}, "Roboto", 16, false},
-      {form_->cxLabel8, form_->tab_gss, "www.brintel.example", {29, 93}, "Tahoma", 13, true},
+      {form_->cxLabel8, form_->tab_gss, "brintel.test", {29, 93}, "Tahoma", 13, true},
       {form_->cxLabel5, form_->tab_fatura, "VER:11022023", {28, 125}, "Roboto", 16, false},
-      {form_->cxLabel6, form_->tab_fatura, "www.brintel.example", {29, 93}, "Tahoma", 13, true},
+      {form_->cxLabel6, form_->tab_fatura, "brintel.test", {29, 93}, "Tahoma", 13, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label->objectName().toStdString());
@@ -111,6 +135,9 @@ TEST_F(StartUpTest, shouldTurnTheVersionAndAddressLabelsOnTheFirstTwoPages) {
     EXPECT_EQ(c.label->font().pixelSize(), c.pixels);
     EXPECT_EQ(c.label->font().bold(), c.bold);
     EXPECT_TRUE(c.label->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // The turned caption fits along the label, not cut at its end.
+    EXPECT_LE(QFontMetrics(c.label->font()).horizontalAdvance(QString::fromUtf8(c.caption)),
+              c.size.height());
   }
   EXPECT_EQ(form_->cxLabel7->TextColor(), QColor(0xA0, 0xA0, 0xA4));  // clMedGray
   EXPECT_EQ(form_->cxLabel8->TextColor(), QColor(0x00, 0x78, 0xD7));  // clHighlight
@@ -182,9 +209,9 @@ TEST_F(StartUpTest, shouldOpenThePublishersPagesFromTheBottomStrip) {
   QDesktopServices::unsetUrlHandler("http");
   QDesktopServices::unsetUrlHandler("https");
   EXPECT_EQ(catcher.urls,
-            (QStringList{"http://www.brintel.example", "http://www.brintel.example",
-                         "https://social.brintel.example/brintel",
-                         "https://social.brintel.example/brintel"}));
+            (QStringList{"http://brintel.test", "http://brintel.test",
+                         "https://social.brintel.test/brintel",
+                         "https://social.brintel.test/brintel"}));
   EXPECT_TRUE(dialogs_.Shown.empty());
 }
 

@@ -84,6 +84,26 @@ TEST_F(RegistryTest, shouldRaiseForValuesThatAreNotText) {
   }
 }
 
+TEST_F(RegistryTest, shouldReadOnlyTheUsersOwnKey) {
+  // Values of the organisation's key and of the machine-wide settings are not the user's.
+  QTemporaryDir system;
+  ASSERT_TRUE(system.isValid());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, system.path());
+  {
+    QSettings organisation(QSettings::NativeFormat, QSettings::UserScope, "Brintel");
+    organisation.setValue("server", QString("kurum"));
+    QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, "Brintel", "Corvala");
+    machine.setValue("server", QString("makine"));
+    machine.setValue("username", QString("makine"));
+  }
+  Write("username", QString("hastane"));
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKeyReadOnly(kKey));
+  EXPECT_EQ(registry.ReadString(u"server"), u"");
+  EXPECT_FALSE(registry.ValueExists(u"server"));
+  EXPECT_EQ(registry.ReadString(u"username"), u"hastane");
+}
+
 TEST_F(RegistryTest, shouldOpenOnlyKeysNamingAnOrganisationAndApplication) {
   Write("server", QString("xe"));
   {

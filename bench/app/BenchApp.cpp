@@ -1,0 +1,261 @@
+// bench-app [DATABASE]: the real program on a display (a virtual one, or Qt's offscreen platform).
+//
+// Start-up: the program block is started afresh five times as its own process (this program
+// with --startup-child), from the moment before the process is spawned to the end of the first
+// paint of the sign-in box, prefilled from the settings store as a user sees it. Loading the
+// libraries, the toolkit, the fonts, the window and its lists and the prefill are all inside.
+//
+//   BENCH app.startup.signin.best <ms> ms
+//   BENCH app.startup.signin.median <ms> ms
+//
+// The GSS list: signed in to the large demo database (1,000,000 visits; DATABASE, or
+// bench-db-1m.db in the working folder, written first when missing), the GSS list is opened as
+// its navigation item does, for the whole range of the database and for one month, three times
+// each: the dated run (bind, close, execute and fetch), the best fit over all rows, and the time
+// from then until the list's first paint has ended. Best of three, as the machine is shared.
+//
+//   BENCH app.gss.<range>.rows <n> rows
+//   BENCH app.gss.<range>.query <s> s
+//   BENCH app.gss.<range>.bestfit <s> s
+//   BENCH app.gss.<range>.paint <s> s
+//   BENCH app.gss.<range>.total <s> s
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "app/main.h"
+#include "data/datamodul.h"
+#include "platform/db/Query.h"
+#include "platform/grid/cxGridTableView.h"
+#include "platform/grid/widget/cxGridWidget.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/PageControl.h"
+#include "tools/DemoDatabase.h"
+
+extern char** environ;
+
+namespace halvenk {
+namespace {
+
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+double Seconds(int64_t from, int64_t to) { return double(to - from) / 1e9; }
+
+// Runs the event loop until `done` holds (or 30 s have passed).
+template <class Done>
+void WaitFor(Done done) {
+  for (int64_t start = NowNs(); !done() && Seconds(start, NowNs()) < 30;)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Marks the end of the first paint of a widget: the time is taken once the paint event has been
+// handled (and the window's backing store flushed with it).
+class TPaintProbe : public QObject {
+ public:
+  explicit TPaintProbe(QWidget* target) { target->installEventFilter(this); }
+  void Reset() {
+    seen_ = false;
+    done_ns = 0;
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !seen_) {
+      seen_ = true;
+      QTimer::singleShot(0, [this] { done_ns = NowNs(); });
+    }
+    return false;
+  }
+  int64_t done_ns = 0;
+
+ private:
+  bool seen_ = false;
+};
+
+// --- start-up ------------------------------------------------------------------------------
+
+int StartupChild(char** argv, int64_t spawned_ns) {
+  std::unique_ptr<TPaintProbe> probe;
+  int program_argc = 1;
+  int code = RunProgram(
+      program_argc, argv,
+      [&] {
+        WaitFor([&] { return probe->done_ns != 0; });
+        std::printf("%lld\n", (long long)(probe->done_ns - spawned_ns));
+        std::fflush(stdout);
+        Application->Terminate();
+      },
+      [&] { probe = std::make_unique<TPaintProbe>(Form1->cxGroupBox1); });
+  return code;
+}
+
+// Spawns this program as a start-up child and returns its figure in seconds (< 0 on failure).
+double StartupOnce(const char* self) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  const int64_t t0 = NowNs();
+  std::string t0_text = std::to_string(t0);
+  char* child_argv[] = {const_cast<char*>(self), const_cast<char*>("--startup-child"),
+                        t0_text.data(), nullptr};
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, self, &actions, nullptr, child_argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (rc != 0) {
+    close(fds[0]);
+    return -1;
+  }
+  std::string out;
+  char buffer[256];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, size_t(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || out.empty()) return -1;
+  return std::strtod(out.c_str(), nullptr) / 1e9;
+}
+
+// --- the GSS list --------------------------------------------------------------------------
+
+struct TRange {
+  const char* name;
+  TDateTime from, to;
+};
+
+bool MeasureGss(const std::string& database) {
+  Form1->edt_server->SetText(FromUtf8(database));
+  Form1->edt_username->SetText(u"hastane");
+  Form1->m_login();
+  if (Form1->cxGroupBox1->isVisible()) {
+    std::fprintf(stderr, "bench-app: cannot sign in to %s\n", database.c_str());
+    return false;
+  }
+  const TRange ranges[] = {{"1m.all", EncodeDate(2023, 1, 1), EncodeDate(2026, 12, 31)},
+                           {"1m.month", EncodeDate(2023, 2, 1), EncodeDate(2023, 2, 28)}};
+  TcxGridWidget& grid = *Form1->cxGrid1;
+  TPaintProbe probe(grid.viewport());
+  for (const TRange& range : ranges) {
+    Form1->cxDateEdit1->SetDate(range.from);
+    Form1->cxDateEdit2->SetDate(range.to);
+    // Start from another page, as a user coming from the list shown after sign-in.
+    Form1->cxPageControl1->SetActivePageIndex(3);
+    WaitFor([] { return true; });
+    double query = 1e300, bestfit = 1e300, paint = 1e300, total = 1e300;
+    for (int run = 0; run < 3; ++run) {
+      Form1->cxPageControl1->SetActivePageIndex(3);
+      QCoreApplication::processEvents();
+      probe.Reset();
+      // dxNavBar1Item4Click, its steps timed one by one.
+      const int64_t t0 = NowNs();
+      Form1->cxPageControl1->SetActivePageIndex(0);
+      RunDatedQuery(*Form1->qr_gss, Form1->cxDateEdit1->Text(), Form1->cxDateEdit2->Text());
+      const int64_t t1 = NowNs();
+      Form1->cxGrid1DBTableView1->ApplyBestFit();
+      const int64_t t2 = NowNs();
+      WaitFor([&] { return probe.done_ns != 0; });
+      const int64_t t3 = probe.done_ns;
+      if (t3 == 0) {
+        std::fprintf(stderr, "bench-app: the list was not painted\n");
+        return false;
+      }
+      query = std::min(query, Seconds(t0, t1));
+      bestfit = std::min(bestfit, Seconds(t1, t2));
+      paint = std::min(paint, Seconds(t2, t3));
+      total = std::min(total, Seconds(t0, t3));
+    }
+    std::printf("BENCH app.gss.%s.rows %d rows\n", range.name, Form1->qr_gss->RecordCount());
+    std::printf("BENCH app.gss.%s.query %.3f s\n", range.name, query);
+    std::printf("BENCH app.gss.%s.bestfit %.3f s\n", range.name, bestfit);
+    std::printf("BENCH app.gss.%s.paint %.3f s\n", range.name, paint);
+    std::printf("BENCH app.gss.%s.total %.3f s\n", range.name, total);
+    std::fflush(stdout);
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace halvenk
+
+int main(int argc, char** argv) {
+  using namespace halvenk;
+  if (argc == 3 && std::string(argv[1]) == "--startup-child")
+    return StartupChild(argv, std::strtoll(argv[2], nullptr, 10));
+  if (argc > 2) {
+    std::fprintf(stderr, "usage: bench-app [DATABASE]\n");
+    return 2;
+  }
+  std::string database = argc == 2 ? argv[1] : "bench-db-1m.db";
+  database = std::filesystem::absolute(database).string();
+  try {
+    if (!std::filesystem::exists(database)) {
+      TDemoOptions options;
+      options.Visits = 1000000;
+      const int64_t t0 = NowNs();
+      WriteDemoDatabase(database, options);
+      std::printf("BENCH app.generate.1m %.1f s\n", Seconds(t0, NowNs()));
+    }
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "bench-app: %s\n", e.what());
+    return 1;
+  }
+
+  // The children find the prefill in settings of their own, naming the database.
+  QTemporaryDir config;
+  if (!config.isValid()) return 1;
+  QDir(config.path()).mkpath("Brintel");
+  if (FILE* f = std::fopen((config.path() + "/Brintel/Corvala.conf").toUtf8().constData(), "w")) {
+    std::fprintf(f, "[General]\nserver=\"%s\"\nusername=hastane\n", database.c_str());
+    std::fclose(f);
+  }
+  setenv("XDG_CONFIG_HOME", config.path().toUtf8().constData(), 1);
+
+  std::vector<double> startups;
+  for (int i = 0; i < 5; ++i) {
+    double s = StartupOnce("/proc/self/exe");
+    if (s < 0) {
+      std::fprintf(stderr, "bench-app: the start-up child failed\n");
+      return 1;
+    }
+    startups.push_back(s);
+  }
+  std::sort(startups.begin(), startups.end());
+  std::printf("BENCH app.startup.signin.best %.0f ms\n", startups.front() * 1000);
+  std::printf("BENCH app.startup.signin.median %.0f ms\n", startups[startups.size() / 2] * 1000);
+  std::fflush(stdout);
+
+  bool ok = false;
+  int program_argc = 1;
+  RunProgram(program_argc, argv, [&] {
+    WaitFor([] { return Form1->windowHandle() && Form1->windowHandle()->isExposed(); });
+    ok = MeasureGss(database);
+    Application->Terminate();
+  });
+  return ok ? 0 : 1;
+}
