@@ -1,10 +1,12 @@
 // Best fit: the widest of a column's header caption, its footer texts and the display texts of
 // every record that passes the filter. A field that has keys (it was sorted, grouped or
 // filtered) is measured once per distinct value; otherwise texts are measured where they lie
-// and whole numbers are written into a small buffer, so no row allocates.
+// (a text seen again is found in a memo) and whole numbers are written into a small buffer,
+// so no row allocates.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "platform/grid/cxGridFieldKeys.h"
 #include "platform/grid/cxGridTableView.h"
@@ -16,6 +18,45 @@ namespace halvenk {
 namespace {
 
 constexpr int kCellPadding = 2 * cxGridCellTextOffset + 1;  // text insets and the grid line
+
+// Widths of the texts measured so far, found by hash: the texts of a column repeat (names,
+// departments, institutions), and hashing and comparing a text costs a fraction of measuring
+// it. A column whose texts hardly repeat (numbers kept as text) stops consulting the memo once
+// it has missed more often than it hit.
+class TTextWidthMemo {
+ public:
+  TTextWidthMemo(ITextMeasurer& measurer, const TFontDesc& font)
+      : measurer_(measurer), font_(font), slots_(kSlots) {}
+
+  int Width(UStringView text) {
+    if (!enabled_) return measurer_.TextWidth(font_, text);
+    const uint64_t hash = cxHashText(text);
+    Slot& slot = slots_[size_t(hash & (kSlots - 1))];
+    if (slot.hash == hash && slot.text.size() == text.size() && slot.text == text) {
+      ++hits_;
+      return slot.width;
+    }
+    const int width = measurer_.TextWidth(font_, text);
+    slot = Slot{hash, text, width};
+    if (++misses_ == kTrial && hits_ < misses_) enabled_ = false;
+    return width;
+  }
+
+ private:
+  static constexpr size_t kSlots = 8192;
+  static constexpr int kTrial = 8192;
+  struct Slot {
+    uint64_t hash = 0;
+    UStringView text;  // points into the dataset, valid while it is open
+    int width = 0;
+  };
+  ITextMeasurer& measurer_;
+  const TFontDesc& font_;
+  std::vector<Slot> slots_;
+  int hits_ = 0;
+  int misses_ = 0;
+  bool enabled_ = true;
+};
 
 // Whether a field's display text is its plain general number form, which can be written into
 // a small buffer without building a string.
@@ -87,10 +128,10 @@ int TcxGridTableView::GetColumnBestFitWidth(const TcxGridColumn& column) const {
           content = std::max(content, w);
         }
       } else if (text_field) {
-        // Texts without keys: each row's text measured where it lies (the measurer caches its
-        // advances, so this costs a table lookup per character).
+        // Texts without keys: each row's text where it lies, a repeated text measured once.
+        TTextWidthMemo memo(measurer, font);
         for (int32_t record : dc.DisplayOrder())
-          content = std::max(content, measurer.TextWidth(font, ds.TextValue(record, field)));
+          content = std::max(content, memo.Width(ds.TextValue(record, field)));
       } else {
         // Plain numbers: whole numbers written straight into a buffer, others through the
         // general form.

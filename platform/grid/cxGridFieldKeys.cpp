@@ -8,10 +8,8 @@
 
 namespace halvenk {
 
-namespace {
-
 // Four code units at a time, multiply and fold.
-uint64_t HashText(UStringView text) {
+uint64_t cxHashText(UStringView text) {
   uint64_t h = 0x9E3779B97F4A7C15ull ^ (uint64_t(text.size()) * 0xC2B2AE3D27D4EB4Full);
   const char16_t* p = text.data();
   size_t n = text.size();
@@ -28,6 +26,8 @@ uint64_t HashText(UStringView text) {
   h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
   return h ^ (h >> 29);
 }
+
+namespace {
 
 // An order-preserving integer image of a double: -0 equals +0, NaN sorts last.
 uint64_t SortableBits(double value) {
@@ -100,7 +100,7 @@ void TcxFieldKeys::BuildText(const IDataSet& dataset, int field) {
       continue;
     }
     UStringView text = dataset.TextValue(row, field);
-    uint64_t h = HashText(text);
+    uint64_t h = cxHashText(text);
     size_t mask = capacity - 1, slot = size_t(h) & mask;
     int32_t id = -1;
     while (slots[slot] >= 0) {

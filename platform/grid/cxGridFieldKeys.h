@@ -13,6 +13,9 @@
 
 namespace halvenk {
 
+// A 64-bit hash of a text, four code units at a time; for tables of texts inside the grid.
+uint64_t cxHashText(UStringView text);
+
 class TcxFieldKeys {
  public:
   // Reads the field's values of every row.

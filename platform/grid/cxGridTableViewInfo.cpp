@@ -286,12 +286,22 @@ TcxGridRowViewInfo TcxGridTableViewInfo::CalculateRow(int row_index) const {
   row.Selected = row.Record->Selected();
   const TcxRect& b = row.Bounds;
   const int level = row.Record->Level();
+  // The indents of a row share one set of sides: the grid lines without the top, and without
+  // the bottom while the indent column goes on below (the group that decides is the row itself
+  // for a group row, else the row's group).
+  TcxBorders indent_sides = grid_lines_ & ~TcxBorders(bTop);
+  {
+    const TcxCustomGridRecord* owner = row.Record->IsData() ? row.Record->ParentRecord() : row.Record;
+    if (owner && (!owner->IsLastOfParent() || (!row.Record->IsData() && owner->Expanded())))
+      indent_sides &= ~TcxBorders(bBottom);
+  }
   if (!row.Record->IsData()) {
     for (int l = 0; l <= level; ++l) {
       TcxGridIndentViewInfo indent;
       indent.Bounds = TcxRect{b.Left + l * cxGridLevelIndent, b.Top, b.Left + (l + 1) * cxGridLevelIndent, b.Bottom};
       indent.Level = l;
       indent.HasButton = l == level;
+      indent.Borders = indent_sides;
       row.Indents.push_back(indent);
     }
     const TcxRect& own = row.Indents.back().Bounds;
@@ -308,6 +318,7 @@ TcxGridRowViewInfo TcxGridTableViewInfo::CalculateRow(int row_index) const {
     TcxGridIndentViewInfo indent;
     indent.Bounds = TcxRect{b.Left + l * cxGridLevelIndent, b.Top, b.Left + (l + 1) * cxGridLevelIndent, b.Bottom};
     indent.Level = l;
+    indent.Borders = indent_sides;
     row.Indents.push_back(indent);
   }
   row.Params = view_.GetContentParams(row.Record, nullptr);

@@ -96,6 +96,10 @@ struct TcxGridIndentViewInfo {
   TcxRect Bounds;
   int Level = 0;
   bool HasButton = false;  // the group row's own indent with its +/- box
+  // The grid-line sides of the row's indent cells: the grid lines without the top, and without
+  // the bottom unless the deciding group (a data row's group; a group row itself, collapsed) is
+  // the last of its parent, so that the indent column runs on to the end of its group.
+  TcxBorders Borders = 0;
 };
 
 // The layout of one row.

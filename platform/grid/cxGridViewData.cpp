@@ -101,8 +101,11 @@ UString TcxCustomGridRecord::DisplayCaption() const {
   UString summaries;
   for (int i = 0; i < summary.DefaultGroupSummaryItems.Count(); ++i) {
     if (summary.DefaultGroupSummaryItems.Items(i)->Position != TcxSummaryPosition::spGroup) continue;
+    // A summary with nothing to show (a sum over no numbers) leaves no empty place.
+    UString part = summary.GroupSummaryTexts(ref_, i);
+    if (part.empty()) continue;
     if (!summaries.empty()) summaries += u", ";
-    summaries += summary.GroupSummaryTexts(ref_, i);
+    summaries += part;
   }
   if (!summaries.empty()) text += u" (" + summaries + u")";
   return text;

@@ -63,8 +63,8 @@ class TcxCustomGridRecord {
   // through that column's OnGetDisplayText, joined by the view's merged-group separator and a
   // blank.
   UString GroupValueText() const;
-  // The text painted in the group row: "<caption> : <value text>", followed by the group
-  // summaries that sit in the group row in parentheses.
+  // The text painted in the group row: "<caption> : <value text>", followed by the texts of the
+  // group summaries that sit in the group row, in parentheses (empty texts left out).
   UString DisplayCaption() const;
   // Number of data records in the group (a data row: 1).
   int DataRecordCount() const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/TextMeasurer.h"
 
 namespace halvenk {
@@ -77,6 +78,42 @@ TEST_F(GridLayout, shouldFitColumnsToTheirWidestTextThenScaleThemToTheViewWidth)
   EXPECT_EQ(view.ViewInfo().HeaderViewInfo.Items[1].Bounds.Width(), 116);
 }
 
+TEST_F(GridLayout, shouldFitTheWidestTextOfAllRowsWhetherTextsRepeatOrNot) {
+  // Best fit measures a repeated text once; a column whose texts hardly repeat is measured row
+  // by row. Either way the widest text decides, wherever it stands, and the width is the one
+  // the distinct values give once the column has been sorted.
+  struct Case {
+    const char* name;
+    int rows;
+    bool repeating;
+    int widest_at;
+  };
+  const Case cases[] = {
+      {"repeated names, the widest once at the end", 10000, true, 9999},
+      {"repeated names, the widest first", 10000, true, 0},
+      {"distinct texts, the widest past the first thousands", 20000, false, 15000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto ds = MakeDataSet({Field(u"T", TFieldType::ftString, 60)}, {});
+    const char* names[] = {"Ali", "Ayşe Nur", "Cem"};
+    for (int i = 0; i < c.rows; ++i) {
+      UString text = i == c.widest_at ? UString(u"Mehmet Can Yılmazoğlu")  // 21 characters
+                     : c.repeating    ? FromUtf8(names[i % 3])
+                                      : u"K" + IntToStr(100000 + i);
+      ds->AppendRow({Variant(text)});
+    }
+    ds->Open();
+    TDataSource source(ds.get());
+    TTestGrid t(source);
+    TcxGridTableView& view = *t.view;
+    EXPECT_EQ(view.GetColumnBestFitWidth(*t.Column("T")), 21 * 6 + 7);
+    view.ToggleSortOrder(*t.Column("T"));
+    ASSERT_TRUE(view.DataController().HasFieldKeys(0));
+    EXPECT_EQ(view.GetColumnBestFitWidth(*t.Column("T")), 21 * 6 + 7);
+  }
+}
+
 TEST_F(GridLayout, shouldLayOutGroupRowsIndentsAndDataCellsWhereTheExportReadsThem) {
   auto ds = MakeStaff({"Doktor|Ali|1|205", "Hemşire|Ayşe|2|118", "Doktor|Cem|3|207"});
   ds->Open();
@@ -117,6 +154,14 @@ TEST_F(GridLayout, shouldLayOutGroupRowsIndentsAndDataCellsWhereTheExportReadsTh
   EXPECT_EQ(data.Cells[0].Bounds.Left, 32);
   EXPECT_EQ(data.Cells[0].Bounds.Right, vi.HeaderViewInfo.Items[0].Bounds.Right);
   EXPECT_EQ(data.Cells[0].Text, u"Ali");
+  // Indent cells carry the grid lines without the top; the bottom closes the indent column only
+  // below the last group: not under the doctors (the nurses follow), but under Ayşe, the last
+  // row of the last group.
+  EXPECT_EQ(group.Indents[0].Borders, bLeft | bRight);
+  EXPECT_EQ(data.Indents[0].Borders, bLeft | bRight);
+  ASSERT_EQ(vi.Rows.size(), 5u);
+  EXPECT_EQ(vi.Rows[3].Indents[0].Borders, bLeft | bRight);  // the nurses' group row, expanded
+  EXPECT_EQ(vi.Rows[4].Indents[0].Borders, bLeft | bRight | bBottom);
   // Contents coordinates: rows stack from 0; the visible rows are those offset by the scroll.
   EXPECT_EQ(vi.RowContentsTop(0), 0);
   EXPECT_EQ(vi.RowContentsTop(1), 26);
@@ -126,6 +171,9 @@ TEST_F(GridLayout, shouldLayOutGroupRowsIndentsAndDataCellsWhereTheExportReadsTh
   EXPECT_EQ(vi.GridLines(), cxBordersAll);
   EXPECT_EQ(vi.GridLineColor(), clBtnShadow);
   EXPECT_EQ(CheckInvariants(view), "");
+  // A collapsed last group row ends the indent column itself.
+  view.ViewData().Records(3)->Collapse(false);
+  EXPECT_EQ(view.ViewInfo().Rows[3].Indents[0].Borders, bLeft | bRight | bBottom);
 }
 
 TEST_F(GridLayout, shouldHitTestTheSameRectanglesItLaysOut) {

@@ -290,12 +290,16 @@ TEST_F(GridModel, shouldCountEveryRowIncludingEmptyLinkedValuesAndFormatSums) {
   EXPECT_EQ(s.FooterSummaryTexts(0), u"Kayıt: 7");
   // Group summaries per group, after filtering
   s.DefaultGroupSummaryItems.Add(&Col("AD"), TcxSummaryPosition::spGroup, TcxSummaryKind::skCount);
+  s.DefaultGroupSummaryItems.Add(nullptr, TcxSummaryPosition::spGroup, TcxSummaryKind::skSum, u"###,## ₺");
+  s.DefaultGroupSummaryItems.Add(&Col("KAT"), TcxSummaryPosition::spGroup, TcxSummaryKind::skSum);
+  s.DefaultGroupSummaryItems.Add(&Col("KAT"), TcxSummaryPosition::spFooter, TcxSummaryKind::skMax);
   view_->DataController().SetColumnFilter(Col("KAT"), {u"1", u"2", u"10"});
   Col("TUR").SetGroupIndex(0);
   EXPECT_EQ(s.FooterSummaryValues(0).AsInteger(), 5);
   TcxCustomGridRecord* doctors = view_->ViewData().Records(0);
   EXPECT_EQ(doctors->GroupValueText(), u"Doktor");
-  EXPECT_EQ(doctors->DisplayCaption(), u"TUR : Doktor (2)");
+  // The group row shows the summaries placed in it; the sum linked to nothing shows nothing
+  EXPECT_EQ(doctors->DisplayCaption(), u"TUR : Doktor (2, 12)");
   EXPECT_EQ(s.GroupSummaryValues(doctors->GroupIndex(), 0).AsInteger(), 2);
   Check();
 }

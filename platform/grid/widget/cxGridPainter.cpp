@@ -202,6 +202,9 @@ void PaintGridView(QPainter& p, const TcxGridTableView& view, const TcxGridTable
       const TcxViewParams& gp = row.Params;
       for (const TcxGridIndentViewInfo& indent : row.Indents) {
         Fill(p, indent.Bounds, gp.Color);
+        // The indent columns of enclosing groups keep their right edge; the +/- indent runs into
+        // the group row's text.
+        Frame(p, indent.Bounds, indent.Borders & (indent.HasButton ? bBottom : bRight | bBottom), line_color);
         if (!indent.HasButton) continue;
         const TcxRect& btn = row.ExpandButtonBounds;
         Fill(p, btn, skin.ExpandButton.Color);
@@ -214,10 +217,13 @@ void PaintGridView(QPainter& p, const TcxGridTableView& view, const TcxGridTable
       Fill(p, row.TextAreaBounds, highlight ? selection.Color : gp.Color);
       Text(p, row.TextBounds, row.Text, gp, highlight ? selection.TextColor : gp.TextColor,
            TcxAlignmentHorz::taLeftJustify);
-      Frame(p, row.Bounds, lines & bBottom, line_color);
+      Frame(p, row.TextAreaBounds, lines & (bRight | bBottom), line_color);
       continue;
     }
-    for (const TcxGridIndentViewInfo& indent : row.Indents) Fill(p, indent.Bounds, row.Params.Color);
+    for (const TcxGridIndentViewInfo& indent : row.Indents) {
+      Fill(p, indent.Bounds, row.Params.Color);
+      Frame(p, indent.Bounds, indent.Borders & (bRight | bBottom), line_color);
+    }
     for (const TcxGridDataCellViewInfo& cell : row.Cells) {
       if (cell.Hidden || cell.Bounds.IsEmpty()) continue;
       const bool selected = highlight || (row.Selected && view.OptionsSelection().MultiSelect && show_selection);
