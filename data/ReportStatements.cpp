@@ -105,7 +105,8 @@ const std::vector<UString> kRehberOracle = {
 // - "x = y(+)" is a LEFT JOIN of y; a condition on the outer-joined table written without (+)
 //   (a.FATURA_NO IS NULL) filters after the join, so a visit without any charge is kept.
 // - Oracle stores no empty strings: NULLIF(x, '') IS NULL wherever a text is tested for NULL,
-//   and the reading side turns an empty text into NULL.
+//   a text that can differ within a group is grouped as NULLIF(x, ''), and the reading side
+//   turns an empty text into NULL.
 // - "||" treats NULL as the empty string; DECODE without a match is NULL (CASE without ELSE).
 // - TO_CHAR(d, 'DD.MM.YYYY') is strftime('%d.%m.%Y', d).
 // - Oracle sorts NULLs last, SQLite first: NULLS LAST.
@@ -131,6 +132,8 @@ const std::vector<UString> kGssSQLite = {
 
 // UCRETI has two decimals (NUMBER(14,2)); rounding the binary sum to them gives the decimal sum
 // that Oracle computes. The joins of ISLEMTIPI and MALZEME stay: they could repeat charges.
+// Within one visit only the charge's columns vary, so the cash desk's name and the login are
+// grouped with '' as NULL; the visit's own texts are one value per visit.
 const std::vector<UString> kFaturaSQLite = {
     u"SELECT k.ADI, k.SOYADI, k.DOSYA_NO, p.PROTOKOL_NO, b.BOLUM_ADI, d.ADI_SOYADI, kr.KURUM_ADI,",
     u"       CASE a.FATURA_TIPI WHEN 0 THEN 'AnaKurum' WHEN 1 THEN 'Fark' WHEN 2 THEN 'TSS'",
@@ -152,7 +155,7 @@ const std::vector<UString> kFaturaSQLite = {
     u" GROUP BY k.ADI, k.SOYADI, k.DOSYA_NO, p.PROTOKOL_NO, b.BOLUM_ADI, d.ADI_SOYADI, kr.KURUM_ADI,",
     u"          CASE a.FATURA_TIPI WHEN 0 THEN 'AnaKurum' WHEN 1 THEN 'Fark' WHEN 2 THEN 'TSS'",
     u"                             WHEN 3 THEN 'ExtraFark' END,",
-    u"          v.VEZNE_ADI, a.LOGIN",
+    u"          NULLIF(v.VEZNE_ADI, ''), NULLIF(a.LOGIN, '')",
 };
 
 // Visits of one time and one patient have no order of their own in Oracle; the protocol number

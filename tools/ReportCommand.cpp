@@ -58,11 +58,12 @@ TReportArguments ParseReportArguments(const std::vector<std::string>& arguments)
 
 namespace {
 
+// Converted whole, so a character outside the basic plane (a surrogate pair) stays one.
 void WriteField(std::string& line, UStringView text) {
-  for (char16_t c : text) {
+  UString field(text);
+  for (char16_t& c : field)
     if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
-    line.append(ToUtf8(UStringView(&c, 1)));
-  }
+  line.append(ToUtf8(field));
 }
 
 UString DisplayText(const IDataSet& ds, int record, int field) {

@@ -7,7 +7,9 @@
 //   BENCH db.fetch.gss.1m <s> s
 //   BENCH db.fetch.fatura.1m <s> s
 //   BENCH db.step.gss.1m <s> s
+//   BENCH db.step.fatura.1m <s> s
 //   BENCH db.fetch_over_step.gss <x> x
+//   BENCH db.fetch_over_step.fatura <x> x
 //   BENCH db.rowbytes.ratio <x> x   (bytes held for the rows / bytes of their texts and numbers)
 //
 // Each time is the best of three runs: the machine is shared, and the best run is the one
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "data/datamodul.h"
@@ -35,17 +38,10 @@ double Seconds(const std::function<void()>& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double Best(int runs, const std::function<void()>& work) {
-  double best = 1e300;
-  for (int i = 0; i < runs; ++i) best = std::min(best, Seconds(work));
-  return best;
-}
-
-// The same statement as the query runs, stepped bare: every value of the fixed fields read
-// from SQLite (texts as UTF-8, numbers as doubles) and dropped.
-int64_t StepLoop(const std::string& path, const UString& statement, const std::vector<TFieldDef>& fields) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+// The same statement as the query runs, stepped bare on a connection kept open (as the
+// session keeps its own): every value of the fixed fields read from SQLite (texts as UTF-8,
+// numbers as doubles) and dropped.
+int64_t StepLoop(sqlite3* db, const UString& statement, const std::vector<TFieldDef>& fields) {
   TMarkedStatement marked = MarkParameters(statement);
   const std::string sql = ToUtf8(marked.Text);
   sqlite3_stmt* st = nullptr;
@@ -68,7 +64,6 @@ int64_t StepLoop(const std::string& path, const UString& statement, const std::v
     }
   }
   sqlite3_finalize(st);
-  sqlite3_close(db);
   return rows;
 }
 
@@ -98,28 +93,45 @@ int Main(int argc, char** argv) {
   TReportQueries queries(&module.OraSession1);
   auto run = [&](TOraQuery& q) { RunDatedQuery(q, u"01.01.2023", u"31.12.2026"); };
 
-  const UString gss_text = module.OraSession1.StatementText(queries.qr_gss);
-  int64_t stepped = 0;
-  double step = 1e300, fetch_gss = 1e300;
-  for (int i = 0; i < 3; ++i) {  // interleaved, so both see the same machine
-    step = std::min(step, Seconds([&] { stepped = StepLoop(path, gss_text, queries.qr_gss.FieldDefs()); }));
-    fetch_gss = std::min(fetch_gss, Seconds([&] { run(queries.qr_gss); }));
+  sqlite3* bare = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &bare, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(bare);
+    throw Exception(FromUtf8("cannot open " + path));
   }
-  const double fetch_fatura = Best(3, [&] { run(queries.qr_fatura); });
-  if (stepped != queries.qr_gss.RecordCount()) {
-    std::fprintf(stderr, "bench-db: the bare loop read %lld rows, the query %d\n", (long long)stepped,
-                 queries.qr_gss.RecordCount());
-    return 1;
-  }
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> bare_closer(bare, &sqlite3_close);
+
+  // Each list against the bare loop over its own statement, interleaved, so both see the
+  // same machine.
+  struct TMeasured {
+    double step = 1e300, fetch = 1e300;
+  };
+  auto measure = [&](TOraQuery& q) {
+    const UString text = module.OraSession1.StatementText(q);
+    TMeasured m;
+    int64_t stepped = 0;
+    for (int i = 0; i < 3; ++i) {
+      m.step = std::min(m.step, Seconds([&] { stepped = StepLoop(bare, text, q.FieldDefs()); }));
+      m.fetch = std::min(m.fetch, Seconds([&] { run(q); }));
+    }
+    if (stepped != q.RecordCount())
+      throw Exception(FromUtf8("the bare loop read " + std::to_string(stepped) + " rows of " +
+                               ToUtf8(q.Name) + ", the query " +
+                               std::to_string(q.RecordCount())));
+    return m;
+  };
+  const TMeasured gss = measure(queries.qr_gss);
+  const TMeasured fatura = measure(queries.qr_fatura);
   const size_t held = queries.qr_gss.HeldBytes() + queries.qr_fatura.HeldBytes();
   const size_t payload = PayloadBytes(queries.qr_gss) + PayloadBytes(queries.qr_fatura);
 
   std::printf("# rows: gss %d, fatura %d; held %zu bytes for %zu bytes of values\n",
               queries.qr_gss.RecordCount(), queries.qr_fatura.RecordCount(), held, payload);
-  std::printf("BENCH db.fetch.gss.1m %.3f s\n", fetch_gss);
-  std::printf("BENCH db.fetch.fatura.1m %.3f s\n", fetch_fatura);
-  std::printf("BENCH db.step.gss.1m %.3f s\n", step);
-  std::printf("BENCH db.fetch_over_step.gss %.3f x\n", fetch_gss / step);
+  std::printf("BENCH db.fetch.gss.1m %.3f s\n", gss.fetch);
+  std::printf("BENCH db.fetch.fatura.1m %.3f s\n", fatura.fetch);
+  std::printf("BENCH db.step.gss.1m %.3f s\n", gss.step);
+  std::printf("BENCH db.step.fatura.1m %.3f s\n", fatura.step);
+  std::printf("BENCH db.fetch_over_step.gss %.3f x\n", gss.fetch / gss.step);
+  std::printf("BENCH db.fetch_over_step.fatura %.3f x\n", fatura.fetch / fatura.step);
   std::printf("BENCH db.rowbytes.ratio %.3f x\n", double(held) / double(payload));
   return 0;
 }

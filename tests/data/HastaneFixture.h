@@ -40,8 +40,8 @@ inline void WriteHastaneFixture(const std::string& path) {
       "(9013, 5003, '2023-02-02 10:00:00', 20, 200, 9, 1, NULL, NULL, 'ayse', NULL, 'N', 'A')",
       "INSERT INTO ISLEMTIPI VALUES (1, 'Muayene'), (2, 'Hemogram')",
       "INSERT INTO MALZEME VALUES (1, 'Enjektör')",
-      "INSERT INTO VEZNEKASA VALUES (1, 'Kasa 1'), (2, 'Kasa 2')",
-      "INSERT INTO VEZNEADI VALUES (1, 'Merkez Vezne'), (3, 'Acil Vezne')",
+      "INSERT INTO VEZNEKASA VALUES (1, 'Kasa 1'), (2, 'Kasa 2'), (4, 'Kasa 4')",
+      "INSERT INTO VEZNEADI VALUES (1, 'Merkez Vezne'), (3, 'Acil Vezne'), (4, '')",
       // ISLEM_NO, PROTOKOL_NO, DOSYA_NO, KODU, MALZEME_KODU, UCRETI, FATURA_NO, FATURA_TIPI,
       // KASA_NO, LOGIN
       "INSERT INTO ISLEMYAP VALUES "
@@ -55,7 +55,9 @@ inline void WriteHastaneFixture(const std::string& path) {
       "(8, 9003, 5002, 2, NULL, 6, NULL, NULL, 1, 'ayse'),"
       "(9, 9005, 5001, 1, NULL, 99, 555, 0, 1, 'ali'),"
       "(10, 9004, 5003, 1, NULL, 10, NULL, 0, 1, 'ali'),"
-      "(11, 9006, 5001, 1, NULL, 12, NULL, 0, 1, 'ali')",
+      "(11, 9006, 5001, 1, NULL, 12, NULL, 0, 1, 'ali'),"
+      "(12, 9007, 5003, 1, NULL, 4, NULL, 1, 2, ''),"
+      "(13, 9007, 5003, 2, NULL, 6, NULL, 1, 4, NULL)",
       "INSERT INTO REHBER VALUES "
       "('Zehra Ak', 'Sekreter', '1. Kat', '1201', '0532 000 00 01', 'zehra.ak@hastane.test', 'S'),"
       "('Ahmet Baş', 'Başhekim', 'Zemin Kat', '1000', NULL, 'ahmet.bas@hastane.test', 'Y'),"

@@ -70,7 +70,9 @@ TEST_P(ReportRowsTest, shouldListUninvoicedChargesAndVisitsWithoutCharges) {
   // invoiced 7.50 left out; cash desk 2 has no name. 9003: desk 3 has a name but no
   // VEZNEKASA row, so no name through the chain; types 7 and NULL are both "no type" and add
   // up. 9005: every charge invoiced, so no row. 9006: its only charge carries another file
-  // number, so the visit counts as uncharged, like 9002, 9007, 9009 to 9013.
+  // number, so the visit counts as uncharged, like 9002 and 9009 to 9013. 9007: an empty
+  // login beside a NULL one and a desk named '' beside an unnamed one are all NULL to Oracle,
+  // so its two charges make one group.
   EXPECT_EQ(Dated(TReportList::rlFatura, u"01.02.2023", u"10.02.2023"),
             Sorted({"Ali|Yılmaz|5001|9001|Dahiliye|Dr. Ayşe Kaya|SGK|AnaKurum|150.3|Merkez Vezne|ali",
                     "Ali|Yılmaz|5001|9001|Dahiliye|Dr. Ayşe Kaya|SGK|Fark|20|~|veli",
@@ -79,7 +81,7 @@ TEST_P(ReportRowsTest, shouldListUninvoicedChargesAndVisitsWithoutCharges) {
                     "~|Demir|5002|9003|Dahiliye|Dr. Ayşe Kaya|SGK|ExtraFark|40|~|ayse",
                     "~|Demir|5002|9003|Dahiliye|Dr. Ayşe Kaya|SGK|~|11|Merkez Vezne|ayse",
                     "Zeynep|Çelik|5003|9006|Dahiliye|Dr. Ayşe Kaya|Özel Sigorta|~|~|~|~",
-                    "Zeynep|Çelik|5003|9007|Dahiliye|Dr. Ayşe Kaya|SGK|~|~|~|~",
+                    "Zeynep|Çelik|5003|9007|Dahiliye|Dr. Ayşe Kaya|SGK|Fark|10|~|~",
                     "Zeynep|Çelik|5003|9009|~|~|SGK|~|~|~|~",
                     "Zeynep|Çelik|5003|9010|Çocuk Sağlığı|Dr. Mehmet Öz|Özel Sigorta|~|~|~|~",
                     "Ali|Yılmaz|5001|9011|Dahiliye|Dr. Ayşe Kaya|SGK|~|~|~|~",

@@ -171,5 +171,32 @@ TEST(OdbcCatalogTest, shouldFindARegisteredOracleDriver) {
       testing::ExitedWithCode(0), "driver=Oracle 21 ODBC driver");
 }
 
+// A connect identifier that is no data source goes, with the user name and password, to the
+// registered Oracle driver; here the driver manager cannot load that driver's library, and its
+// message reaches the caller unchanged.
+TEST(OdbcCatalogTest, shouldSignInThroughTheRegisteredOracleDriver) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        test::TTempDir dir;
+        test::WriteOdbcConfiguration(dir.Path(), dir.File("x.db"), /*with_oracle_driver=*/true);
+        TOraSession session;
+        session.SetServer(u"dbhost:1521/XEPDB1");
+        session.SetUsername(u"hastane");
+        session.SetPassword(u"gizli");
+        try {
+          session.Open();
+        } catch (const EDatabaseError& e) {
+          std::fprintf(stderr, "message=%s state=%s\n", ToUtf8(e.Message).c_str(),
+                       ToUtf8(e.SQLState).c_str());
+          std::exit(session.Connected() ? 1 : 0);
+        }
+        std::exit(1);
+      },
+      testing::ExitedWithCode(0),
+      "message=\\[unixODBC\\]\\[Driver Manager\\]Can't open lib 'libsqora\\.so\\.21\\.1' : "
+      "file not found state=01000");
+}
+
 }  // namespace
 }  // namespace halvenk

@@ -145,6 +145,32 @@ TEST_F(DemoDatabaseTest, shouldHoldEveryCaseTheListsTellApart) {
   EXPECT_EQ(Count(Path(), "PROTOKOL WHERE GSS_TAKIP_NO = '' OR GSS_BASVURU_NO = ''"), 0);
 }
 
+// SQLite keeps texts of any length, the empty one too; an Oracle column (and the list's field)
+// holds at most the declared number of characters, and no empty text.
+TEST_F(DemoDatabaseTest, shouldKeepEveryTextAsAnOracleColumnWould) {
+  int checked = 0;
+  for (const std::string& t : Column(Path(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")) {
+    test::TTestDatabase db(Path());
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.Handle(), ("SELECT name, type FROM pragma_table_info('" + t + "')").c_str(), -1, &st, nullptr), SQLITE_OK);
+    std::vector<std::pair<std::string, int>> texts;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      std::smatch m;
+      const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+      if (std::regex_match(type, m, std::regex(R"((?:VARCHAR2|CHAR)\((\d+)\))")))
+        texts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), std::stoi(m[1]));
+    }
+    sqlite3_finalize(st);
+    for (const auto& [column, size] : texts) {
+      SCOPED_TRACE(t + "." + column);
+      EXPECT_EQ(Count(Path(), t + " WHERE length(" + column + ") > " + std::to_string(size)), 0);
+      EXPECT_EQ(Count(Path(), t + " WHERE " + column + " = ''"), 0);
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 24);  // every VARCHAR2 and CHAR column of the schema
+}
+
 TEST_F(DemoDatabaseTest, shouldServeEveryListThroughTheSession) {
   Tdm module;
   SignIn(module.OraSession1, FromUtf8(Path()), u"hastane", u"");

@@ -65,7 +65,7 @@ TEST(ReportRowsTextTest, shouldWriteValuesAsTheListShowsThem) {
   };
   TMemDataSet ds({field(u"AD", TFieldType::ftWideString), field(u"CIRO", TFieldType::ftFloat),
                   field(u"GTARIH", TFieldType::ftDateTime)});
-  ds.AppendRow({Variant(u"Ayşe\tKaya\r\nİç"), Variant(1250.5), Variant::FromDate(EncodeDateTime(2023, 2, 1, 9, 5, 0, 0))});
+  ds.AppendRow({Variant(u"Ayşe\tKaya\r\nİç \U0001D53B"), Variant(1250.5), Variant::FromDate(EncodeDateTime(2023, 2, 1, 9, 5, 0, 0))});
   ds.AppendRow({Variant::Null(), Variant(-3.0), Variant::Null()});
   ds.Open();
   std::ostringstream out;
@@ -73,7 +73,7 @@ TEST(ReportRowsTextTest, shouldWriteValuesAsTheListShowsThem) {
   WriteReportRows(ds, out);
   EXPECT_EQ(out.str(),
             "AD\tCIRO\tGTARIH\n"
-            "Ayşe Kaya  İç\t1250,5\t01.02.2023 09:05:00\n"
+            "Ayşe Kaya  İç \xF0\x9D\x94\xBB\t1250,5\t01.02.2023 09:05:00\n"
             "\t-3\t\n");
 }
 
