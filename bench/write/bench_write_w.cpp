@@ -4,7 +4,10 @@
 // writer, and prints the figures:
 //   BENCH write_w_fill_s <seconds> s        filling the workbook
 //   BENCH write_w_save_s <seconds> s        saving it as XLSX
-//   BENCH write_w_total_s <seconds> s
+//   BENCH write_w_total_s <seconds> s       filling and saving
+//   BENCH write_w_free_s <seconds> s        destroying the workbook afterwards
+//   BENCH write_w_cpu_s <seconds> s         processor time of all threads (user + system); above
+//                                           the total when the deflate worker ran beside the XML
 //   BENCH write_w_peak_rss <MiB> MiB        peak resident memory of the process
 //   BENCH write_w_file <MB> MB
 // usage: bench-write-w N OUT.xlsx
@@ -106,6 +109,13 @@ double PeakResidentMiB() {
   return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+double ProcessorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 int Run(long AN, const char* AOut) {
   const double t0 = w_now();
   auto book = std::make_unique<TdxCustomSpreadSheet>();
@@ -120,9 +130,12 @@ int Run(long AN, const char* AOut) {
   }
   const double t2 = w_now();
   book.reset();
+  const double t3 = w_now();
   std::printf("BENCH write_w_fill_s %.3f s\n", t1 - t0);
   std::printf("BENCH write_w_save_s %.3f s\n", t2 - t1);
   std::printf("BENCH write_w_total_s %.3f s\n", t2 - t0);
+  std::printf("BENCH write_w_free_s %.3f s\n", t3 - t2);
+  std::printf("BENCH write_w_cpu_s %.3f s\n", ProcessorSeconds());
   std::printf("BENCH write_w_peak_rss %.1f MiB\n", PeakResidentMiB());
   std::printf("BENCH write_w_file %.2f MB\n", double(size) / 1e6);
   return 0;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/rtl/Exceptions.h"
 
@@ -300,6 +302,10 @@ bool TdxHashTableItem::IsEqual(const TdxHashTableItem& AItem) const {
 
 // --- TdxHashTable ------------------------------------------------------------------------
 
+void TdxHashTable::TBucketsDeleter::operator()(TdxDynamicItemList** ABuckets) const {
+  std::free(ABuckets);  // the lists were deleted by Clear
+}
+
 TdxHashTable::TdxHashTable() = default;
 
 TdxHashTable::~TdxHashTable() { Clear(); }
@@ -311,7 +317,8 @@ void TdxHashTable::Clear() {
     if (!FBuckets[i]) continue;
     // The items leave the table before they are destroyed, so their counts no longer reach it.
     for (TdxDynamicListItem* item : *FBuckets[i]) static_cast<TdxHashTableItem*>(item)->FTable = nullptr;
-    FBuckets[i].reset();
+    delete FBuckets[i];
+    FBuckets[i] = nullptr;
   }
   FClearing = false;
   FItemCount = 0;
@@ -319,10 +326,14 @@ void TdxHashTable::Clear() {
 }
 
 TdxHashTableItem* TdxHashTable::CheckAndAddItem(std::unique_ptr<TdxHashTableItem> AItem) {
-  if (!FBuckets) FBuckets = std::make_unique<std::unique_ptr<TdxDynamicItemList>[]>(BucketCount);
+  if (!FBuckets) {
+    void* block = std::calloc(BucketCount, sizeof(TdxDynamicItemList*));
+    if (!block) throw std::bad_alloc();
+    FBuckets.reset(static_cast<TdxDynamicItemList**>(block));
+  }
   uint32_t key = AItem->Key();
-  std::unique_ptr<TdxDynamicItemList>& bucket = FBuckets[key % BucketCount];
-  if (!bucket) bucket = std::make_unique<TdxDynamicItemList>();
+  TdxDynamicItemList*& bucket = FBuckets[key % BucketCount];
+  if (!bucket) bucket = new TdxDynamicItemList();
   for (TdxDynamicListItem* listed : *bucket) {
     auto* existing = static_cast<TdxHashTableItem*>(listed);
     if (existing->Key() == key && existing->IsEqual(*AItem)) return existing;
@@ -337,8 +348,8 @@ TdxHashTableItem* TdxHashTable::CheckAndAddItem(std::unique_ptr<TdxHashTableItem
 void TdxHashTable::Unlink(TdxHashTableItem& AItem) {
   AItem.FTable = nullptr;
   if (FClearing || !FBuckets) return;
-  std::unique_ptr<TdxDynamicItemList>& bucket = FBuckets[AItem.Key() % BucketCount];
-  if (!bucket || AItem.Owner() != bucket.get()) return;  // kept outside the buckets
+  TdxDynamicItemList* bucket = FBuckets[AItem.Key() % BucketCount];
+  if (!bucket || AItem.Owner() != bucket) return;  // kept outside the buckets
   bucket->Extract(&AItem).release();  // the item is being destroyed by its caller
   --FItemCount;
 }

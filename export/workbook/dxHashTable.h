@@ -211,7 +211,7 @@ class TdxHashTable {
   template <class F>
   TdxHashTableItem* Find(uint32_t AKey, F&& AIsEqual) const {
     if (!FBuckets) return nullptr;
-    const TdxDynamicItemList* bucket = FBuckets[AKey % BucketCount].get();
+    const TdxDynamicItemList* bucket = FBuckets[AKey % BucketCount];
     if (!bucket) return nullptr;
     for (TdxDynamicListItem* listed : *bucket) {
       auto* item = static_cast<TdxHashTableItem*>(listed);
@@ -226,7 +226,12 @@ class TdxHashTable {
   friend class TdxHashTableItem;
   void Unlink(TdxHashTableItem& AItem);
 
-  std::unique_ptr<std::unique_ptr<TdxDynamicItemList>[]> FBuckets;
+  // The bucket lists (each created on first use, owned here) in a block allocated zeroed on
+  // first use: a zeroed block's untouched pages take no memory, and most tables hold few items.
+  struct TBucketsDeleter {
+    void operator()(TdxDynamicItemList** ABuckets) const;
+  };
+  std::unique_ptr<TdxDynamicItemList*[], TBucketsDeleter> FBuckets;
   int FCount = 0;
   int FItemCount = 0;
   bool FClearing = false;

@@ -77,7 +77,10 @@ TdxSpreadSheetCell::TdxSpreadSheetCell(TdxSpreadSheetTableRow& ARow, int AColumn
 
 TdxSpreadSheetCell::~TdxSpreadSheetCell() {
   ReleaseDisplayValue();
-  if (FDataType == cdtString) FData.AsSharedString->Release();
+  // When the whole workbook goes, its string table destroys every string whatever its count,
+  // so the cells leave the counts alone: releasing would visit every string once more, out of
+  // cache, for nothing.
+  if (FDataType == cdtString && !SpreadSheet().IsDestroying()) FData.AsSharedString->Release();
   if (HasStyleObject())
     delete reinterpret_cast<TdxSpreadSheetCellStyle*>(FStyleObject & ~uintptr_t(1));
   else

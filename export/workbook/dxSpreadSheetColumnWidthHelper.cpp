@@ -56,12 +56,24 @@ double TdxSpreadSheetExcelColumnWidthHelper::WidthToCharsNumber(double AWidth) {
   return std::trunc((WidthToPixels(AWidth) - 5) / mdw * 100 + 0.5) / 100;
 }
 
+namespace {
+
+// A x B / C rounded to the nearest whole number, halves away from zero, as the platform's
+// integer multiply-divide rounds; C is positive.
+int MulDiv(int64_t A, int64_t B, int64_t C) {
+  const int64_t product = A * B;
+  const int64_t quotient = (2 * (product < 0 ? -product : product) + C) / (2 * C);
+  return int(product < 0 ? -quotient : quotient);
+}
+
+}  // namespace
+
 int TdxSpreadSheetExcelColumnWidthHelper::PixelsToSpacesNumber(int APixels) {
-  return int(int64_t(APixels) * 2 / TwoSpaceWidth());
+  return MulDiv(APixels, 2, TwoSpaceWidth());
 }
 
 int TdxSpreadSheetExcelColumnWidthHelper::SpacesNumberToPixels(int ASpacesNumber) {
-  return int(int64_t(ASpacesNumber) * TwoSpaceWidth() / 2);
+  return MulDiv(ASpacesNumber, TwoSpaceWidth(), 2);
 }
 
 }  // namespace halvenk

@@ -30,7 +30,8 @@ class TdxSpreadSheetExcelColumnWidthHelper {
   int WidthToPixels(double AWidth);
   // trunc((WidthToPixels(w) - 5) / MDW * 100 + 0.5) / 100.
   double WidthToCharsNumber(double AWidth);
-  // px * 2 / two-space width and n * two-space width / 2, integer multiply-divide.
+  // px * 2 / two-space width and n * two-space width / 2, by integer multiply-divide rounded to
+  // the nearest whole number.
   int PixelsToSpacesNumber(int APixels);
   int SpacesNumberToPixels(int ASpacesNumber);
 

@@ -1,5 +1,6 @@
 #include "export/workbook/dxSpreadSheetStrings.h"
 
+#include <cstring>
 #include <typeinfo>
 
 #include "platform/rtl/Exceptions.h"
@@ -50,8 +51,11 @@ TdxSpreadSheetSharedString* TdxSpreadSheetSharedStringTable::Add(UStringView AVa
   // A text met before is found without building a candidate entry.
   uint32_t key = TdxHashBuilder().AddString(AValue).Value();
   TdxHashTableItem* found = Find(key, [AValue](const TdxHashTableItem& AItem) {
-    return typeid(AItem) == typeid(TdxSpreadSheetSharedString) &&
-           static_cast<const TdxSpreadSheetSharedString&>(AItem).Value() == AValue;
+    if (typeid(AItem) != typeid(TdxSpreadSheetSharedString)) return false;
+    const UString& value = static_cast<const TdxSpreadSheetSharedString&>(AItem).Value();
+    return value.size() == AValue.size() &&
+           (AValue.empty() ||
+            std::memcmp(value.data(), AValue.data(), AValue.size() * sizeof(char16_t)) == 0);
   });
   if (found) return static_cast<TdxSpreadSheetSharedString*>(found);
   return Add(std::make_unique<TdxSpreadSheetSharedString>(UString(AValue)));

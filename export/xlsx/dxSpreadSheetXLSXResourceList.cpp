@@ -6,12 +6,6 @@ namespace halvenk {
 
 namespace {
 
-size_t RoundUpPowerOfTwo(size_t n) {
-  size_t p = 1;
-  while (p < n) p <<= 1;
-  return p;
-}
-
 size_t HashPointer(const void* p) {
   uint64_t x = uint64_t(reinterpret_cast<uintptr_t>(p));
   x ^= x >> 33;
@@ -23,8 +17,10 @@ size_t HashPointer(const void* p) {
 }  // namespace
 
 TdxSpreadSheetXLSXWriterResourceList::TdxSpreadSheetXLSXWriterResourceList() {
+  // The list reserves its room (address space, not memory, until used); the index by identity
+  // starts small and doubles with the list, as a full-size index would be touched at once.
   FItems.reserve(InitialCapacity);
-  FSlots.resize(RoundUpPowerOfTwo(InitialCapacity * 2));
+  FSlots.resize(InitialSlots);
   FMask = FSlots.size() - 1;
 }
 

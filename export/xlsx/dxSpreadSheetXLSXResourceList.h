@@ -31,6 +31,7 @@ class TdxSpreadSheetXLSXWriterResourceList {
   const std::vector<const TdxHashTableItem*>& List() const { return FItems; }
 
  private:
+  static constexpr size_t InitialSlots = 64;  // a power of two
   // Open addressing over pointer keys, linear probing; load kept below one half.
   struct TSlot {
     const TdxHashTableItem* Key = nullptr;

@@ -320,7 +320,7 @@ void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteCell(TdxXmlWriter& 
   AWriter.WriteAttributeString(
       u"r", TdxSpreadSheetXLSXUtils::EncodeReference(ACell.GetRowIndex(), ACell.GetColumnIndex(), ref));
   AWriter.WriteAttributeInteger(u"s", StyleIndex(ACell.GetStyleHandle()));
-  auto value = [&](const char16_t* type, std::string_view text) {
+  auto value = [&](std::string_view type, std::string_view text) {
     AWriter.WriteAttributeString(u"t", type);
     AWriter.WriteStartElement(u"v");
     AWriter.WriteString(text);
@@ -329,19 +329,20 @@ void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteCell(TdxXmlWriter& 
   auto number_value = [&](double v) {
     // A number that is not finite has no form in the file; it becomes the error it is.
     if (!std::isfinite(v))
-      value(u"e", std::string_view(ToUtf8(dxSpreadSheetErrorCodeToString(ecNUM))));
+      value("e", std::string_view(ToUtf8(dxSpreadSheetErrorCodeToString(ecNUM))));
     else
-      value(u"n", TdxSpreadSheetXLSXUtils::EncodeFloat(v, number));
+      value("n", TdxSpreadSheetXLSXUtils::EncodeFloat(v, number));
   };
   switch (ACell.DataType()) {
     case cdtBlank:
     case cdtFormula:  // the model keeps no formula text; the cell stays empty
       break;
     case cdtBoolean:
-      value(u"b", ACell.GetAsBoolean() ? "1" : "0");
+      // Readers take a boolean cell's value as 1 or 0; "true" there is refused by some of them.
+      value("b", ACell.GetAsBoolean() ? "1" : "0");
       break;
     case cdtError:
-      value(u"e", std::string_view(ToUtf8(dxSpreadSheetErrorCodeToString(ACell.GetAsError()))));
+      value("e", std::string_view(ToUtf8(dxSpreadSheetErrorCodeToString(ACell.GetAsError()))));
       break;
     case cdtCurrency:
       number_value(double(ACell.GetAsCurrencyScaled()) / 10000);
@@ -351,10 +352,10 @@ void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteCell(TdxXmlWriter& 
       number_value(ACell.Data().AsFloat);
       break;
     case cdtInteger:
-      value(u"n", dxIntToText(ACell.GetAsInteger(), number));
+      value("n", dxIntToText(ACell.GetAsInteger(), number));
       break;
     case cdtString:
-      value(u"s", dxIntToText(Owner().SharedStrings().Add(ACell.GetAsSharedString()), number));
+      value("s", dxIntToText(Owner().SharedStrings().Add(ACell.GetAsSharedString()), number));
       break;
   }
   AWriter.WriteEndElement();

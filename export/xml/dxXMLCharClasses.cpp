@@ -1,7 +1,5 @@
 #include "export/xml/dxXMLCharClasses.h"
 
-#include <array>
-
 namespace halvenk::xml_detail {
 
 namespace {
@@ -23,15 +21,15 @@ constexpr TRange kNameStartRanges[] = {
 constexpr TRange kNameExtraRanges[] = {
     {u'-', u'.'}, {u'0', u'9'}, {0x00B7, 0x00B7}, {0x0300, 0x036F}, {0x203F, 0x2040}};
 
-std::array<uint8_t, 65536> Build() {
-  std::array<uint8_t, 65536> t{};
+constexpr TCharClassTable Build() {
+  TCharClassTable t{};
   auto mark = [&](const TRange& r, uint8_t flags) {
-    for (uint32_t c = r.first; c <= r.last; ++c) t[c] |= flags;
+    for (uint32_t c = r.first; c <= r.last; ++c) t.Flags[c] |= flags;
   };
   for (const TRange& r : kCopyRanges) mark(r, ccAttrCopy | ccTextCopy);
-  t[u'\''] |= ccAttrCopy | ccTextCopy;
-  t[u'"'] |= ccTextCopy;
-  t[u'\t'] |= ccTextCopy;
+  t.Flags[u'\''] |= ccAttrCopy | ccTextCopy;
+  t.Flags[u'"'] |= ccTextCopy;
+  t.Flags[u'\t'] |= ccTextCopy;
   for (const TRange& r : kNameStartRanges) mark(r, ccNameStart | ccNameChar);
   for (const TRange& r : kNameExtraRanges) mark(r, ccNameChar);
   mark({0xD800, 0xDBFF}, ccHighSurrogate);
@@ -41,9 +39,6 @@ std::array<uint8_t, 65536> Build() {
 
 }  // namespace
 
-const uint8_t* CharClasses() {
-  static const std::array<uint8_t, 65536> table = Build();
-  return table.data();
-}
+constinit const TCharClassTable kCharClassTable = Build();
 
 }  // namespace halvenk::xml_detail

@@ -15,6 +15,12 @@ enum TCharClass : uint8_t {
   ccLowSurrogate = 32,
 };
 
-const uint8_t* CharClasses();  // 65,536 entries
+struct TCharClassTable {
+  uint8_t Flags[65536];
+};
+// Built at compile time, so the hot loops read it without an initialisation guard.
+extern const TCharClassTable kCharClassTable;
+
+inline const uint8_t* CharClasses() { return kCharClassTable.Flags; }  // 65,536 entries
 
 }  // namespace halvenk::xml_detail

@@ -53,7 +53,7 @@ void TdxXmlEncodedRawTextWriter::FlushBuffer() {
 
 void TdxXmlEncodedRawTextWriter::Flush() { FlushBuffer(); }
 
-void TdxXmlEncodedRawTextWriter::WriteAscii(std::string_view AText) {
+void TdxXmlEncodedRawTextWriter::WriteAsciiSlow(std::string_view AText) {
   while (!AText.empty()) {
     if (FPos == BufferSize) FlushBuffer();
     size_t n = std::min(AText.size(), BufferSize - FPos);
@@ -103,6 +103,7 @@ void TdxXmlEncodedRawTextWriter::WriteXmlDeclaration(TdxXmlStandalone AStandalon
 }
 
 void TdxXmlEncodedRawTextWriter::WriteStartElement(UStringView APrefix, UStringView ALocalName) {
+  if (APrefix.empty() && TryPutAsciiName("<", ALocalName, "")) return;
   Reserve(2);
   FBuffer[FPos++] = '<';
   if (!APrefix.empty()) {
@@ -114,6 +115,7 @@ void TdxXmlEncodedRawTextWriter::WriteStartElement(UStringView APrefix, UStringV
 }
 
 void TdxXmlEncodedRawTextWriter::WriteStartAttribute(UStringView APrefix, UStringView ALocalName) {
+  if (APrefix.empty() && TryPutAsciiName(" ", ALocalName, "=\"")) return;
   Reserve(1);
   FBuffer[FPos++] = ' ';
   if (!APrefix.empty()) {
@@ -125,11 +127,6 @@ void TdxXmlEncodedRawTextWriter::WriteStartAttribute(UStringView APrefix, UStrin
   WriteAscii("=\"");
 }
 
-void TdxXmlEncodedRawTextWriter::WriteEndAttribute() {
-  Reserve(1);
-  FBuffer[FPos++] = '"';
-}
-
 void TdxXmlEncodedRawTextWriter::WriteNamespaceDeclaration(UStringView APrefix,
                                                            UStringView ANamespace) {
   WriteStartAttribute(APrefix.empty() ? UStringView() : UStringView(u"xmlns"),
@@ -138,17 +135,13 @@ void TdxXmlEncodedRawTextWriter::WriteNamespaceDeclaration(UStringView APrefix,
   WriteEndAttribute();
 }
 
-void TdxXmlEncodedRawTextWriter::StartElementContent() {
-  Reserve(1);
-  FBuffer[FPos++] = '>';
-}
-
 void TdxXmlEncodedRawTextWriter::WriteEndElement(UStringView APrefix, UStringView ALocalName,
                                                  bool AShortForm) {
   if (AShortForm) {
     WriteAscii(" />");
     return;
   }
+  if (APrefix.empty() && TryPutAsciiName("</", ALocalName, ">")) return;
   WriteAscii("</");
   if (!APrefix.empty()) {
     PutName(APrefix);
@@ -161,22 +154,15 @@ void TdxXmlEncodedRawTextWriter::WriteEndElement(UStringView APrefix, UStringVie
 void TdxXmlEncodedRawTextWriter::WriteAttributeText(UStringView AText) { WriteEscaped<true>(AText); }
 
 void TdxXmlEncodedRawTextWriter::WriteAttributeText(std::string_view AUtf8) {
+  // Values of plain ASCII that need no escaping (references, numbers, names) go out at once.
+  const uint8_t* classes = CharClasses();
   for (unsigned char c : AUtf8) {
-    if (c >= 0x80) {
+    if (c >= 0x80 || !(classes[c] & ccAttrCopy)) {
       WriteEscaped<true>(FromUtf8(AUtf8));
       return;
     }
   }
-  const uint8_t* classes = CharClasses();
-  for (unsigned char c : AUtf8) {
-    if (classes[c] & ccAttrCopy) {
-      Reserve(1);
-      FBuffer[FPos++] = char(c);
-    } else {
-      char16_t wide = c;
-      WriteSpecial<true>(UStringView(&wide, 1), 0);
-    }
-  }
+  WriteAscii(AUtf8);
 }
 
 void TdxXmlEncodedRawTextWriter::WriteText(UStringView AText) { WriteEscaped<false>(AText); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -26,23 +27,49 @@ class TdxXmlEncodedRawTextWriter {
   void WriteXmlDeclaration(TdxXmlStandalone AStandalone);
   void WriteStartElement(UStringView APrefix, UStringView ALocalName);  // "<p:name"
   void WriteStartAttribute(UStringView APrefix, UStringView ALocalName);  // ' p:name="'
-  void WriteEndAttribute();                                             // '"'
+  void WriteEndAttribute() { PutChar('"'); }
   void WriteAttributeText(UStringView AText);
   void WriteAttributeText(std::string_view AUtf8);
   void WriteNamespaceDeclaration(UStringView APrefix, UStringView ANamespace);
-  void StartElementContent();  // ">"
+  void StartElementContent() { PutChar('>'); }
   // " />" for an element without content, else "</p:name>".
   void WriteEndElement(UStringView APrefix, UStringView ALocalName, bool AShortForm);
   void WriteText(UStringView AText);
   void WriteText(std::string_view AUtf8);
   // Bytes that need no escaping (numbers, fixed markup).
-  void WriteAscii(std::string_view AText);
+  void WriteAscii(std::string_view AText) {
+    if (FPos + AText.size() <= BufferSize) {
+      if (!AText.empty()) std::memcpy(FBuffer.get() + FPos, AText.data(), AText.size());
+      FPos += AText.size();
+    } else {
+      WriteAsciiSlow(AText);
+    }
+  }
   void Flush();
 
  private:
   void FlushBuffer();
+  void WriteAsciiSlow(std::string_view AText);
+  void PutChar(char AChar) {
+    Reserve(1);
+    FBuffer[FPos++] = AChar;
+  }
   void Reserve(size_t ABytes) {
     if (FPos + ABytes > BufferSize) FlushBuffer();
+  }
+  // Writes ALead, the name and ATail at once when they fit and the name is ASCII; otherwise
+  // writes nothing and returns false.
+  bool TryPutAsciiName(std::string_view ALead, UStringView AName, std::string_view ATail) {
+    if (FPos + ALead.size() + AName.size() + ATail.size() > BufferSize) return false;
+    char* out = FBuffer.get() + FPos;
+    for (char c : ALead) *out++ = c;
+    for (char16_t c : AName) {
+      if (c >= 0x80) return false;
+      *out++ = char(c);
+    }
+    for (char c : ATail) *out++ = c;
+    FPos = size_t(out - FBuffer.get());
+    return true;
   }
   void PutName(UStringView AText);
   void PutRaw(UStringView AText);  // UTF-8 encoding without escaping (names, new-line chars)

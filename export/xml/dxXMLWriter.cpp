@@ -169,8 +169,10 @@ void TdxXmlWellFormedWriter::WriteStartElement(UStringView APrefix, UStringView 
                                                UStringView ANamespace) {
   CheckUsable();
   Guarded(FState, [&] {
-    CheckName(ALocalName);
-    if (!APrefix.empty()) CheckName(APrefix);
+    // A name already held by the element slot at this depth was checked when it was stored.
+    const TElement* slot = FDepth < FElements.size() ? &FElements[FDepth] : nullptr;
+    if (!slot || slot->LocalName != ALocalName) CheckName(ALocalName);
+    if (!APrefix.empty() && (!slot || slot->Prefix != APrefix)) CheckName(APrefix);
     AdvanceForElement();
     const size_t namespace_top = FNamespaceTop;
     UStringView prefix = APrefix;
@@ -190,8 +192,8 @@ void TdxXmlWellFormedWriter::WriteStartElement(UStringView APrefix, UStringView 
     }
     if (FDepth == FElements.size()) FElements.emplace_back();
     TElement& e = FElements[FDepth++];
-    e.Prefix.assign(prefix);
-    e.LocalName.assign(ALocalName);
+    if (e.Prefix != prefix) e.Prefix.assign(prefix);
+    if (e.LocalName != ALocalName) e.LocalName.assign(ALocalName);
     e.NamespaceTop = namespace_top;
     FAttributeTop = 0;
     FWriter->WriteStartElement(e.Prefix, e.LocalName);
@@ -200,19 +202,33 @@ void TdxXmlWellFormedWriter::WriteStartElement(UStringView APrefix, UStringView 
 }
 
 void TdxXmlWellFormedWriter::CheckDuplicate(UStringView APrefix, UStringView ALocalName) {
+  TElement& e = FElements[FDepth - 1];
   for (size_t i = 0; i < FAttributeTop; ++i)
-    if (FAttributes[i].LocalName == ALocalName && FAttributes[i].Prefix == APrefix)
+    if (e.Attributes[i].LocalName == ALocalName && e.Attributes[i].Prefix == APrefix)
       throw EdxXmlException(Format(u"\"%s\" is a duplicate attribute name.", {ALocalName}));
-  if (FAttributeTop == FAttributes.size()) FAttributes.emplace_back();
-  TAttributeName& name = FAttributes[FAttributeTop++];
-  name.Prefix.assign(APrefix);
-  name.LocalName.assign(ALocalName);
+  if (FAttributeTop == e.Attributes.size()) e.Attributes.emplace_back();
+  TAttributeName& name = e.Attributes[FAttributeTop++];
+  if (name.Prefix != APrefix) name.Prefix.assign(APrefix);
+  if (name.LocalName != ALocalName) name.LocalName.assign(ALocalName);
+  e.DistinctAttributes = FAttributeTop;
 }
 
 void TdxXmlWellFormedWriter::StartAttribute(UStringView APrefix, UStringView ALocalName) {
   if (FState != TdxXmlWriterState::Element) RaiseToken(TdxXmlWriterToken::StartAttribute);
-  CheckName(ALocalName);
-  if (!APrefix.empty()) CheckName(APrefix);
+  const TElement& e = FElements[FDepth - 1];
+  const TAttributeName* slot =
+      FAttributeTop < e.Attributes.size() ? &e.Attributes[FAttributeTop] : nullptr;
+  const bool known = slot && slot->LocalName == ALocalName && slot->Prefix == APrefix;
+  // A known name in the run of slots that differ from each other cannot repeat a name written
+  // before it in this tag.
+  if (known && FAttributeTop < e.DistinctAttributes) {
+    ++FAttributeTop;
+    return;
+  }
+  if (!known) {
+    CheckName(ALocalName);
+    if (!APrefix.empty()) CheckName(APrefix);
+  }
   CheckDuplicate(APrefix, ALocalName);
 }
 

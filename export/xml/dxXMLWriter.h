@@ -119,9 +119,17 @@ class TdxXmlWellFormedWriter {
   void Close();
 
  private:
+  struct TAttributeName {
+    UString Prefix, LocalName;
+  };
+  // An open element. Its slot is reused by the next element at the same depth, which keeps the
+  // attribute names of the last start tag written there: elements of a kind repeat their
+  // attributes in one order, so names found again in their slots need no second check.
   struct TElement {
     UString Prefix, LocalName;
     size_t NamespaceTop;  // namespace stack height when the element started
+    std::vector<TAttributeName> Attributes;
+    size_t DistinctAttributes = 0;  // Attributes[0 .. this) differ from each other
   };
   enum class TNamespaceKind { Written, NeedToWrite, Implied, Special };
   struct TNamespace {
@@ -150,11 +158,7 @@ class TdxXmlWellFormedWriter {
   size_t FDepth = 0;  // open elements (FElements keeps its entries for reuse)
   std::vector<TNamespace> FNamespaces;
   size_t FNamespaceTop = 0;
-  struct TAttributeName {
-    UString Prefix, LocalName;
-  };
-  std::vector<TAttributeName> FAttributes;  // names in the open start tag
-  size_t FAttributeTop = 0;
+  size_t FAttributeTop = 0;  // attributes written in the open start tag
   int FGeneratedPrefixes = 0;
 };
 

@@ -65,9 +65,9 @@ struct TdxCompressedStream::TImpl {
   bool zs_ready = false;
   TMemoryStream buffer;
   size_t out_len = 0;
-  uint32_t crc_register = 0xFFFFFFFFu;
 
-  // Producer side.
+  // Producer side. The CRC is kept here, so the worker (the slower of the two) only deflates.
+  uint32_t crc_register = 0xFFFFFFFFu;
   std::vector<uint8_t> current;
   uint64_t uncompressed = 0;
   bool flushed = false;
@@ -88,7 +88,6 @@ struct TdxCompressedStream::TImpl {
 
   // Feeds a block to deflate (finishing the stream when asked) and appends its output.
   void Compress(const uint8_t* data, size_t size, bool finish) {
-    crc_register = dxUpdateCRC32Register(crc_register, data, size);
     zs.next_in = const_cast<Bytef*>(data);
     zs.avail_in = uInt(size);
     auto& out = buffer.Bytes();
@@ -211,6 +210,7 @@ size_t TdxCompressedStream::Write(const void* ABuffer, size_t ACount) {
   TImpl& d = *FImpl;
   if (d.flushed) throw EdxZIPException(u"TdxCompressedStream: write after the stream was finished");
   const auto* p = static_cast<const uint8_t*>(ABuffer);
+  d.crc_register = dxUpdateCRC32Register(d.crc_register, p, ACount);
   size_t left = ACount;
   while (left > 0) {
     size_t n = std::min(left, kChunkSize - d.current.size());

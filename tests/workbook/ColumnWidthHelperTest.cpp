@@ -22,8 +22,11 @@ TEST_F(WorkbookTest, shouldConvertColumnWidthsWithTheMaximumDigitWidthOfTheDefau
   }
   EXPECT_EQ(helper.CharsNumberToWidth(8.43), 9.140625);
   EXPECT_EQ(helper.WidthToCharsNumber(9.140625), 8.43);
-  EXPECT_EQ(helper.PixelsToSpacesNumber(20), 2);
-  EXPECT_EQ(helper.SpacesNumberToPixels(5), 47);
+  // Indents: multiply-divide rounded to the nearest whole number (halves away from zero).
+  EXPECT_EQ(helper.PixelsToSpacesNumber(20), 2);   // 40 / 19 = 2.1
+  EXPECT_EQ(helper.PixelsToSpacesNumber(24), 3);   // 48 / 19 = 2.5+
+  EXPECT_EQ(helper.SpacesNumberToPixels(5), 48);   // 95 / 2 = 47.5
+  EXPECT_EQ(helper.SpacesNumberToPixels(4), 38);
 }
 
 TEST_F(WorkbookTest, shouldMeasureAgainAfterTheFontChanged) {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "export/workbook/dxSpreadSheetCore.h"
 #include "export/xlsx/dxSpreadSheetFormatXLSXWriter.h"
@@ -14,6 +16,7 @@
 #include "platform/rtl/SystemServices.h"
 #include "platform/rtl/TextMeasurer.h"
 #include "support/GoldenBytes.h"
+#include "support/WorkbookCheck.h"
 #include "support/ZipReader.h"
 
 namespace halvenk::test {
@@ -39,7 +42,27 @@ class XlsxTest : public ::testing::Test {
   std::string Save() {
     TMemoryStream out;
     book_->SaveToStream(out, TdxSpreadSheetXLSXFormat::Instance());
-    return out.ToString();
+    std::string bytes = out.ToString();
+    if (std::find(saved_.begin(), saved_.end(), bytes) == saved_.end()) saved_.push_back(bytes);
+    return bytes;
+  }
+  // Every workbook the test saved whole is opened by the strict schema validator and by
+  // openpyxl; what the readers see in detail is asserted in ReadBackTest.
+  void TearDown() override {
+    if (saved_.empty()) return;
+    TTempDir dir;
+    for (size_t i = 0; i < saved_.size(); ++i) {
+      SCOPED_TRACE("saved workbook " + std::to_string(i + 1));
+      const std::string path = dir.File("saved" + std::to_string(i + 1) + ".xlsx");
+      {
+        TFileStream file(FromUtf8(path), TFileMode::fmCreate);
+        file.WriteBuffer(saved_[i].data(), saved_[i].size());
+      }
+      ToolResult valid = ValidateXlsx(path);
+      EXPECT_EQ(valid.status, 0) << valid.output;
+      ToolResult read = ReadBackXlsx(path);
+      EXPECT_EQ(read.status, 0) << read.output;
+    }
   }
   // Saves and reads the archive back; a damaged archive fails the test.
   ZipArchive SaveAndRead() {
@@ -77,6 +100,7 @@ class XlsxTest : public ::testing::Test {
   TFixedTextMeasurer measurer_;
   TScopedTextMeasurer measurer_scope_;
   std::unique_ptr<TdxCustomSpreadSheet> book_;
+  std::vector<std::string> saved_;  // distinct archives Save() produced
 };
 
 // An XML writer for one element or a few, without declaration, with the parts' settings.

@@ -61,9 +61,16 @@ TEST(XmlNumbersTest, AgreesWithTheRuntimeInvariantConversion) {
   std::mt19937_64 rng(99);
   std::uniform_real_distribution<double> mantissa(-10, 10);
   std::uniform_int_distribution<int> exponent(-30, 30);
-  for (int i = 0; i < 20000; ++i) {
+  // Whole numbers, short decimals (widths, heights, prices: few digits, like 12.75) of up to 16
+  // digits, and values of full precision, some of them subnormal.
+  std::uniform_int_distribution<int64_t> whole(-99999999999999999, 99999999999999999);
+  std::uniform_int_distribution<int> digits(1, 17), places(0, 20);
+  for (int i = 0; i < 30000; ++i) {
     double v = mantissa(rng) * std::pow(10.0, exponent(rng));
     if (i % 3 == 0) v = std::round(v);
+    if (i % 3 == 1)
+      v = double(whole(rng) % int64_t(std::pow(10.0, digits(rng)))) / std::pow(10.0, places(rng));
+    if (i % 100 == 2) v = mantissa(rng) * 1E-310;
     ASSERT_EQ(Text(v), ToUtf8(FloatToStr(v, invariant))) << "value " << v;
   }
 }

@@ -49,6 +49,30 @@ TEST(XmlWriterErrorsTest, RefusedSequencesAndArguments) {
       {"duplicate attribute", [](Writer& w) {
          w.WriteStartElement(u"c"); w.WriteAttributeString(u"r", u"A1"); w.WriteAttributeInteger(u"r", 2); },
        "\"r\" is a duplicate attribute name."},
+      // Names of earlier start tags at the same depth are remembered; a duplicate is still one.
+      {"duplicate after a tag with the same names", [](Writer& w) {
+         w.WriteStartElement(u"row");
+         w.WriteStartElement(u"c");
+         w.WriteAttributeString(u"r", u"A1");
+         w.WriteAttributeInteger(u"s", 0);
+         w.WriteEndElement();
+         w.WriteStartElement(u"c");
+         w.WriteAttributeString(u"r", u"B1");
+         w.WriteAttributeInteger(u"r", 0); },
+       "\"r\" is a duplicate attribute name."},
+      {"duplicate of names left by different earlier tags", [](Writer& w) {
+         w.WriteStartElement(u"root");
+         w.WriteStartElement(u"e");
+         w.WriteAttributeInteger(u"a", 1);
+         w.WriteAttributeInteger(u"b", 2);
+         w.WriteEndElement();
+         w.WriteStartElement(u"e");
+         w.WriteAttributeInteger(u"b", 3);
+         w.WriteEndElement();
+         w.WriteStartElement(u"e");
+         w.WriteAttributeInteger(u"b", 4);
+         w.WriteAttributeInteger(u"b", 5); },
+       "\"b\" is a duplicate attribute name."},
       {"duplicate namespace declaration", [](Writer& w) {
          w.WriteStartElement(u"a");
          w.WriteAttributeString(u"xmlns", u"r", u"urn:1", {});
