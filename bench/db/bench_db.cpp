@@ -81,6 +81,10 @@ size_t PayloadBytes(const IDataSet& ds) {
 }
 
 int Main(int argc, char** argv) {
+  if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+    std::fprintf(stderr, "usage: bench-db [DATABASE]   (default bench-db-1m.db, written when missing)\n");
+    return 2;
+  }
   std::string path = argc > 1 ? argv[1] : "bench-db-1m.db";
   if (!std::filesystem::exists(path)) {
     TDemoOptions options;

@@ -4,6 +4,7 @@
 //   BENCH grid.load.1m       seconds  (the dataset opens: rows read, texts keyed)
 //   BENCH grid.bestfit.1m    seconds  (best fit of every column over every row, toolkit measurer)
 //   BENCH grid.sort.1m       seconds  (header click on a text column)
+//   BENCH grid.sort_distinct.1m seconds (header click on a column of mostly distinct texts)
 //   BENCH grid.group.1m      seconds  (grouping by one column)
 //   BENCH grid.repaint       milliseconds (one paint of the widget, median of 25)
 // Usage: bench-grid [rows]
@@ -166,6 +167,16 @@ int main(int argc, char** argv) {
   view.ToggleSortOrder(*view.Columns(1));  // again: descending
   std::printf("BENCH grid.sort_descending.%s %.3f s\n", suffix.c_str(), Seconds(t0));
   std::printf("BENCH grid.sort_descending.%s.cpu %.3f s\n", suffix.c_str(), CpuSeconds() - c0);
+
+  // A column whose texts hardly repeat (half a million distinct follow-up numbers, half NULL):
+  // every text is collated, not just a few hundred names.
+  t0 = std::chrono::steady_clock::now();
+  c0 = CpuSeconds();
+  view.ToggleSortOrder(*view.Columns(8));
+  std::printf("BENCH grid.sort_distinct.%s %.3f s\n", suffix.c_str(), Seconds(t0));
+  std::printf("BENCH grid.sort_distinct.%s.cpu %.3f s\n", suffix.c_str(), CpuSeconds() - c0);
+  view.ToggleSortOrder(*view.Columns(1));  // back to the surname, ascending
+  view.ToggleSortOrder(*view.Columns(1));
 
   // A paint of the sorted list with a scrolled position, the usual sight.
   view.Controller().SetFocusedRowIndex(rows / 2);
