@@ -167,6 +167,13 @@ TSection ParseSection(UStringView S) {
     } else if (c == u'/' && !section.Tokens.empty() && IsDigitPlaceholder(section.Tokens.back().Kind)) {
       AddToken(section, TToken::tkFraction);
       ++i;
+      // A denominator written out ("/100") is fixed: all its digits, zeros too, are literal.
+      if (i < S.size() && S[i] >= u'1' && S[i] <= u'9') {
+        size_t n = 0;
+        while (i + n < S.size() && S[i + n] >= u'0' && S[i + n] <= u'9') ++n;
+        AddLiteral(section, S.substr(i, n));
+        i += n;
+      }
     } else if (StartsWithNoCase(S, i, u"general")) {
       AddToken(section, TToken::tkGeneral);
       section.IsGeneral = true;
@@ -240,6 +247,70 @@ UString Digits(double AValue, int ADecimals) {
   return FromLatin1(std::string_view(buf, size_t(std::max(0, n))));
 }
 
+// AValue x 10^AExponent without an intermediate power that overflows or underflows: the
+// smallest denormal times 10^340 is a finite mantissa although 10^340 is not.
+double ScaleByPowerOfTen(double AValue, int AExponent) {
+  while (AExponent > 300) AValue *= 1e300, AExponent -= 300;
+  while (AExponent < -300) AValue /= 1e300, AExponent += 300;
+  return AValue * std::pow(10.0, AExponent);
+}
+
+// A value split into a whole part and the fraction p/q closest to the rest, 1 <= q <= max.
+struct TFractionParts {
+  double Whole = 0;
+  uint64_t Num = 0, Den = 1;  // Num == Den when the rest rounds up to a whole
+};
+
+// The best approximation of AValue (>= 0, finite) with a denominator up to AMaxDen (< 2^50),
+// the smaller denominator on a tie: by the continued fraction of the exact binary value of the
+// rest, the last convergent within the bound or the semiconvergent after it, whichever is
+// closer. Each step at least doubles the denominator every two steps, so this takes a few
+// dozen steps whatever the bound.
+TFractionParts BestFraction(double AValue, uint64_t AMaxDen) {
+  using u128 = unsigned __int128;
+  TFractionParts r;
+  r.Whole = std::floor(AValue);
+  double rest = AValue - r.Whole;  // exact
+  // Below 1/(2 max) no fraction is closer than 0/1; above 2^-67 the rest is a/2^k, k <= 120.
+  if (rest == 0 || rest < 0.5 / double(AMaxDen)) return r;
+  int exp2 = 0;
+  double mantissa = std::frexp(rest, &exp2);  // rest = mantissa * 2^exp2, mantissa in [0.5, 1)
+  u128 a = u128(std::ldexp(mantissa, 53));
+  u128 b = u128(1) << (53 - exp2);
+  uint64_t p0 = 0, q0 = 1, p1 = 1, q1 = 0;  // the convergents before the current one
+  while (b != 0) {
+    u128 t = a / b;
+    // q1 * t + q0 beyond the bound: the semiconvergent with s = (max - q0) / q1 is closer
+    // than p1/q1 when 2s > t; on 2s == t the rest of the quotient decides.
+    if (q1 != 0 && t > u128((AMaxDen - q0) / q1)) {
+      uint64_t s = (AMaxDen - q0) / q1;
+      bool semi = u128(2) * s > t;
+      if (u128(2) * s == t && s > 0)
+        semi = static_cast<long double>(a % b) / static_cast<long double>(b) * q1 < q0;
+      if (semi) p1 = s * p1 + p0, q1 = s * q1 + q0;
+      break;
+    }
+    uint64_t p2 = uint64_t(t) * p1 + p0, q2 = uint64_t(t) * q1 + q0;
+    p0 = p1, q0 = q1, p1 = p2, q1 = q2;
+    u128 next = a - t * b;
+    a = b;
+    b = next;
+  }
+  r.Num = p1;
+  r.Den = q1;
+  return r;
+}
+
+UString UInt128ToStr(unsigned __int128 AValue) {
+  char buf[48];
+  char* p = buf + sizeof buf;
+  do {
+    *--p = char('0' + int(AValue % 10));
+    AValue /= 10;
+  } while (AValue != 0);
+  return FromLatin1(std::string_view(p, size_t(buf + sizeof buf - p)));
+}
+
 UString TwoDigits(int AValue) {
   UString s = IntToStr(AValue);
   return s.size() < 2 ? u"0" + s : s;
@@ -248,7 +319,7 @@ UString TwoDigits(int AValue) {
 }  // namespace
 
 UString dxFormatGeneralNumber(double AValue, const TFormatSettings& ASettings) {
-  if (std::isnan(AValue)) return u"#NUM!";
+  if (!std::isfinite(AValue)) return dxNumberErrorText;
   if (AValue == 0) return u"0";
   double magnitude = std::fabs(AValue);
   int exponent = int(std::floor(std::log10(magnitude)));
@@ -332,6 +403,9 @@ const TSection* TdxSpreadSheetNumberFormat::SectionFor(double AValue, bool& AUse
 }
 
 UString TdxSpreadSheetNumberFormat::Format(double AValue, const TFormatSettings& ASettings) const {
+  // A cell holds no NaN or infinity; the spreadsheet application shows such a result as the
+  // number error, whatever the code.
+  if (!std::isfinite(AValue)) return dxNumberErrorText;
   if (FIsGeneral) return dxFormatGeneralNumber(AValue, ASettings);
   bool useAbsolute;
   const TSection* section = SectionFor(AValue, useAbsolute);
@@ -357,7 +431,8 @@ UString TdxSpreadSheetNumberFormat::FormatNumberSection(const TSection& ASection
                                                         bool AUseAbsolute,
                                                         const TFormatSettings& ASettings) const {
   const std::vector<TToken>& tokens = ASection.Tokens;
-  double v = AValue * std::pow(100.0, ASection.PercentCount) / std::pow(1000.0, ASection.Scale);
+  double v = ScaleByPowerOfTen(AValue, 2 * ASection.PercentCount - 3 * ASection.Scale);
+  if (!std::isfinite(v)) return dxNumberErrorText;  // 1e300 shown with many "%"
   bool negative = v < 0 && !AUseAbsolute;
   v = std::fabs(v);
   // Placeholders before the decimal point (or exponent / fraction), after it, and of the exponent.
@@ -382,9 +457,11 @@ UString TdxSpreadSheetNumberFormat::FormatNumberSection(const TSection& ASection
   UString intDigits, decDigits, expDigits;
   bool expNegative = false;
   if (hasFraction) {
-    // Whole part, then the closest fraction whose denominator has as many digits as its
-    // placeholders (or the fixed denominator written after "/").
-    int numCount = 0, denCount = 0, fixedDen = 0;
+    // Whole part, then the closest fraction whose denominator has at most as many digits as
+    // its placeholders (or the fixed denominator written after "/"). More than 15 digits cannot
+    // be told apart in a double, so the bound stops there.
+    int denCount = 0;
+    double fixedDen = 0;
     bool afterSlash = false, wholeGroup = false;
     int group = 0;
     for (size_t k = 0; k < tokens.size(); ++k) {
@@ -393,40 +470,39 @@ UString TdxSpreadSheetNumberFormat::FormatNumberSection(const TSection& ASection
         afterSlash = true;
         if (k + 1 < tokens.size() && tokens[k + 1].Kind == TToken::tkLiteral) {
           std::string d = ToUtf8(tokens[k + 1].Text);
-          std::from_chars(d.data(), d.data() + d.size(), fixedDen);
+          int64_t den = 0;
+          auto [end, ec] = std::from_chars(d.data(), d.data() + d.size(), den);
+          if (ec == std::errc() && den > 0 && den < 1000000000000000) fixedDen = double(den);
         }
       } else if (IsDigitPlaceholder(t.Kind)) {
         if (afterSlash) ++denCount;
         else ++group;
       } else if (!afterSlash && group > 0) {
         wholeGroup = true;
-        numCount = 0;
         group = 0;
       }
-      if (!afterSlash) numCount = group;
     }
-    double whole = wholeGroup ? std::floor(v) : 0;
-    double rest = v - whole;
-    int maxDen = fixedDen > 0 ? fixedDen : int(std::pow(10.0, std::max(1, denCount))) - 1;
-    int bestNum = 0, bestDen = 1;
-    double bestErr = rest;
-    for (int den = fixedDen > 0 ? fixedDen : 1; den <= maxDen; ++den) {
-      int num = int(std::lround(rest * den));
-      double err = std::fabs(rest - double(num) / den);
-      if (err < bestErr - 1e-12) {
-        bestErr = err;
-        bestNum = num;
-        bestDen = den;
-      }
-      if (fixedDen > 0) break;
-    }
-    if (fixedDen > 0) bestDen = fixedDen, bestNum = int(std::lround(rest * fixedDen));
-    if (bestNum == bestDen && wholeGroup) whole += 1, bestNum = 0;
     UString result = negative ? u"-" : u"";
-    if (wholeGroup && (whole != 0 || bestNum == 0)) result += Digits(whole, 0) + u" ";
-    if (bestNum != 0 || !wholeGroup) result += IntToStr(bestNum) + u"/" + IntToStr(bestDen);
-    (void)numCount;
-    return result;
+    if (fixedDen > 0) {
+      double whole = wholeGroup ? std::floor(v) : 0;
+      double num = std::round((v - whole) * fixedDen);
+      if (num == fixedDen && wholeGroup) whole += 1, num = 0;
+      if (wholeGroup && (whole != 0 || num == 0)) result += Digits(whole, 0) + u" ";
+      if (num != 0 || !wholeGroup) result += Digits(num, 0) + u"/" + Digits(fixedDen, 0);
+      return result;
+    }
+    uint64_t maxDen = uint64_t(std::pow(10.0, std::clamp(denCount, 1, 15))) - 1;
+    TFractionParts f = BestFraction(v, maxDen);
+    if (wholeGroup) {
+      if (f.Num == f.Den) f.Whole += 1, f.Num = 0;
+      if (f.Whole != 0 || f.Num == 0) result += Digits(f.Whole, 0) + u" ";
+      if (f.Num != 0) result += IntToStr(int64_t(f.Num)) + u"/" + IntToStr(int64_t(f.Den));
+      return result;
+    }
+    // Without a whole part the numerator holds it: exact below 2^53, where a rest can exist.
+    if (f.Whole >= 9007199254740992.0) return result + Digits(f.Whole, 0) + u"/1";
+    unsigned __int128 num = (unsigned __int128)(uint64_t(f.Whole)) * f.Den + f.Num;
+    return result + UInt128ToStr(num) + u"/" + IntToStr(int64_t(f.Den));
   }
   if (stage == 2 || expCount > 0) {
     int exponent = 0;
@@ -436,11 +512,11 @@ UString TdxSpreadSheetNumberFormat::FormatNumberSection(const TSection& ASection
       if (intCount > 1) exponent = int(std::floor(double(exponent) / step)) * step;
       else exponent -= std::max(0, intCount - 1);
     }
-    double mantissa = v / std::pow(10.0, exponent);
+    double mantissa = ScaleByPowerOfTen(v, -exponent);
     UString m = Digits(mantissa, decCount);
     if (m.size() > 1 && std::fabs(std::stod(ToUtf8(m))) >= std::pow(10.0, std::max(1, intCount)) && intCount <= 1) {
       exponent += 1;
-      m = Digits(v / std::pow(10.0, exponent), decCount);
+      m = Digits(ScaleByPowerOfTen(v, -exponent), decCount);
     }
     size_t point = m.find(u'.');
     intDigits = m.substr(0, point);
@@ -522,7 +598,9 @@ UString TdxSpreadSheetNumberFormat::FormatNumberSection(const TSection& ASection
           ++intSeen;
         } else if (stage == 1) {
           // Trailing zeros of optional placeholders are dropped ("#") or blanked ("?").
-          bool trailing = std::all_of(decDigits.begin() + decSeen, decDigits.end(), [](char16_t c) { return c == u'0'; });
+          // More placeholders than the 30 decimals Digits gives: the rest are zeros.
+          bool trailing = size_t(decSeen) >= decDigits.size() ||
+                          std::all_of(decDigits.begin() + decSeen, decDigits.end(), [](char16_t c) { return c == u'0'; });
           char16_t digit = size_t(decSeen) < decDigits.size() ? decDigits[size_t(decSeen)] : u'0';
           if (t.Kind == TToken::tkDigitZero || !trailing) out += digit;
           else if (t.Kind == TToken::tkDigitSpace) out += u' ';
@@ -546,7 +624,8 @@ UString TdxSpreadSheetNumberFormat::FormatNumberSection(const TSection& ASection
 
 UString TdxSpreadSheetNumberFormat::FormatDateTimeSection(const TSection& ASection, double AValue,
                                                           const TFormatSettings& ASettings) const {
-  if (AValue < 0) return u"#";
+  // Before 1900-01-00 or after 9999-12-31 the cell is too narrow for any date: "#".
+  if (AValue < 0 || AValue >= MaxDateTime + 1) return u"#";
   bool subSeconds = std::any_of(ASection.Tokens.begin(), ASection.Tokens.end(),
                                 [](const TToken& t) { return t.Kind == TToken::tkSubSecond; });
   // Rounded to the shown precision: whole seconds unless sub-seconds are shown.
@@ -566,6 +645,7 @@ UString TdxSpreadSheetNumberFormat::FormatDateTimeSection(const TSection& ASecti
       case TToken::tkMonth:
         if (t.Count == 1) out += IntToStr(date.Month);
         else if (t.Count == 2) out += TwoDigits(date.Month);
+        else if (date.Month < 1 || date.Month > 12) {}  // no name for a month outside 1..12
         else if (t.Count == 3) out += ASettings.ShortMonthNames[size_t(date.Month - 1)];
         else if (t.Count == 4) out += ASettings.LongMonthNames[size_t(date.Month - 1)];
         else out += ASettings.LongMonthNames[size_t(date.Month - 1)].substr(0, 1);

@@ -56,7 +56,10 @@ class TdxSpreadSheetNumberFormat {
   const std::vector<TSection>& Sections() const { return FSections; }
 
   // The text of a number (a date-time as its 1900-system serial number) under the code, with
-  // the regional decimal and thousands separators, month and day names.
+  // the regional decimal and thousands separators, month and day names. Total and linear in
+  // the code: NaN and infinities give dxNumberErrorText under every code, a date-time section
+  // gives "#" for a serial before 0 or after 9999-12-31, a fraction finds its denominator by
+  // continued fractions.
   UString Format(double AValue, const TFormatSettings& ASettings) const;
   // The text of a text value under the code's text section ("@" replaced by the text); a code
   // without a text section shows the text unchanged.
@@ -75,6 +78,9 @@ class TdxSpreadSheetNumberFormat {
   bool FIsText = false;
   bool FIsGeneral = false;
 };
+
+// What a cell shows for a value that is no number (NaN, an infinity, an overflowing result).
+inline constexpr const char16_t* dxNumberErrorText = u"#NUM!";
 
 // The general format: up to 11 significant characters as a spreadsheet shows numbers in a
 // cell of default width, the regional decimal separator, scientific form for large or small

@@ -542,6 +542,7 @@ void AppendDateTime(UString& out, UStringView f, TDateTime value, const TFormatS
         // In an "M" run after an hour, the run means minutes (handled by the N case).
         count_run(u'M');
         if (count <= 2) AppendNumber(out, date.Month, int(count));
+        else if (date.Month < 1 || date.Month > 12) {}  // no name for a month outside 1..12
         else if (count == 3) out += fs.ShortMonthNames[size_t(date.Month - 1)];
         else out += fs.LongMonthNames[size_t(date.Month - 1)];
         i += count;
@@ -655,6 +656,9 @@ void AppendDateTime(UString& out, UStringView f, TDateTime value, const TFormatS
 }  // namespace
 
 UString FormatDateTime(UStringView format, TDateTime value, const TFormatSettings& fs) {
+  // A value that is no moment of the calendar is shown as the number it is, not as a made-up
+  // date ("NAN", "1E300", "-693595").
+  if (!IsInCalendar(value)) return FloatToStr(value, fs);
   UString out;
   AppendDateTime(out, format.empty() ? UStringView(u"c") : format, value, fs, 0);
   return out;

@@ -12,7 +12,8 @@ namespace {
 constexpr int kDaysInMonth[2][12] = {{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
                                      {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
 
-// Milliseconds since 0001-01-01 00:00 (day 1) of a date-time, the time part rounded.
+// Milliseconds since 0001-01-01 00:00 (day 1) of a date-time, the time part rounded. Only
+// called with values inside the calendar (IsInCalendar), so every conversion is defined.
 int64_t ToTimeStampMs(TDateTime value) {
   double whole = std::trunc(value);
   double frac = std::fabs(value - whole);
@@ -22,6 +23,11 @@ int64_t ToTimeStampMs(TDateTime value) {
 }
 
 }  // namespace
+
+bool IsInCalendar(TDateTime value) {
+  // NaN fails both comparisons.
+  return value > MinDateTime - 1 && value < MaxDateTime + 1;
+}
 
 bool IsLeapYear(int year) { return (year % 4 == 0) && ((year % 100 != 0) || (year % 400 == 0)); }
 
@@ -67,6 +73,11 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int
 }
 
 void DecodeDateTime(TDateTime value, TDateParts& date, TTimeParts& time) {
+  if (!IsInCalendar(value)) {
+    date = {};
+    time = {};
+    return;
+  }
   int64_t ms = ToTimeStampMs(value);
   int64_t days = ms / MSecsPerDay;  // day 1 = 0001-01-01
   int64_t in_day = ms % MSecsPerDay;
@@ -74,8 +85,9 @@ void DecodeDateTime(TDateTime value, TDateParts& date, TTimeParts& time) {
   time.Minute = int(in_day / 60000 % 60);
   time.Second = int(in_day / 1000 % 60);
   time.MilliSecond = int(in_day % 1000);
-  if (days <= 0) {
+  if (days <= 0 || days > int64_t(MaxDateTime) + DateDelta) {
     date = {};
+    time = {};
     return;
   }
   // Civil-from-days on the proleptic Gregorian calendar.
@@ -118,6 +130,7 @@ TTimeParts DecodeTime(TDateTime value) {
 }
 
 int DayOfWeek(TDateTime value) {
+  if (!IsInCalendar(value)) value = 0;
   int64_t days = ToTimeStampMs(value) / MSecsPerDay;
   return int((days % 7 + 7) % 7) + 1;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 
@@ -198,6 +200,34 @@ TEST(Format, shouldFormatTheMessagePlaceholders) {
   EXPECT_EQ(Format(u"[%5d|%-3s]", {42, u"x"}), u"[   42|x  ]");
   EXPECT_THROW(Format(u"%d", {u"text"}), EConvertError);
   EXPECT_THROW(Format(u"%s %s", {u"one"}), EConvertError);
+}
+
+// Issue 14: a value that is no moment of the calendar is written as its number, under every
+// format; month and day names are never looked up out of range.
+TEST(FormatDateTime, shouldWriteValuesOutsideTheCalendarAsTheirNumber) {
+  const TFormatSettings tr = TFormatSettings::Turkish();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    const char16_t* format;
+    TDateTime value;
+    const char16_t* expected;
+  } cases[] = {
+      {"NaN", u"dd.mm.yyyy hh:nn", std::numeric_limits<double>::quiet_NaN(), u"NAN"},
+      {"+inf", u"c", inf, u"INF"},
+      {"-inf", u"mmmm", -inf, u"-INF"},
+      {"1e300", u"d mmmm yyyy dddd", 1e300, u"1E300"},
+      {"-1e300", u"ddddd", -1e300, u"-1E300"},
+      {"day before 0001-01-01", u"mmm", -693594, u"-693594"},
+      {"half a day before it", u"mmmm", -693594.5, u"-693594,5"},
+      {"10000-01-01", u"dd.mm.yyyy", 2958466, u"2958466"},
+      {"0001-01-01", u"d mmm yyyy dddd", -693593, u"1 Oca 0001 Pazartesi"},
+      {"9999-12-31", u"d mmmm yyyy ddd", 2958465, u"31 Aralık 9999 Cum"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ToUtf8(FormatDateTime(c.format, c.value, tr)), ToUtf8(c.expected));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/rtl/Exceptions.h"
 
 namespace halvenk {
@@ -49,6 +51,50 @@ TEST(DateTime, shouldRefuseImpossibleDatesAndTimes) {
   EXPECT_FALSE(TryEncodeDate(0, 1, 1, r));
   EXPECT_FALSE(TryEncodeTime(24, 0, 0, 0, r));
   EXPECT_THROW(EncodeDate(2023, 13, 1), EConvertError);
+}
+
+// Issue 14: decoding is total. Outside 0001-01-01 .. 9999-12-31 every part is 0 (so a month
+// name is never looked up at index -1) and the weekday is still 1..7.
+TEST(DateTime, shouldDecodeValuesOutsideTheCalendarToZeroParts) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    double value;
+    bool inCalendar;
+  } cases[] = {
+      {"NaN", std::numeric_limits<double>::quiet_NaN(), false},
+      {"+inf", inf, false},
+      {"-inf", -inf, false},
+      {"1e300", 1e300, false},
+      {"-1e300", -1e300, false},
+      {"day before 0001-01-01", -693594, false},
+      {"0001-01-01", -693593, true},
+      {"9999-12-31 23:59", 2958465.999, true},
+      {"10000-01-01", 2958466, false},
+      {"9999-12-31 23:59:59.9999 rounds into 10000", 2958465.9999999999, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsInCalendar(c.value), c.inCalendar);
+    TDateParts d;
+    TTimeParts t;
+    DecodeDateTime(c.value, d, t);
+    int w = DayOfWeek(c.value);
+    EXPECT_GE(w, 1);
+    EXPECT_LE(w, 7);
+    if (c.inCalendar) {
+      EXPECT_GE(d.Month, 1);
+      EXPECT_LE(d.Month, 12);
+      continue;
+    }
+    EXPECT_EQ(d.Year, 0);
+    EXPECT_EQ(d.Month, 0);
+    EXPECT_EQ(d.Day, 0);
+    EXPECT_EQ(t.Hour, 0);
+    EXPECT_EQ(t.MilliSecond, 0);
+  }
+  EXPECT_EQ(DecodeDate(-693593).Year, 1);
+  EXPECT_EQ(DecodeDate(2958465.999).Year, 9999);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "WorkbookTestSupport.h"
 #include "export/workbook/dxSpreadSheetNumberFormats.h"
 #include "export/workbook/dxSpreadSheetNumberFormatter.h"
@@ -176,6 +178,59 @@ TEST(NumberFormat, shouldShowValuesAsACellDoes) {
   }
   EXPECT_EQ(TdxSpreadSheetNumberFormat(u"0;0;0;\"<\"@\">\"").FormatText(u"x"), u"<x>");
   EXPECT_EQ(TdxSpreadSheetNumberFormat(u"0.00").FormatText(u"x"), u"x");
+}
+
+// Issue 14: every value under every code gives a defined text. NaN and infinities (an infinite
+// sum reaches the formatter when column widths are measured) show the number error; a
+// date-time code shows "#" for serials it cannot place; fractions take their denominator from
+// continued fractions, so ten denominator digits cost no more than one.
+TEST(NumberFormat, shouldGiveADefinedTextForHostileValuesAndCodes) {
+  TFormatSettings tr = TFormatSettings::Turkish();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double denormal = std::numeric_limits<double>::denorm_min();
+  struct Case {
+    const char* name;
+    const char16_t* code;
+    double value;
+    UString shown;
+  } cases[] = {
+      {"NaN, two sections", u"0;0", nan, u"#NUM!"},
+      {"NaN, three sections", u"0;-0;\"zero\"", nan, u"#NUM!"},
+      {"NaN, general", u"General", nan, u"#NUM!"},
+      {"+inf, general", u"General", inf, u"#NUM!"},
+      {"-inf, general", u"General", -inf, u"#NUM!"},
+      {"+inf, scientific", u"0.00E+00", inf, u"#NUM!"},
+      {"-inf, scientific", u"0.00E+00", -inf, u"#NUM!"},
+      {"-inf, two sections", u"#,##0;(#,##0)", -inf, u"#NUM!"},
+      {"NaN, date", u"dd.mm.yyyy", nan, u"#NUM!"},
+      {"inf, fraction", u"# ?/?", inf, u"#NUM!"},
+      {"overflow by percent", u"0%%%%%%%%%%", 1e300, u"#NUM!"},
+      {"huge, date", u"dd.mm.yyyy", 1e300, u"#"},
+      {"after 9999-12-31, month name", u"d mmmm yyyy", 2958466, u"#"},
+      {"huge, elapsed hours", u"[h]:mm", 1e300, u"#"},
+      {"negative, month name", u"mmm", -1, u"#"},
+      {"last day", u"d mmm yyyy", 2958465, u"31 Ara 9999"},
+      {"huge, scientific", u"0.00E+00", 1e300, u"1,00E+300"},
+      {"denormal, scientific", u"0.00E+00", denormal, u"4,94E-324"},
+      {"huge, engineering", u"##0.0E+0", 1e300, u"1,0E+300"},
+      {"denormal, general", u"General", -denormal, u"-4,94066E-324"},
+      {"40 decimals", u"0.0000000000000000000000000000000000000000", 1.5,
+       u"1," + UString(u"5") + UString(39, u'0')},
+      {"10 denominator digits", u"#/##########", 0.5, u"1/2"},
+      {"12 denominator digits", u"#/############", 0.75, u"3/4"},
+      {"9 denominator digits, pi", u"# #/#########", 3.141592653589793, u"3 121642183/859099536"},
+      {"best fraction is a semiconvergent", u"#/#", 0.7, u"5/7"},
+      {"three digits, pi", u"# ???" u"/???", 3.141592653589793, u"3 16/113"},
+      {"huge without whole part", u"#/#", 1e20, u"100000000000000000000/1"},
+      {"huge with whole part", u"# #/#", 1e20, u"100000000000000000000 "},
+      {"fixed denominator", u"# ?/100", 1.5, u"1 50/100"},
+      {"fixed denominator beyond a 32-bit int", u"# #/10000000000", 0.5, u"5000000000/10000000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ToUtf8(TdxSpreadSheetNumberFormat(c.code).Format(c.value, tr)), ToUtf8(c.shown));
+  }
 }
 
 }  // namespace
