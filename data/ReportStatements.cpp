@@ -131,14 +131,15 @@ const std::vector<UString> kGssSQLite = {
 };
 
 // UCRETI has two decimals (NUMBER(14,2)); rounding the binary sum to them gives the decimal sum
-// that Oracle computes. The joins of ISLEMTIPI and MALZEME stay: they could repeat charges.
+// that Oracle computes. The sum is taken over REAL values: SQLite's integer sum fails the whole
+// list with "integer overflow" where Oracle's NUMBER does not. The joins of ISLEMTIPI and MALZEME stay: they could repeat charges.
 // Within one visit only the charge's columns vary, so the cash desk's name and the login are
 // grouped with '' as NULL; the visit's own texts are one value per visit.
 const std::vector<UString> kFaturaSQLite = {
     u"SELECT k.ADI, k.SOYADI, k.DOSYA_NO, p.PROTOKOL_NO, b.BOLUM_ADI, d.ADI_SOYADI, kr.KURUM_ADI,",
     u"       CASE a.FATURA_TIPI WHEN 0 THEN 'AnaKurum' WHEN 1 THEN 'Fark' WHEN 2 THEN 'TSS'",
     u"                          WHEN 3 THEN 'ExtraFark' END AS FaturaTipi,",
-    u"       round(sum(a.UCRETI), 2) AS Ciro,",
+    u"       round(sum(CAST(a.UCRETI AS REAL)), 2) AS Ciro,",
     u"       v.VEZNE_ADI AS OdetmeAlan, a.LOGIN AS Ekleyen",
     u"  FROM PROTOKOL p",
     u"  LEFT JOIN ISLEMYAP a ON a.PROTOKOL_NO = p.PROTOKOL_NO AND a.DOSYA_NO = p.DOSYA_NO",

@@ -1,5 +1,7 @@
 #include "platform/db/Connection.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/db/DBError.h"
@@ -13,10 +15,13 @@ TFieldType FieldTypeFromDeclaration(UStringView declared, int& size) {
   UString upper = UpperCase(declared);
   size_t open = upper.find(u'(');
   if (open != UString::npos) {
-    int n = 0;
+    // A declared size beyond what a field holds ("VARCHAR2(99999999999)") is held at the
+    // largest size the ODBC route accepts too, never wrapped to a negative number.
+    constexpr int kLargest = 1 << 30;
+    int64_t n = 0;
     for (size_t i = open + 1; i < upper.size() && upper[i] >= u'0' && upper[i] <= u'9'; ++i)
-      n = n * 10 + (upper[i] - u'0');
-    size = n;
+      n = std::min<int64_t>(n * 10 + (upper[i] - u'0'), kLargest);
+    size = int(n);
   }
   auto has = [&](UStringView word) { return upper.find(word) != UString::npos; };
   if (has(u"CHAR") || has(u"CLOB") || has(u"TEXT")) return TFieldType::ftWideString;

@@ -130,6 +130,9 @@ void TMemDataSet::Reserve(size_t rows) {
 
 void TMemDataSet::AppendText(int field, UStringView text) {
   Column& c = columns_.at(size_t(field));
+  // Offsets are 32-bit: a column's texts together stay below 4 Gi code units.
+  if (c.text.size() + text.size() > UINT32_MAX)
+    throw EListError(u"Text column exceeds the capacity of an in-memory dataset");
   c.text.append(text);
   c.offsets.push_back(uint32_t(c.text.size()));
   c.nulls.push_back(false);

@@ -312,6 +312,7 @@ class TOdbcConnection : public TConnection {
     UString dbms(Narrow(name), std::min<size_t>(size_t(length) / 2, 127));
     dialect_ = UpperCase(dbms).find(u"SQLITE") != UString::npos ? TSqlDialect::sdSQLite
                                                                : TSqlDialect::sdOracle;
+    if (dialect_ == TSqlDialect::sdSQLite) CheckSQLiteStructure();
   }
 
   TSessionBackend Backend() const override { return TSessionBackend::sbODBC; }
@@ -324,6 +325,7 @@ class TOdbcConnection : public TConnection {
           u"SQLAllocHandle");
     TStatementHandle statement(raw);
     UString sql = text;
+    if (sql.size() > size_t(INT32_MAX)) throw EDatabaseError(u"The statement text is too long");
     Check(SQLPrepareW(raw, Wide(sql), SQLINTEGER(sql.size())), SQL_HANDLE_STMT, raw,
           u"SQLPrepare");
     std::vector<TParameterBuffer> buffers(values.size());
@@ -335,7 +337,15 @@ class TOdbcConnection : public TConnection {
 
  private:
   void Connect(const TServerRoute& route, UStringView user, UStringView password) {
+    // Every route reads only. Drivers that know the attribute open read-only; the SQLite
+    // driver in a connection string also gets NoCreat, so a missing file stays missing.
+    // The mode is a request: a driver that cannot honour it still connects.
+    (void)SQLSetConnectAttrW(dbc_.get(), SQL_ATTR_ACCESS_MODE,
+                             reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
     if (route.Kind == TServerRouteKind::rkDataSource) {
+      if (route.Target.size() > kLongestPart || user.size() > kLongestPart ||
+          password.size() > kLongestPart)
+        throw EDatabaseError(TooLongMessage());
       UString dsn = route.Target, uid(user), pwd(password);
       SQLRETURN rc = SQLConnectW(dbc_.get(), Wide(dsn), SQLSMALLINT(dsn.size()), Wide(uid),
                                  SQLSMALLINT(uid.size()), Wide(pwd), SQLSMALLINT(pwd.size()));
@@ -346,11 +356,45 @@ class TOdbcConnection : public TConnection {
     UString text = route.Kind == TServerRouteKind::rkOracleDriver
                        ? OracleDriverConnectionString(route.Driver, route.Target, user, password)
                        : ConnectionStringWithCredentials(route.Target, user, password);
+    if (route.Kind == TServerRouteKind::rkConnectionString) AppendReadOnlyAttributes(text, route.Target);
+    if (text.size() > kLongestPart) {
+      WipeText(text);
+      throw EDatabaseError(TooLongMessage());
+    }
     SQLSMALLINT out_length = 0;
     SQLRETURN rc = SQLDriverConnectW(dbc_.get(), nullptr, Wide(text), SQLSMALLINT(text.size()),
                                      nullptr, 0, &out_length, SQL_DRIVER_NOPROMPT);
     WipeText(text);
     Check(rc, SQL_HANDLE_DBC, dbc_.get(), u"SQLDriverConnect");
+  }
+
+  // An SQLite file reached through its ODBC driver is checked as the direct route checks it:
+  // a damaged file is refused at sign-in rather than read in part.
+  void CheckSQLiteStructure() {
+    SQLHANDLE raw = SQL_NULL_HANDLE;
+    Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_.get(), &raw), SQL_HANDLE_DBC, dbc_.get(),
+          u"SQLAllocHandle");
+    TStatementHandle statement(raw);
+    UString sql = u"PRAGMA quick_check(1)";
+    Check(SQLExecDirectW(raw, Wide(sql), SQLINTEGER(sql.size())), SQL_HANDLE_STMT, raw,
+          u"SQLExecDirect");
+    if (Check(SQLFetch(raw), SQL_HANDLE_STMT, raw, u"SQLFetch") == SQL_NO_DATA) return;
+    std::u16string text(1024, u'\0');
+    SQLLEN indicator = 0;
+    Check(SQLGetData(raw, 1, SQL_C_WCHAR, Wide(text), SQLLEN(text.size() * sizeof(char16_t)),
+                     &indicator),
+          SQL_HANDLE_STMT, raw, u"SQLGetData");
+    if (indicator == SQL_NULL_DATA) return;
+    text.resize(indicator == SQL_NO_TOTAL ? text.size() - 1
+                                          : std::min(size_t(indicator) / 2, text.size() - 1));
+    if (text == u"ok") return;
+    throw EDatabaseError(u"The database file is damaged and is not read: " + text, 11);
+  }
+
+  // The driver manager counts connection texts in 16-bit signed lengths.
+  static constexpr size_t kLongestPart = 32767;
+  static UString TooLongMessage() {
+    return u"The connection text, user name or password is longer than 32,767 characters";
   }
 
   void Bind(SQLHANDLE st, SQLUSMALLINT index, const Variant& value, TParameterBuffer& b) {

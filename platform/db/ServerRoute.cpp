@@ -1,6 +1,7 @@
 #include "platform/db/ServerRoute.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -28,8 +29,8 @@ bool HasSQLiteHeader(const std::string& path) {
   return got == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0;
 }
 
-// Splits "KEY=value;KEY={va;lue}" into its keys; values in braces may hold ";".
-bool ConnectionStringHasKey(UStringView text, UStringView key) {
+// Splits "KEY=value;KEY={va;lue}" into its attributes; values in braces may hold ";".
+bool FindAttribute(UStringView text, UStringView key, UString* value) {
   size_t i = 0;
   const size_t n = text.size();
   while (i < n) {
@@ -40,11 +41,13 @@ bool ConnectionStringHasKey(UStringView text, UStringView key) {
       i = semi + 1;
       continue;
     }
-    if (SameText(Trim(text.substr(i, eq - i)), key)) return true;
+    const bool found = SameText(Trim(text.substr(i, eq - i)), key);
     size_t v = eq + 1;
     while (v < n && text[v] == u' ') ++v;
+    size_t start = v, end;
     if (v < n && text[v] == u'{') {
       ++v;
+      start = v;
       while (v < n) {
         if (text[v] == u'}') {
           if (v + 1 < n && text[v + 1] == u'}') {
@@ -55,12 +58,23 @@ bool ConnectionStringHasKey(UStringView text, UStringView key) {
         }
         ++v;
       }
+      end = v;
+    } else {
+      end = std::min(text.find(u';', v), n);
+    }
+    if (found) {
+      if (value) *value = Trim(text.substr(start, end - start));
+      return true;
     }
     size_t next = text.find(u';', v);
     if (next == UStringView::npos) break;
     i = next + 1;
   }
   return false;
+}
+
+bool ConnectionStringHasKey(UStringView text, UStringView key) {
+  return FindAttribute(text, key, nullptr);
 }
 
 }  // namespace
@@ -175,6 +189,16 @@ UString OracleDriverConnectionString(UStringView driver, UStringView connect_ide
   AppendAttributeValue(text, password);
   text.append(u";BTD=T");
   return text;
+}
+
+void AppendReadOnlyAttributes(UString& text, UStringView typed) {
+  UString driver;
+  if (!FindAttribute(typed, u"DRIVER", &driver) ||
+      UpperCase(driver).find(u"SQLITE") == UString::npos ||
+      ConnectionStringHasKey(typed, u"NoCreat"))
+    return;
+  if (!text.empty() && text.back() != u';') text.push_back(u';');
+  text.append(u"NoCreat=1");
 }
 
 void WipeText(UString& text) {

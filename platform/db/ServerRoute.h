@@ -61,6 +61,11 @@ UString ConnectionStringWithCredentials(UStringView typed, UStringView user,
 UString OracleDriverConnectionString(UStringView driver, UStringView connect_identifier,
                                      UStringView user, UStringView password);
 
+// Appends "NoCreat=1" to a connection string whose DRIVER is an SQLite driver and which does
+// not set NoCreat itself: that driver otherwise creates an empty database file for a missing
+// path. The connection is also asked to be read-only (an attribute, not text).
+void AppendReadOnlyAttributes(UString& text, UStringView typed);
+
 // Overwrites the text's characters before it is released (passwords, connection strings).
 void WipeText(UString& text);
 

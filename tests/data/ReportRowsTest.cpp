@@ -89,6 +89,19 @@ TEST_P(ReportRowsTest, shouldListUninvoicedChargesAndVisitsWithoutCharges) {
                     "Zeynep|Çelik|5003|9013|Çocuk Sağlığı|Dr. Mehmet Öz|~|~|~|~|~"}));
 }
 
+// Issue 14: two charges whose sum leaves the 64-bit integers add up as numbers, as Oracle's
+// NUMBER does, instead of failing the whole list with "integer overflow".
+TEST_P(ReportRowsTest, shouldSumHugeWholeChargesWithoutIntegerOverflow) {
+  test::TTestDatabase(path_).Exec(
+      "INSERT INTO ISLEMYAP VALUES (90, 9001, 5001, 1, NULL, 9000000000000000000, NULL, 3, 2, 'x'),"
+      "(91, 9001, 5001, 1, NULL, 9000000000000000000, NULL, 3, 2, 'x')");
+  Rows rows = Dated(TReportList::rlFatura, u"01.02.2023", u"10.02.2023");
+  EXPECT_EQ(rows.size(), 14u);
+  EXPECT_NE(std::find(rows.begin(), rows.end(),
+                      "Ali|Yılmaz|5001|9001|Dahiliye|Dr. Ayşe Kaya|SGK|ExtraFark|1.8e+19|~|x"),
+            rows.end());
+}
+
 TEST_P(ReportRowsTest, shouldListDisasterVisitsInDateThenFileOrder) {
   // Inner joins: 9002 (no identity) and 9012 (no doctor) are left out. 9010 and 9011 share a
   // time, so the file number orders them; 9003 without a first name reads " Demir"; follow-up

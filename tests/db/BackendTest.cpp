@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "db/TestDatabase.h"
 #include "platform/db/DBError.h"
+#include "platform/db/Connection.h"
 #include "platform/db/OdbcConnection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -102,6 +105,83 @@ TEST(SQLiteSessionTest, shouldRefuseAFileThatIsNoDatabaseAtSignIn) {
   EXPECT_FALSE(session.Connected());
 }
 
+// Issue 14: a file with damaged pages could return a fraction of its rows without any error;
+// it is refused at sign-in with a message that says so.
+TEST(SQLiteSessionTest, shouldRefuseADamagedFileAtSignIn) {
+  test::TTempDir dir;
+  const std::string path = dir.File("hastane.db");
+  {
+    test::TTestDatabase db(path);
+    db.Exec("CREATE TABLE T (ID INTEGER PRIMARY KEY, NAME TEXT, N INTEGER)");
+    db.Exec("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 5000) "
+            "INSERT INTO T SELECT i, 'isim ' || i || ' isim ' || i, i FROM c");
+    db.Exec("CREATE INDEX TN ON T (N)");
+  }
+  // 2,000 zero bytes in the middle of the file: plain reads still answer without an error.
+  const auto size = std::filesystem::file_size(path);
+  {
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(std::streamoff(size / 2));
+    f << std::string(2000, '\0');
+  }
+  test::TOdbcTestConfiguration::Get();
+  for (const test::TBackendCase& backend : {test::kSQLiteBackend, test::kOdbcBackend}) {
+    SCOPED_TRACE(backend.Name);
+    TOraSession session;
+    session.SetServer(backend.Server(path));
+    const UString message = OpenError(session);
+    EXPECT_THAT(ToUtf8(message), testing::StartsWith("The database file is damaged and is not read: "));
+    EXPECT_FALSE(session.Connected());
+  }
+}
+
+TEST(SQLiteSessionTest, shouldReadAWalDatabaseInAFolderItMayNotWrite) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  test::TTempDir dir;
+  const std::filesystem::path folder = dir.Path() / "salt-okunur";
+  std::filesystem::create_directory(folder);
+  const std::string path = (folder / "hastane.db").string();
+  {
+    test::TTestDatabase db(path);
+    db.Exec({"PRAGMA journal_mode=WAL", "CREATE TABLE T (ID INTEGER)", "INSERT INTO T VALUES (4)"});
+  }
+  ASSERT_FALSE(std::filesystem::exists(path + "-wal"));
+  using std::filesystem::perms;
+  std::filesystem::permissions(dir.Path(), perms::owner_all | perms::others_exec);
+  std::filesystem::permissions(folder, perms::owner_read | perms::owner_exec | perms::others_read |
+                                           perms::others_exec);
+  std::filesystem::permissions(path, perms::owner_read | perms::others_read);
+  // Root writes anywhere: the reader runs as "nobody" then.
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        TOraSession session;
+        session.SetServer(FromUtf8(path));
+        TOraQuery query;
+        query.SetSession(&session);
+        query.SetSQL({u"select ID from T"});
+        try {
+          session.Open();
+          query.Execute();
+        } catch (const Exception& e) {
+          std::fprintf(stderr, "%s\n", e.what());
+          std::_Exit(1);
+        }
+        std::_Exit(RowStrings(query) == std::vector<std::string>{"4"} ? 0 : 2);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_FALSE(std::filesystem::exists(path + "-shm"));
+  std::filesystem::permissions(folder, perms::owner_all);
+}
+
+TEST(DeclaredSizeTest, shouldHoldAnOversizedDeclarationAtTheLargestFieldSize) {
+  int size = 0;
+  EXPECT_EQ(detail::FieldTypeFromDeclaration(u"VARCHAR2(99999999999)", size), TFieldType::ftWideString);
+  EXPECT_EQ(size, 1 << 30);
+  EXPECT_EQ(detail::FieldTypeFromDeclaration(u"VARCHAR2(40)", size), TFieldType::ftWideString);
+  EXPECT_EQ(size, 40);
+}
+
 class OdbcRouteTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -169,6 +249,31 @@ TEST(OdbcCatalogTest, shouldFindARegisteredOracleDriver) {
         std::exit(driver == u"Oracle 21 ODBC driver" ? 0 : 1);
       },
       testing::ExitedWithCode(0), "driver=Oracle 21 ODBC driver");
+}
+
+// Issue 14: a connection string to the SQLite driver that does not say NoCreat still never
+// creates the missing file; parts the driver manager would cut to a 16-bit length are refused.
+TEST_F(OdbcRouteTest, shouldNeverCreateAMissingFileNorCutALongConnectionText) {
+  test::TTempDir dir;
+  const std::string missing = dir.File("yok.db");
+  TOraSession session;
+  session.SetServer(FromUtf8("Driver=SQLite3;Database=" + missing));
+  EXPECT_EQ(OpenError(session), u"[SQLite]connect failed");
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_FALSE(session.Connected());
+
+  for (size_t length : {32768u, 65533u}) {
+    SCOPED_TRACE(length);
+    TOraSession longer;
+    longer.SetServer(FromUtf8("Driver=SQLite3;Database=" + path_ + ";X=" + std::string(length, 'x')));
+    EXPECT_EQ(OpenError(longer),
+              u"The connection text, user name or password is longer than 32,767 characters");
+  }
+  TOraSession long_password;
+  long_password.SetServer(u"halvenk_test_dsn");
+  long_password.SetPassword(UString(40000, u'p'));
+  EXPECT_EQ(OpenError(long_password),
+            u"The connection text, user name or password is longer than 32,767 characters");
 }
 
 // A connect identifier that is no data source goes, with the user name and password, to the
