@@ -1,11 +1,14 @@
 #include "tools/DemoDatabase.h"
 
 #include <sqlite3.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -240,18 +243,60 @@ class TInserter {
   int column_ = 0;
 };
 
-// Removes the temporary file unless the database was completed and renamed.
+// The temporary file being written, for the signal handlers: SIGINT, SIGTERM, SIGHUP and
+// SIGQUIT remove it before their default action ends the program. SQLite writes by path, so the
+// file cannot be created unlinked; removing it in the handler is the way left.
+char g_temporary_path[4096];
+volatile sig_atomic_t g_has_temporary = 0;
+const int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void RemoveTemporaryAndEnd(int signal) {
+  if (g_has_temporary) ::unlink(g_temporary_path);
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  ::sigaction(signal, &dfl, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(signal);
+}
+
+// Removes the temporary file unless the database was completed and renamed, also when a
+// signal ends the program meanwhile.
 class TTemporaryFile {
  public:
-  explicit TTemporaryFile(std::string path) : path_(std::move(path)) {}
+  explicit TTemporaryFile(std::string path) : path_(std::move(path)) {
+    if (path_.size() >= sizeof g_temporary_path)
+      throw EArgumentException(FromUtf8("The path '" + path_ + "' is too long"));
+    std::memcpy(g_temporary_path, path_.c_str(), path_.size() + 1);
+    g_has_temporary = 1;
+    struct sigaction handler {};
+    handler.sa_handler = RemoveTemporaryAndEnd;
+    sigemptyset(&handler.sa_mask);
+    for (size_t i = 0; i < std::size(kCleanupSignals); ++i) {
+      ::sigaction(kCleanupSignals[i], nullptr, &previous_[i]);
+      // A signal the caller ignores (nohup) stays ignored.
+      if (previous_[i].sa_handler != SIG_IGN) ::sigaction(kCleanupSignals[i], &handler, nullptr);
+    }
+  }
   ~TTemporaryFile() {
     if (!path_.empty()) std::remove(path_.c_str());
+    g_has_temporary = 0;
+    for (size_t i = 0; i < std::size(kCleanupSignals); ++i)
+      ::sigaction(kCleanupSignals[i], &previous_[i], nullptr);
   }
+  TTemporaryFile(const TTemporaryFile&) = delete;
+  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
   const std::string& Path() const { return path_; }
-  void Release() { path_.clear(); }
+  void Release() {
+    g_has_temporary = 0;
+    path_.clear();
+  }
 
  private:
   std::string path_;
+  struct sigaction previous_[std::size(kCleanupSignals)] {};
 };
 
 // --- Tables ------------------------------------------------------------------------------------

@@ -1,5 +1,8 @@
 #include "tools/ReportCommand.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "data/datamodul.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
@@ -16,6 +19,7 @@ TReportArguments ParseReportArguments(const std::vector<std::string>& arguments)
   TReportArguments result;
   result.From = result.To = FormatDateTime(u"dd.mm.yyyy", Date());
   bool server = false, user = false, list = false;
+  std::vector<std::string> seen;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     if (option != "--server" && option != "--user" && option != "--list" && option != "--from" &&
@@ -23,7 +27,17 @@ TReportArguments ParseReportArguments(const std::vector<std::string>& arguments)
       throw EArgumentException(Format(u"Unknown argument '%s'", {FromUtf8(option)}));
     if (i + 1 >= arguments.size())
       throw EArgumentException(Format(u"%s needs a value", {FromUtf8(option)}));
+    // A value that looks like an option means the option's own value was left out.
+    if (arguments[i + 1].rfind("--", 0) == 0)
+      throw EArgumentException(Format(u"%s needs a value, not the option '%s'",
+                                      {FromUtf8(option), FromUtf8(arguments[i + 1])}));
+    if (std::find(seen.begin(), seen.end(), option) != seen.end())
+      throw EArgumentException(Format(u"%s is given more than once", {FromUtf8(option)}));
+    seen.push_back(option);
     const UString value = FromUtf8(arguments[++i]);
+    if ((option == "--from" || option == "--to") && Trim(value).empty())
+      throw EArgumentException(
+          Format(u"%s needs a date (dd.mm.yyyy), not an empty text", {FromUtf8(option)}));
     if (option == "--server") {
       result.Server = value;
       server = true;
@@ -58,12 +72,16 @@ TReportArguments ParseReportArguments(const std::vector<std::string>& arguments)
 
 namespace {
 
+// Characters that would act on a terminal instead of being shown: C0 and C1 controls, DEL,
+// and the marks and overrides that reorder bidirectional text.
+bool ActsOnTerminal(char16_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 // Converted whole, so a character outside the basic plane (a surrogate pair) stays one.
 void WriteField(std::string& line, UStringView text) {
-  UString field(text);
-  for (char16_t& c : field)
-    if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
-  line.append(ToUtf8(field));
+  line.append(ToUtf8(VisibleText(text, false)));
 }
 
 UString DisplayText(const IDataSet& ds, int record, int field) {
@@ -75,17 +93,37 @@ UString DisplayText(const IDataSet& ds, int record, int field) {
 }
 
 // A lone carriage return ends a line in a dialog; on a terminal it would return to the start
-// of the same line and hide what came before.
+// of the same line and hide what came before. Other controls are shown escaped.
 UString TerminalText(UStringView text) {
-  UString out;
+  UString lines;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n')) out.push_back(u'\n');
-    else out.push_back(text[i]);
+    if (text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n')) lines.push_back(u'\n');
+    else lines.push_back(text[i]);
   }
-  return out;
+  return VisibleText(lines, true);
 }
 
 }  // namespace
+
+UString VisibleText(UStringView text, bool keep_line_breaks) {
+  UString out;
+  out.reserve(text.size());
+  for (char16_t c : text) {
+    if (c == u'\n' && keep_line_breaks) {
+      out.push_back(c);
+    } else if (c == u'\t' || c == u'\r' || c == u'\n') {
+      out.push_back(u' ');
+    } else if (ActsOnTerminal(c)) {
+      char escaped[8];
+      int n = c <= 0xFF ? std::snprintf(escaped, sizeof escaped, "\\x%02X", unsigned(c))
+                        : std::snprintf(escaped, sizeof escaped, "\\u%04X", unsigned(c));
+      out.append(FromLatin1(std::string_view(escaped, size_t(n))));
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
 
 void WriteReportRows(const IDataSet& dataset, std::ostream& out) {
   std::string line;

@@ -22,15 +22,23 @@ struct TReportArguments {
 };
 
 // The command line after the program name: --server S --user U --list gss|fatura|afet|rehber
-// [--from dd.mm.yyyy] [--to dd.mm.yyyy]. Raises EArgumentException naming what is wrong; there
-// is no option for the password.
+// [--from dd.mm.yyyy] [--to dd.mm.yyyy]. Raises EArgumentException naming what is wrong (an
+// unknown or repeated option, a missing value, a value that is itself an option, an empty
+// date); there is no option for the password.
 TReportArguments ParseReportArguments(const std::vector<std::string>& arguments);
 
 extern const char kReportUsage[];
 
+// The text as a terminal can show it without being driven by it: tabs and line breaks as
+// blanks (line feeds kept when asked), other controls (C0, DEL, C1) as "\xHH" and the
+// bidirectional marks and overrides (U+061C, U+200E/F, U+2028..U+202E, U+2066..U+2069) as
+// "\uHHHH". A backslash stays as it is.
+UString VisibleText(UStringView text, bool keep_line_breaks);
+
 // A header line of field names, then one line per row: each value as the list shows it (texts
 // as they are, numbers with the regional settings, NULL as nothing), tabs and line breaks
-// inside a value turned into blanks. UTF-8, lines ended by "\n".
+// inside a value turned into blanks, other controls escaped (VisibleText). UTF-8, lines ended
+// by "\n".
 void WriteReportRows(const IDataSet& dataset, std::ostream& out);
 
 // Signs in and runs the list. A failed sign-in writes the sign-in's message to `err` (its

@@ -22,18 +22,38 @@ bool ParseNumber(const char* text, uint64_t& value) {
 int main(int argc, char** argv) {
   std::string out;
   halvenk::TDemoOptions options;
+  bool visits = false, seed = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if ((a == "--visits" || a == "--seed") && i + 1 < argc) {
-      uint64_t value = 0;
-      if (!ParseNumber(argv[++i], value) || (a == "--visits" && (value < 1 || value > INT64_MAX))) {
-        std::fprintf(stderr, "halvenk-demo-db: %s needs a %s, not '%s'\n%s", a.c_str(),
-                     a == "--visits" ? "number of at least 1" : "whole number", argv[i], kUsage);
+    if (a == "--visits" || a == "--seed") {
+      bool& given = a == "--visits" ? visits : seed;
+      if (given) {
+        std::fprintf(stderr, "halvenk-demo-db: %s is given more than once\n%s", a.c_str(), kUsage);
         return 2;
       }
+      given = true;
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "halvenk-demo-db: %s needs a value\n%s", a.c_str(), kUsage);
+        return 2;
+      }
+      uint64_t value = 0;
+      if (!ParseNumber(argv[i + 1], value) ||
+          (a == "--visits" && (value < 1 || value > INT64_MAX))) {
+        std::fprintf(stderr, "halvenk-demo-db: %s needs a %s, not '%s'\n%s", a.c_str(),
+                     a == "--visits" ? "number of at least 1" : "whole number",
+                     argv[i + 1], kUsage);
+        return 2;
+      }
+      ++i;
       if (a == "--visits") options.Visits = int64_t(value);
       else options.Seed = value;
-    } else if (a.rfind("--", 0) != 0 && out.empty()) {
+    } else if (a == "-") {
+      std::fprintf(stderr,
+                   "halvenk-demo-db: '-' is no file name: a database cannot go to standard "
+                   "output (write ./- for a file of that name)\n%s",
+                   kUsage);
+      return 2;
+    } else if (a.rfind("-", 0) != 0 && out.empty()) {
       out = a;
     } else {
       std::fprintf(stderr, "halvenk-demo-db: unexpected argument '%s'\n%s", a.c_str(), kUsage);

@@ -1,6 +1,10 @@
 // halvenk-demo-db's command line, as scripts/prepare-demo calls it.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -42,8 +46,14 @@ TEST(DemoProgramTest, shouldRefuseABadCommandLine) {
       {"", "usage: halvenk-demo-db OUT.db [--visits N] [--seed S]\n"},
       {"x.db --visits 0", "halvenk-demo-db: --visits needs a number of at least 1, not '0'\n"},
       {"x.db --visits 12k", "halvenk-demo-db: --visits needs a number of at least 1, not '12k'\n"},
-      {"x.db --seed", "halvenk-demo-db: unexpected argument '--seed'\n"},
+      {"x.db --seed", "halvenk-demo-db: --seed needs a value\n"},
       {"x.db y.db", "halvenk-demo-db: unexpected argument 'y.db'\n"},
+      // Issue 14: standard output, repeated options and option-like names are refused.
+      {"-", "halvenk-demo-db: '-' is no file name: a database cannot go to standard output "
+            "(write ./- for a file of that name)\n"},
+      {"x.db --visits 5 --visits 7", "halvenk-demo-db: --visits is given more than once\n"},
+      {"x.db --seed 1 --seed 1", "halvenk-demo-db: --seed is given more than once\n"},
+      {"--visits 5 -x.db", "halvenk-demo-db: unexpected argument '-x.db'\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -52,6 +62,33 @@ TEST(DemoProgramTest, shouldRefuseABadCommandLine) {
     EXPECT_EQ(err.substr(0, std::string(c.message).size()), c.message);
   }
   EXPECT_FALSE(std::filesystem::exists(dir.File("x.db")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("-")));
+}
+
+// Issue 14: SIGINT or SIGTERM while the database is written removes the temporary file; the
+// program still ends by that signal.
+TEST(DemoProgramTest, shouldRemoveItsTemporaryFileWhenASignalEndsIt) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    test::TTempDir dir;
+    const std::string out = dir.File("demo.db");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::execl(HALVENK_BINARY_DIR "/bin/halvenk-demo-db", "halvenk-demo-db", out.c_str(),
+              "--visits", "5000000", static_cast<char*>(nullptr));
+      std::_Exit(127);
+    }
+    const std::string temporary = out + ".tmp-" + std::to_string(child);
+    for (int i = 0; i < 500 && !std::filesystem::exists(temporary); ++i) ::usleep(10000);
+    EXPECT_TRUE(std::filesystem::exists(temporary));
+    ::usleep(200000);  // well inside the writing, which takes seconds
+    ::kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+  }
 }
 
 }  // namespace

@@ -3,6 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -44,6 +51,12 @@ TEST(ReportArgumentsTest, shouldNameWhatIsWrongWithTheCommandLine) {
       {{"--server", "s", "--user", "u", "--list", "kasa"}, u"Unknown list 'kasa' (gss, fatura, afet or rehber)"},
       {{"--server", "s", "--user", "u", "--list"}, u"--list needs a value"},
       {{"--server", "s", "--user", "u", "--list", "gss", "--password", "p"}, u"Unknown argument '--password'"},
+      // Issue 14: a value left out, an option given twice, an empty date.
+      {{"--server", "s", "--user", "--list", "gss"}, u"--user needs a value, not the option '--list'"},
+      {{"--server", "s", "--user", "u", "--list", "gss", "--user", "v"}, u"--user is given more than once"},
+      {{"--server", "s", "--user", "u", "--list", "gss", "--list", "afet"}, u"--list is given more than once"},
+      {{"--server", "s", "--user", "u", "--list", "gss", "--from", ""}, u"--from needs a date (dd.mm.yyyy), not an empty text"},
+      {{"--server", "s", "--user", "u", "--list", "gss", "--to", "  "}, u"--to needs a date (dd.mm.yyyy), not an empty text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.message));
@@ -75,6 +88,29 @@ TEST(ReportRowsTextTest, shouldWriteValuesAsTheListShowsThem) {
             "AD\tCIRO\tGTARIH\n"
             "Ayşe Kaya  İç \xF0\x9D\x94\xBB\t1250,5\t01.02.2023 09:05:00\n"
             "\t-3\t\n");
+}
+
+// Issue 14: controls and bidirectional overrides in database texts reach the terminal as
+// visible escapes, never raw; a sign-in message is escaped the same way, keeping its lines.
+TEST(ReportRowsTextTest, shouldShowControlAndBidiCharactersEscaped) {
+  struct Case {
+    UStringView text;
+    const char* shown;
+  } cases[] = {
+      {u"a\x1B[2Jb", "a\\x1B[2Jb"},
+      {u"zil\x07", "zil\\x07"},
+      {UStringView(u"n\0ul", 4), "n\\x00ul"},
+      {u"\x7F\x85\x9B", "\\x7F\\x85\\x9B"},
+      {u"abc\u202Egpj.exe", "abc\\u202Egpj.exe"},
+      {u"\u200E\u200F\u061C\u2066\u2069\u2028", "\\u200E\\u200F\\u061C\\u2066\\u2069\\u2028"},
+      {u"tab\tCR\rLF\n", "tab CR LF "},
+      {u"Işık \\ yol", "Işık \\ yol"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(ToUtf8(VisibleText(c.text, false)), c.shown);
+  }
+  EXPECT_EQ(ToUtf8(VisibleText(u"ORA-01017\n\x1B]0;x\x07", true)), "ORA-01017\n\\x1B]0;x\\x07");
 }
 
 // The real program, as a script or a person runs it.
@@ -136,6 +172,82 @@ TEST_F(ReportProgramTest, shouldTakeNoPasswordFromTheCommandLineAndRunWithoutATe
   // Neither HALVENK_PASSWORD nor a terminal: an empty password, which SQLite does not need.
   EXPECT_EQ(RunProgram("--server " + path_ + " --user hastane --list rehber", nullptr), 0) << err_;
   EXPECT_THAT(out_, testing::StartsWith("AD\tGOREV\tKAT\tDAHILI\tCEP\tMAIL\tTUR\nAhmet Baş\t"));
+}
+
+// Issue 14: the password leaves the environment once read, so neither /proc/PID/environ nor a
+// child process shows it. The database is held locked, so the program waits at sign-in.
+TEST_F(ReportProgramTest, shouldTakeThePasswordOutOfItsEnvironment) {
+  test::TTestDatabase lock(path_);
+  lock.Exec("BEGIN EXCLUSIVE");
+  lock.Exec("DELETE FROM REHBER WHERE 0");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setenv("HALVENK_PASSWORD", "gizli-parola-7", 1);
+    ::freopen("/dev/null", "w", stdout);
+    ::execl(HALVENK_BINARY_DIR "/bin/halvenk-report", "halvenk-report", "--server",
+            path_.c_str(), "--user", "hastane", "--list", "rehber", static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  auto read = [](const std::string& file) {
+    std::ifstream f(file, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  };
+  const std::string proc = "/proc/" + std::to_string(child);
+  bool executed = false, wiped = false;
+  for (int i = 0; i < 300 && !wiped; ++i) {
+    ::usleep(10000);
+    executed = executed || read(proc + "/cmdline").find("halvenk-report") != std::string::npos;
+    wiped = executed && read(proc + "/environ").find("gizli-parola-7") == std::string::npos;
+  }
+  lock.Exec("ROLLBACK");
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(executed);
+  EXPECT_TRUE(wiped);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// Issue 14: Ctrl-C (or any ending signal) at the password prompt leaves the terminal echoing.
+TEST(ReportTerminalTest, shouldRestoreEchoWhenASignalEndsThePasswordPrompt) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    int master = -1;
+    pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::unsetenv("HALVENK_PASSWORD");
+      ::execl(HALVENK_BINARY_DIR "/bin/halvenk-report", "halvenk-report", "--server", "/x.db",
+              "--user", "u", "--list", "rehber", static_cast<char*>(nullptr));
+      std::_Exit(127);
+    }
+    std::string shown;
+    for (int i = 0; i < 500 && shown.find("Şifre: ") == std::string::npos; ++i) {
+      pollfd p{master, POLLIN, 0};
+      if (::poll(&p, 1, 10) > 0) {
+        char buffer[256];
+        ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n > 0) shown.append(buffer, size_t(n));
+      }
+    }
+    ASSERT_NE(shown.find("Şifre: "), std::string::npos) << shown;
+    termios mode{};
+    for (int i = 0; i < 100; ++i) {  // echo goes off right after the prompt
+      ASSERT_EQ(::tcgetattr(master, &mode), 0);
+      if (!(mode.c_lflag & ECHO)) break;
+      ::usleep(10000);
+    }
+    EXPECT_FALSE(mode.c_lflag & ECHO);
+    ::kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    ASSERT_EQ(::tcgetattr(master, &mode), 0);
+    EXPECT_TRUE(mode.c_lflag & ECHO);
+    ::close(master);
+  }
 }
 
 }  // namespace
