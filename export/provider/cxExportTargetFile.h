@@ -1,7 +1,9 @@
 // The file an export writes, written so that a failed save never leaves a broken file: the
 // bytes go to a temporary file in the target's folder, which replaces the target only once
 // everything was written and flushed; on any failure the temporary file is removed and a file
-// that already had the target's name is left as it was.
+// that already had the target's name is left as it was. Where the file system allows, the
+// temporary file has no name until Commit (O_TMPFILE), so not even a signal that ends the
+// program can leave it behind.
 #pragma once
 
 #include <memory>
@@ -38,8 +40,8 @@ class TcxExportTargetFile {
   // then removed by the destructor.
   void Commit();
 
-  // The file being written: the temporary file, or the target itself when it is written
-  // directly.
+  // The file being written: the temporary file (/proc/self/fd/N for an unnamed one), or the
+  // target itself when it is written directly.
   const UString& WorkingName() const { return working_name_; }
 
  private:
@@ -48,6 +50,8 @@ class TcxExportTargetFile {
   UString target_;
   UString rename_to_;  // the resolved target; empty when writing directly
   UString working_name_;
+  std::string folder_;     // the target's folder, for an unnamed file
+  int anonymous_fd_ = -1;  // the unnamed (O_TMPFILE) file, kept open until it is linked
   std::unique_ptr<TStream> stream_;
   bool committed_ = false;
 };

@@ -2,6 +2,8 @@
 // and an existing target byte-identical; targets the system refuses fail with its message.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <set>
 
 #include "export/provider/cxExportProviders.h"
+#include "export/provider/cxExportTargetFile.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SystemServices.h"
@@ -246,6 +249,44 @@ TEST_F(AtomicSaveTest, ReplacingKeepsPermissionsAndSymbolicLinks) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_TRUE(test::CheckSavedWorkbook(real, {"cell A1 s \"Hasta\""}));
   EXPECT_EQ(Entries(dir_.path()), (std::set<std::string>{"baglanti.xlsx", "gercek.xlsx"}));
+}
+
+// Issue 14: the temporary file of a real save has no name until Commit, so a program killed
+// while it writes (SIGKILL, which no handler sees) leaves nothing in the target's folder.
+TEST_F(AtomicSaveTest, UnfinishedSaveHasNoNameEvenWhenTheProgramIsKilled) {
+  const int probe = ::open(dir_.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (probe < 0) GTEST_SKIP() << "no O_TMPFILE here: " << std::strerror(errno);
+  ::close(probe);
+  const std::string target = dir_.File("rapor.xlsx");
+  std::ofstream(target, std::ios::binary) << "old";
+  {
+    TcxExportTargetFile file(FromUtf8(target));
+    file.Stream().Write("new", 3);
+    EXPECT_EQ(ToUtf8(file.WorkingName()).rfind("/proc/self/fd/", 0), 0u);
+    EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
+  }
+  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
+  EXPECT_EQ(ReadFile(target), "old");
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TcxExportTargetFile file(FromUtf8(dir_.File("yeni.xlsx")));
+    file.Stream().Write("half", 4);
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
+
+  {
+    TcxExportTargetFile file(FromUtf8(target));
+    file.Stream().Write("new", 3);
+    file.Commit();
+  }
+  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
+  EXPECT_EQ(ReadFile(target), "new");
 }
 
 }  // namespace
