@@ -8,6 +8,9 @@ void SignIn(TOraSession& session, UStringView server, UStringView username, UStr
   session.SetServer(server);
   session.SetUsername(username);
   session.SetPassword(password);
+  // Always a new connection: one the server dropped since (its ODBC driver may not tell)
+  // must not be kept because the typed values are the same.
+  session.Close();
   session.Open();
 }
 

@@ -13,8 +13,8 @@ class TOraSession;
 // so the error's own message starts on a line of its own.
 inline constexpr char16_t kSignInFailureLead[] = u"Hatalı Giriş Problemi, Olası Neden \r";
 
-// Sets Server, Username and Password, in this order, then opens the session. Nothing is
-// validated first; the client's refusal (EDatabaseError) reaches the caller, and the session
+// Sets Server, Username and Password, in this order, then opens the session on a new
+// connection (also when it was open with the same values). Nothing is validated first; the client's refusal (EDatabaseError) reaches the caller, and the session
 // keeps the three values.
 void SignIn(TOraSession& session, UStringView server, UStringView username, UStringView password);
 
