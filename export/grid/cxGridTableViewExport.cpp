@@ -227,12 +227,20 @@ void TcxGridTableViewExport::AddDataRow(int& ATop, int& ALeft, uint32_t ARecord)
 
 void TcxGridTableViewExport::CreateRecordFromPattern(int ATop, int ALeft, uint32_t ARecord) {
   const TcxCustomGridRecord& record = *FRecordsList[ARecord];
+  // Without a handler that picks a style per cell, a column's content parameters are the same
+  // for every record: its style is made once.
+  const bool per_cell = bool(FGridView.Styles().OnGetContentStyle);
+  if (FPatternStyles.size() != FPatternsList.size()) FPatternStyles.assign(FPatternsList.size(), -1);
   for (size_t i = 0; i < FPatternsList.size(); ++i) {
     const TcxExportPattern& pattern = FPatternsList[i];
     TcxRect r = pattern.FBounds.Offset(0, ATop);
     r.Left = std::max(r.Left, ALeft);
     r.Right = std::max(r.Right, ALeft);
-    const int style = RegisterStyle(GetContentParams(record, *pattern.FColumn, FGridLines, FGridLineColor));
+    int style = FPatternStyles[i];
+    if (per_cell || style < 0) {
+      style = RegisterStyle(GetContentParams(record, *pattern.FColumn, FGridLines, FGridLineColor));
+      if (!per_cell) FPatternStyles[i] = style;
+    }
     AddVisualDataItem(r, style, ARecord, uint16_t(i));
   }
 }

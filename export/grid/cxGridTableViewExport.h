@@ -97,6 +97,7 @@ class TcxGridTableViewExport : public TcxGridCustomExport {
 
   std::vector<TcxExportVisualItem> FVisualItemList;
   std::vector<TcxExportPattern> FPatternsList;
+  std::vector<int> FPatternStyles;  // the data cell style of each pattern's column, or -1
   std::vector<UString> FTexts;
   std::vector<TcxExportFooterValue> FFooterValues;
   int FFooterHeight = 0;
