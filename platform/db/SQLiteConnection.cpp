@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <climits>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -216,6 +217,7 @@ class TSQLiteConnection : public TConnection {
                                          const std::vector<Variant>& values) override {
     FollowFile();
     const std::string sql = ToUtf8(text);
+    if (sql.size() >= size_t(INT_MAX)) throw EDatabaseError(u"The statement text is too long");
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     Check(sqlite3_prepare_v2(db_.get(), sql.c_str(), int(sql.size()) + 1, &raw, &tail),
@@ -253,6 +255,7 @@ class TSQLiteConnection : public TConnection {
       Check(sqlite3_bind_double(st, index, value.AsDouble()), db_.get());
     } else {
       std::string text = ToUtf8(value.AsString());
+      if (text.size() > size_t(INT_MAX)) throw EDatabaseError(u"A parameter text is too long");
       Check(sqlite3_bind_text(st, index, text.c_str(), int(text.size()), SQLITE_TRANSIENT),
             db_.get());
     }

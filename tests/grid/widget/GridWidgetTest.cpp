@@ -13,6 +13,9 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include "export/grid/cxGridExportLink.h"
+#include "export/workbook/dxSpreadSheetCore.h"
+#include "export/workbook/dxSpreadSheetTableView.h"
 #include "grid/GridTestSupport.h"
 #include "platform/grid/widget/cxGridFilterPopup.h"
 #include "platform/grid/widget/dxSkinQt.h"
@@ -366,6 +369,45 @@ TEST_F(GridWidget, shouldFollowTheGridsEnabledStateAndHoldPaintingUnderItsLocks)
   QApplication::processEvents();
   EXPECT_GT(counter.paints, before);
   widget_->viewport()->removeEventFilter(&counter);
+}
+
+// Takes the sheet's column widths and row heights in pixels just before the file is saved.
+class TSheetSizes : public IcxExportBeforeSave {
+ public:
+  void OnBeforeSave(TdxCustomSpreadSheet& ASpreadSheet) override {
+    TdxSpreadSheetTableView& sheet = *ASpreadSheet.GetActiveSheetAsTable();
+    for (int i = 0; sheet.Columns().GetItem(i); ++i) widths.push_back(sheet.Columns().GetItem(i)->FSize);
+    for (int i = 0; sheet.Rows().GetItem(i); ++i) heights.push_back(sheet.Rows().GetItem(i)->FSize);
+    override_cursor = QGuiApplication::overrideCursor() != nullptr;
+  }
+  std::vector<int> widths, heights;
+  bool override_cursor = false;
+};
+
+TEST_F(GridWidget, shouldExportTheSheetWithTheGeometryTheToolkitMeasurerGaveTheWidget) {
+  // Given the shown staff list, fitted with the toolkit's fonts and grouped by type
+  BuildStaff();
+  view_->ApplyBestFit();
+  Col("TUR").SetGroupIndex(0);
+  QApplication::processEvents();
+  // When it is exported
+  const std::string file = testing::TempDir() + "halvenk-widget-export.xlsx";
+  TSheetSizes sizes;
+  ExportGridToXLSX(FromUtf8(file), &widget_->Grid(), true, true, true, u"xlsx", &sizes);
+  std::remove(file.c_str());
+  // Then the columns are the indent and the data cells, the rows those of the view info
+  const TcxGridTableViewInfo& vi = view_->ViewInfo();
+  std::vector<int> widths{vi.IndentWidth(), vi.HeaderCellContentsBounds(0).Width() - vi.IndentWidth()};
+  for (int i = 1; i < vi.HeaderViewInfo.Count(); ++i) widths.push_back(vi.HeaderCellContentsBounds(i).Width());
+  EXPECT_EQ(sizes.widths, widths);
+  std::vector<int> heights{vi.HeaderHeight()};
+  for (int i = 0; i < vi.RowCount(); ++i) heights.push_back(vi.RowHeight(i));
+  heights.push_back(vi.FooterBandHeight());
+  EXPECT_EQ(sizes.heights, heights);
+  // and the hourglass was shown during the export only; the widget takes input again
+  EXPECT_TRUE(sizes.override_cursor);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(widget_->isEnabled());
 }
 
 }  // namespace
