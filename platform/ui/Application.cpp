@@ -10,6 +10,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtTextMeasurer.h"
+#include "platform/ui/QtCursorService.h"
 #include "platform/ui/QtTimerService.h"
 
 namespace halvenk {
@@ -49,6 +50,7 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
   TQtTextMeasurer::Install();
   TQtTimerService::Install();
+  TQtCursorService::Install();
   QFont font(QStringLiteral("Roboto"));
   font.setPixelSize(13);
   setFont(font);
