@@ -11,6 +11,8 @@
 #include <QProgressDialog>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -20,6 +22,10 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/QtStrings.h"
 #include "support/WorkbookCheck.h"
+#include "support/ZipReader.h"
+#include "platform/grid/cxGrid.h"
+#include "platform/grid/cxGridTableView.h"
+#include "platform/grid/cxGridTableViewInfo.h"
 
 namespace halvenk {
 namespace {
@@ -188,6 +194,119 @@ TEST_F(ExportCommandsTest, shouldLeaveTheOldFileAsItWasWhenTheClerkCancelsThePro
   EXPECT_EQ(names, std::vector<std::string>{"gss.xlsx"});  // no temporary file
   EXPECT_TRUE(dialogs_.Shown.empty());                     // no error box
   EXPECT_TRUE(form_->cxGrid1->isEnabled());
+}
+
+// The rows halvenk-report prints for a list: the header line of field names, then the rows.
+std::vector<std::vector<std::string>> ReportRows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : test::Lines(text)) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+      fields.push_back(line.substr(start, tab - start));
+    fields.push_back(line.substr(start));
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+std::string CellName(int column, int row) { return std::string(1, char('A' + column)) + std::to_string(row); }
+
+// Every part of two workbooks, byte for byte, once the document times are set equal.
+std::string PartsDifference(const std::string& a_path, const std::string& b_path) {
+  const test::ZipArchive a = test::ReadZip(test::ReadFileBytes(a_path));
+  const test::ZipArchive b = test::ReadZip(test::ReadFileBytes(b_path));
+  if (!a.ok() || !b.ok()) return "unreadable: " + a.error + b.error;
+  if (a.Names() != b.Names()) return "other parts";
+  auto times_out = [](std::string xml) {
+    for (const char* tag : {"dcterms:created", "dcterms:modified"}) {
+      const size_t open = xml.find(std::string("<") + tag);
+      const size_t body = xml.find('>', open) + 1;
+      const size_t close = xml.find("</", body);
+      if (open != std::string::npos) xml.replace(body, close - body, "T");
+    }
+    return xml;
+  };
+  for (const test::ZipEntry& e : a.entries) {
+    std::string x = e.data, y = b.Find(e.name)->data;
+    if (e.name == "docProps/core.xml") x = times_out(x), y = times_out(y);
+    if (x != y) return "part " + e.name + " differs";
+  }
+  return "";
+}
+
+TEST_F(ExportCommandsTest, shouldWriteTheSameWorkbookFromTheWindowAndFromHalvenkReport) {
+  struct Case {
+    const char* list;
+    void (TForm1::*run)(QObject*);
+    QAction* TForm1::*command;
+    TcxGridWidget* TForm1::*grid;
+  };
+  const Case cases[] = {
+      {"gss", &TForm1::dxNavBar1Item4Click, &TForm1::GSSListesi1, &TForm1::cxGrid1},
+      {"fatura", &TForm1::dxNavBar1Item3Click, &TForm1::FaturaListesi1, &TForm1::cxGrid2},
+      {"afet", &TForm1::dxNavBar1Item2Click, &TForm1::DoalAfet1, &TForm1::cxGrid4},
+      {"rehber", &TForm1::dxNavBar1Item1Click, &TForm1::Rehber1, &TForm1::cxGrid3},
+  };
+  // The window as the fixture shows it, 1200 x 700 pixels: the tool lays it out at that size
+  const std::string tool = std::string(HALVENK_BINARY_DIR) + "/bin/halvenk-report";
+  // The same file name in two folders: the name is also the sheet's
+  QDir().mkpath(out_ + QStringLiteral("/win"));
+  QDir().mkpath(out_ + QStringLiteral("/cli"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    (form_->*c.run)(nullptr);
+    ASSERT_TRUE(dialogs_.Shown.empty());
+    Run(form_->*c.command, out_ + QStringLiteral("/win/") + QString::fromUtf8(c.list));
+    const std::string window_file = File(std::string("win/") + c.list + ".xlsx");
+    const std::string tool_file = File(std::string("cli/") + c.list + ".xlsx");
+    const std::string common = "HALVENK_PASSWORD= " + test::ShellQuote(tool) + " --server " + test::ShellQuote(db_path_) +
+                               " --user hastane --list " + c.list + " --from 01.02.2023 --to 10.02.2023";
+    const test::ToolResult exported =
+        test::RunCommand(common + " --size 1200x700 --xlsx " + test::ShellQuote(File(std::string("cli/") + c.list)));
+    ASSERT_EQ(exported.status, 0) << exported.output;
+    EXPECT_EQ(PartsDifference(window_file, tool_file), "");
+    // The values are those the text report prints, numbers as numbers; the widths the grid's
+    const test::ToolResult text = test::RunCommand(common);
+    ASSERT_EQ(text.status, 0) << text.output;
+    const auto rows = ReportRows(text.output);
+    const test::ToolResult back = test::ReadBackXlsx(tool_file);
+    ASSERT_EQ(test::ValidateXlsx(tool_file).status, 0);
+    TcxGridTableView& view = *(form_->*c.grid)->Grid().ActiveTableView();
+    const TcxGridTableViewInfo& vi = view.ViewInfo();
+    std::vector<std::string> expected;
+    for (int col = 0; col < view.VisibleColumnCount(); ++col) {
+      const std::string field = ToUtf8(view.VisibleColumns(col)->DataBinding().FieldName());
+      const size_t f = size_t(std::find(rows[0].begin(), rows[0].end(), field) - rows[0].begin());
+      ASSERT_LT(f, rows[0].size()) << field;
+      for (size_t r = 1; r < rows.size(); ++r) {
+        std::string value = rows[r][f];
+        if (value.empty()) continue;
+        const bool number = IsNumericField(view.VisibleColumns(col)->DataBinding().Field()->DataType);
+        if (number) {
+          std::replace(value.begin(), value.end(), ',', '.');
+          const double d = std::stod(value);
+          char buf[64];
+          std::snprintf(buf, sizeof buf, d == double(int64_t(d)) ? "%.0f" : "%.17g", d);
+          expected.push_back("cell " + CellName(col, int(r) + 1) + " n " + (d == double(int64_t(d)) ? buf : value));
+        } else {
+          expected.push_back("cell " + CellName(col, int(r) + 1) + " s \"" + value + "\"");
+        }
+      }
+      // The column's width, converted back from characters of 7 pixels, is the grid's
+      const double chars = [&] {
+        for (const std::string& line : test::Lines(back.output))
+          if (line.rfind("col " + std::to_string(col + 1) + ":", 0) == 0)
+            return std::stod(line.substr(line.find("width=") + 6));
+        return -1.0;
+      }();
+      EXPECT_EQ(int((256 * chars + int(128 / 7)) / 256 * 7), vi.HeaderCellContentsBounds(col).Width()) << field;
+    }
+    EXPECT_TRUE(test::HasLines(back, expected)) << back.output;
+    if (test::HaveLibreOffice()) {
+      EXPECT_EQ(test::ConvertToCsvWithLibreOffice(tool_file).status, 0);
+    }
+  }
 }
 
 }  // namespace
