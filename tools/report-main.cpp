@@ -16,6 +16,7 @@
 #include "platform/db/ServerRoute.h"
 #include "platform/rtl/Exceptions.h"
 #include "tools/ReportCommand.h"
+#include "tools/ReportExport.h"
 
 namespace {
 
@@ -115,7 +116,9 @@ int main(int argc, char** argv) {
   std::string password_utf8 = ReadPassword();
   halvenk::UString password = halvenk::FromUtf8(password_utf8);
   Wipe(password_utf8.data(), password_utf8.size());
-  const int result = halvenk::RunReport(parsed, password, std::cout, std::cerr);
+  const int result = parsed.Xlsx.empty()
+                         ? halvenk::RunReport(parsed, password, std::cout, std::cerr)
+                         : halvenk::RunReportExport(argc, argv, parsed, password, std::cerr, ::isatty(2) != 0);
   halvenk::WipeText(password);
   return result;
 }

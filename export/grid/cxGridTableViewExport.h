@@ -80,6 +80,7 @@ class TcxGridTableViewExport : public TcxGridCustomExport {
   void ExportVisualItem(const TcxExportVisualItem& AItem, const TcxExportRect& ASearchArea);
   void ExportDataVisualItem(const TcxExportVisualItem& AItem, const TcxExportRect& ASearchArea);
   void InitVisualItemListCapacity();
+  void FillDefaultArea(const TcxExportRect& AArea);
 
   // --- layout ---
   void CreateHeader(int& ATop, int& ALeft);

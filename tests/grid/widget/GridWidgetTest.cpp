@@ -14,9 +14,8 @@
 #include <QSignalSpy>
 
 #include "export/grid/cxGridExportLink.h"
-#include "export/workbook/dxSpreadSheetCore.h"
-#include "export/workbook/dxSpreadSheetTableView.h"
 #include "grid/GridTestSupport.h"
+#include "support/SheetSizeProbe.h"
 #include "platform/grid/widget/cxGridFilterPopup.h"
 #include "platform/grid/widget/dxSkinQt.h"
 #include "platform/rtl/Conversions.h"
@@ -371,19 +370,6 @@ TEST_F(GridWidget, shouldFollowTheGridsEnabledStateAndHoldPaintingUnderItsLocks)
   widget_->viewport()->removeEventFilter(&counter);
 }
 
-// Takes the sheet's column widths and row heights in pixels just before the file is saved.
-class TSheetSizes : public IcxExportBeforeSave {
- public:
-  void OnBeforeSave(TdxCustomSpreadSheet& ASpreadSheet) override {
-    TdxSpreadSheetTableView& sheet = *ASpreadSheet.GetActiveSheetAsTable();
-    for (int i = 0; sheet.Columns().GetItem(i); ++i) widths.push_back(sheet.Columns().GetItem(i)->FSize);
-    for (int i = 0; sheet.Rows().GetItem(i); ++i) heights.push_back(sheet.Rows().GetItem(i)->FSize);
-    override_cursor = QGuiApplication::overrideCursor() != nullptr;
-  }
-  std::vector<int> widths, heights;
-  bool override_cursor = false;
-};
-
 TEST_F(GridWidget, shouldExportTheSheetWithTheGeometryTheToolkitMeasurerGaveTheWidget) {
   // Given the shown staff list, fitted with the toolkit's fonts and grouped by type
   BuildStaff();
@@ -392,7 +378,9 @@ TEST_F(GridWidget, shouldExportTheSheetWithTheGeometryTheToolkitMeasurerGaveTheW
   QApplication::processEvents();
   // When it is exported
   const std::string file = testing::TempDir() + "halvenk-widget-export.xlsx";
-  TSheetSizes sizes;
+  test::TSheetSizeProbe sizes;
+  bool override_cursor = false;
+  sizes.on_save = [&] { override_cursor = QGuiApplication::overrideCursor() != nullptr; };
   ExportGridToXLSX(FromUtf8(file), &widget_->Grid(), true, true, true, u"xlsx", &sizes);
   std::remove(file.c_str());
   // Then the columns are the indent and the data cells, the rows those of the view info
@@ -405,7 +393,7 @@ TEST_F(GridWidget, shouldExportTheSheetWithTheGeometryTheToolkitMeasurerGaveTheW
   heights.push_back(vi.FooterBandHeight());
   EXPECT_EQ(sizes.heights, heights);
   // and the hourglass was shown during the export only; the widget takes input again
-  EXPECT_TRUE(sizes.override_cursor);
+  EXPECT_TRUE(override_cursor);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(widget_->isEnabled());
 }
