@@ -10,6 +10,7 @@
 
 #include "platform/db/ServerRoute.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/RegionalSettings.h"
 #include "tools/ReportCommand.h"
 
 namespace {
@@ -41,7 +42,8 @@ std::string ReadPassword() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");  // the regional settings come from the environment
+  std::setlocale(LC_ALL, "");
+  halvenk::InstallRegionalSettings();  // the regional settings come from the environment
   std::vector<std::string> arguments(argv + 1, argv + argc);
   halvenk::TReportArguments parsed;
   try {

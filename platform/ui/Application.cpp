@@ -11,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtTextMeasurer.h"
 #include "platform/ui/QtTimerService.h"
+#include "platform/ui/RegionalSettings.h"
 
 namespace halvenk {
 
@@ -47,6 +48,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
+  InstallRegionalSettings();
   TQtTextMeasurer::Install();
   TQtTimerService::Install();
   QFont font(QStringLiteral("Roboto"));

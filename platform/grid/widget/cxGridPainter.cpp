@@ -248,6 +248,18 @@ void PaintGridView(QPainter& p, const TcxGridTableView& view, const TcxGridTable
     }
   }
 
+  // Filter box: the filter in words, and the button that clears it.
+  if (vi.FilterBoxViewInfo.Visible) {
+    const TcxGridFilterBoxViewInfo& box = vi.FilterBoxViewInfo;
+    Fill(p, box.Bounds, box.Params.Color);
+    Frame(p, box.Bounds, bTop, skin.GroupByBox.BorderColor);
+    Text(p, box.TextBounds, box.Text, box.Params, box.Params.TextColor, TcxAlignmentHorz::taLeftJustify);
+    HeaderCell(p, box.ClearButtonBounds,
+               box.ClearButtonBounds.Inflate(-cxGridCellTextOffset, -cxGridCellTextOffsetVert / 2),
+               box.ClearButtonText, view.GetHeaderParams(nullptr), skin.Header, TcxAlignmentHorz::taCenter);
+    Frame(p, box.ClearButtonBounds, cxBordersAll, skin.Header.BorderColor);
+  }
+
   // A header being dragged follows the mouse.
   if (st.DragColumn) {
     for (const TcxGridColumnHeaderViewInfo& h : vi.HeaderViewInfo.Items) {

@@ -13,7 +13,10 @@
 // the column's values; a click on +/- (or a double click on a group row) expands or collapses;
 // a right click focuses the row under the mouse and then opens the view's popup menu.
 // Keys: Up, Down, Page Up, Page Down, Home, End move the focused row; Right and "+" expand,
-// Left and "-" collapse a focused group row.
+// Left and "-" collapse a focused group row; Ctrl+C copies the focused row's displayed values,
+// tab-separated, as one spreadsheet row (a group row: its text).
+// While a column filter is active, the filter box above the footer says so and its button
+// clears the filter. A cell or header whose text is cut shows its full text as a tooltip.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -48,8 +51,12 @@ class TcxGridWidget : public QAbstractScrollArea,
 
   // The filter drop-down while it is open, else nullptr (tests drive it).
   TcxGridFilterPopup* FilterPopup() const { return filter_popup_; }
-  // Opens the filter drop-down of a header cell.
+  // Opens the filter drop-down of a header cell, inside the screen.
   void ShowFilterPopup(TcxGridColumn& column);
+  // The text of the focused row as Ctrl+C copies it.
+  UString FocusedRowText() const;
+  // The full text of a cut cell or header at a viewport point, else empty (the tooltip).
+  UString HintText(QPoint pos) const;
 
  signals:
   void focusedRowChanged(int row_index);
