@@ -3,7 +3,6 @@
 #include <QLocale>
 #include <QString>
 
-#include <array>
 
 #include "platform/ui/QtStrings.h"
 
@@ -58,28 +57,26 @@ QString Normalized(QString AText, const QLocale& ALocale) {
   return AText;
 }
 
-// The position of the amount and the symbol in the locale's own writing of one unit and its
-// negative, as the runtime's layout numbers.
+// The position of the amount and the symbol in the locale's own writing of one unit, as the
+// runtime's layout number. A negative amount is that layout after the minus sign, as CLDR's
+// standard currency patterns have it (the toolkit writes negatives in the accounting style,
+// in parentheses, for some locales).
 void ReadCurrencyLayouts(const QLocale& ALocale, TFormatSettings& AFs) {
   const QString symbol = ALocale.currencySymbol(QLocale::CurrencySymbol);
   if (symbol.isEmpty()) return;
-  const QString one = ALocale.toString(1);
-  auto shape = [&](double AValue) {
-    QString text = Normalized(ALocale.toCurrencyString(AValue, symbol, 0), ALocale);
-    text.replace(symbol, QStringLiteral("$"));
-    text.replace(one, QStringLiteral("1"));
-    return text;
+  QString positive = Normalized(ALocale.toCurrencyString(1.0, symbol, 0), ALocale);
+  positive.replace(symbol, QStringLiteral("$"));
+  positive.replace(ALocale.toString(1), QStringLiteral("1"));
+  struct TLayout {
+    const char* text;
+    uint8_t positive, negative;
   };
-  static const std::array<const char*, 4> kPositive = {"$1", "1$", "$ 1", "1 $"};
-  static const std::array<const char*, 16> kNegative = {
-      "($1)", "-$1", "$-1", "$1-", "(1$)", "-1$", "1-$", "1$-",
-      "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
-  const QString positive = shape(1);
-  const QString negative = shape(-1);
-  for (size_t i = 0; i < kPositive.size(); ++i)
-    if (positive == QLatin1String(kPositive[i])) AFs.CurrencyFormat = uint8_t(i);
-  for (size_t i = 0; i < kNegative.size(); ++i)
-    if (negative == QLatin1String(kNegative[i])) AFs.NegCurrFormat = uint8_t(i);
+  static const TLayout kLayouts[] = {{"$1", 0, 1}, {"1$", 1, 5}, {"$ 1", 2, 9}, {"1 $", 3, 8}};
+  for (const TLayout& layout : kLayouts)
+    if (positive == QLatin1String(layout.text)) {
+      AFs.CurrencyFormat = layout.positive;
+      AFs.NegCurrFormat = layout.negative;
+    }
   // The currency's digits: those the locale writes after the decimal separator by default.
   const QString amount = ALocale.toCurrencyString(1.0, symbol);
   const qsizetype point = amount.indexOf(ALocale.decimalPoint());

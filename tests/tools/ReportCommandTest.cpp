@@ -82,10 +82,10 @@ class ReportProgramTest : public testing::Test {
  protected:
   void SetUp() override { test::WriteHastaneFixture(path_); }
 
-  int RunProgram(const std::string& args, const char* password = "gizli") {
+  int RunProgram(const std::string& args, const char* password = "gizli", const char* locale = "C.UTF-8") {
     std::string env = password ? std::string("HALVENK_PASSWORD='") + password + "' " : "";
     // setsid: a session without a controlling terminal, so no password prompt can wait.
-    std::string command = "LC_ALL=C.UTF-8 " + env + "setsid -w " HALVENK_BINARY_DIR "/bin/halvenk-report " + args +
+    std::string command = std::string("LC_ALL=") + locale + " " + env + "setsid -w " HALVENK_BINARY_DIR "/bin/halvenk-report " + args +
                           " >" + dir_.File("out") + " 2>" + dir_.File("err") + " </dev/null";
     int status = std::system(command.c_str());
     out_ = Read("out");
@@ -136,6 +136,19 @@ TEST_F(ReportProgramTest, shouldTakeNoPasswordFromTheCommandLineAndRunWithoutATe
   // Neither HALVENK_PASSWORD nor a terminal: an empty password, which SQLite does not need.
   EXPECT_EQ(RunProgram("--server " + path_ + " --user hastane --list rehber", nullptr), 0) << err_;
   EXPECT_THAT(out_, testing::StartsWith("AD\tGOREV\tKAT\tDAHILI\tCEP\tMAIL\tTUR\nAhmet Baş\t"));
+}
+
+TEST_F(ReportProgramTest, shouldRunUnderATurkishOrAnotherDesktopLocale) {
+  // The regional settings come from the locale's CLDR data: under tr_TR the dates are
+  // day.month.year with "." (the C library's Turkish tables would say %d-%m-%Y).
+  const std::string afet = "--server " + path_ + " --user hastane --list afet";
+  ASSERT_EQ(RunProgram(afet + " --from 01.02.2023 --to 10.02.2023", "gizli", "tr_TR.UTF-8"), 0) << err_;
+  EXPECT_THAT(out_, testing::HasSubstr("\n10.02.2023\t5002\t"));
+  // The default dates (today) are written as the conversion reads them, in any locale.
+  for (const char* locale : {"tr_TR.UTF-8", "en_US.UTF-8", "C.UTF-8"}) {
+    EXPECT_EQ(RunProgram(afet, "gizli", locale), 0) << locale << ": " << err_;
+    EXPECT_THAT(out_, testing::StartsWith("TARIH\t")) << locale;
+  }
 }
 
 }  // namespace
