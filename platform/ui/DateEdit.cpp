@@ -233,6 +233,7 @@ void TcxDateEdit::DropDown() {
   const QRect area = on ? on->availableGeometry() : QRect(anchor.topLeft(), QSize(4096, 4096));
   popup_->move(PopupPlacement(anchor, popup_->sizeHint(), area));
   popup_->show();
+  popup_->move(PopupPlacement(anchor, popup_->frameGeometry().size(), area));
   calendar_->setFocus(Qt::PopupFocusReason);
 }
 

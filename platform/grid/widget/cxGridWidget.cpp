@@ -15,7 +15,6 @@
 #include "platform/grid/widget/cxGridFilterPopup.h"
 #include "platform/grid/widget/cxGridPainter.h"
 #include "platform/grid/widget/dxSkinQt.h"
-#include "platform/rtl/TextMeasurer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Controls.h"
@@ -458,11 +457,13 @@ void TcxGridWidget::ShowFilterPopup(TcxGridColumn& column) {
     if (h.Column == &column)
       anchor = QRect(viewport()->mapToGlobal(QPoint(h.FilterButtonBounds.Left, h.Bounds.Top)),
                      QSize(std::max(1, h.FilterButtonBounds.Width()), h.Bounds.Height()));
-  popup->adjustSize();
   QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
   const QRect area = on ? on->availableGeometry() : QRect(anchor.topLeft(), QSize(1 << 14, 1 << 14));
+  popup->adjustSize();
   popup->move(PopupPlacement(anchor, popup->size(), area));
   popup->show();
+  // Showing lays the popup out; place it again with its final size.
+  popup->move(PopupPlacement(anchor, popup->frameGeometry().size(), area));
 }
 
 UString TcxGridWidget::FocusedRowText() const {
@@ -492,10 +493,7 @@ UString TcxGridWidget::HintText(QPoint pos) const {
   if (!attached_) return UString();
   const TcxGridTableViewInfo& vi = attached_->ViewInfo();
   const TcxGridHitTest hit = vi.GetHitTest(ToPoint(pos));
-  ITextMeasurer& measurer = TextMeasurer();
-  auto cut = [&](const UString& text, const TcxViewParams& params, const TcxRect& bounds) {
-    return !text.empty() && measurer.TextWidth(params.Font, text) > bounds.Width();
-  };
+  auto cut = IsTextCut;
   if ((hit.Kind == TcxGridHitTestKind::htColumnHeader || hit.Kind == TcxGridHitTestKind::htColumnHeaderFilterButton) &&
       hit.HeaderIndex >= 0) {
     const TcxGridColumnHeaderViewInfo& h = vi.HeaderViewInfo.Items[size_t(hit.HeaderIndex)];
