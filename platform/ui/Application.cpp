@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QLocale>
 #include <QWidget>
 #include <cstdlib>
 
@@ -49,6 +50,10 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
   InstallRegionalSettings();
+  // The window speaks Turkish whatever the desktop's language: the toolkit's own texts (the
+  // calendar's names, the embedded browser's pages and its Accept-Language) follow the default
+  // locale. The regional settings above are the desktop's own.
+  QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
   TQtTextMeasurer::Install();
   TQtTimerService::Install();
   QFont font(QStringLiteral("Roboto"));
