@@ -162,15 +162,15 @@ UString cxValidateFileName(UStringView AFileName) {
 
 bool IsTextEditKind(TcxEditPropertiesKind kind) {
   switch (kind) {
-    case TcxEditPropertiesKind::Text:
-    case TcxEditPropertiesKind::Mask:
-    case TcxEditPropertiesKind::Calc:
-    case TcxEditPropertiesKind::Currency:
-    case TcxEditPropertiesKind::Spin:
-    case TcxEditPropertiesKind::Date:
-    case TcxEditPropertiesKind::Time:
-    case TcxEditPropertiesKind::ImageCombo:
-    case TcxEditPropertiesKind::Lookup:
+    case TcxEditPropertiesKind::epkTextEdit:
+    case TcxEditPropertiesKind::epkMaskEdit:
+    case TcxEditPropertiesKind::epkCalcEdit:
+    case TcxEditPropertiesKind::epkCurrencyEdit:
+    case TcxEditPropertiesKind::epkSpinEdit:
+    case TcxEditPropertiesKind::epkDateEdit:
+    case TcxEditPropertiesKind::epkTimeEdit:
+    case TcxEditPropertiesKind::epkImageComboBox:
+    case TcxEditPropertiesKind::epkLookupComboBox:
       return true;
     default:
       return false;
@@ -196,7 +196,7 @@ UString cxGetFieldDisplayFormat(const TcxExportField* AField) {
 UString cxGetDisplayFormat(const TcxExportEditProperties* AEditProperties,
                            const TcxExportField* AField) {
   UString result;
-  if (AEditProperties && AEditProperties->Kind == TcxEditPropertiesKind::Time)
+  if (AEditProperties && AEditProperties->Kind == TcxEditPropertiesKind::epkTimeEdit)
     result = TimeEditDisplayFormat(*AEditProperties);
   if (result.empty() && AEditProperties && IsTextEditKind(AEditProperties->Kind)) {
     for (const UString* candidate :
@@ -209,21 +209,21 @@ UString cxGetDisplayFormat(const TcxExportEditProperties* AEditProperties,
     }
   }
   if (result.empty()) result = cxGetFieldDisplayFormat(AField);
-  if (result.empty() && AEditProperties && AEditProperties->Kind == TcxEditPropertiesKind::Date)
+  if (result.empty() && AEditProperties && AEditProperties->Kind == TcxEditPropertiesKind::epkDateEdit)
     result = AEditProperties->ShowTime ? UString(u"C") : FormatSettings().ShortDateFormat;
   return result;
 }
 
 bool IsRTFSupported(const TcxExportEditProperties* AProperties) {
   return AProperties && SpreadSheetTextService().IsRTFSupported() &&
-         (AProperties->Kind == TcxEditPropertiesKind::RichEdit ||
-          AProperties->Kind == TcxEditPropertiesKind::FormattedLabel);
+         (AProperties->Kind == TcxEditPropertiesKind::epkRichEdit ||
+          AProperties->Kind == TcxEditPropertiesKind::epkFormattedLabel);
 }
 
 TcxValueDisplayFormatType cxGetDisplayFormatType(const TcxExportEditProperties* AEditProperties,
                                                  const TcxExportField* AField) {
-  if (AEditProperties && (AEditProperties->Kind == TcxEditPropertiesKind::Time ||
-                          AEditProperties->Kind == TcxEditPropertiesKind::Date))
+  if (AEditProperties && (AEditProperties->Kind == TcxEditPropertiesKind::epkTimeEdit ||
+                          AEditProperties->Kind == TcxEditPropertiesKind::epkDateEdit))
     return vdftDateTime;
   if (AField && (AField->Kind == TcxExportFieldKind::DateTime ||
                  AField->Kind == TcxExportFieldKind::SQLTimeStamp))

@@ -221,33 +221,13 @@ class IcxExportProvider : public virtual IcxUnknown {
   virtual bool SupportRTF() = 0;
 };
 
-// Edit properties as the grid export describes them to the helpers below.
-enum class TcxEditPropertiesKind : uint8_t {
-  Other,
-  Text,
-  Mask,
-  Calc,
-  Currency,
-  Spin,
-  Date,
-  Time,
-  Memo,
-  RichEdit,
-  FormattedLabel,
-  CheckBox,
-  Image,
-  ImageCombo,
-  Lookup,
-  Sparkline,
-  Blob
-};
 // Text-edit properties and their descendants (the kinds that carry a display format).
 bool IsTextEditKind(TcxEditPropertiesKind kind);
 
 enum class TcxTimeEditFormat : uint8_t { HourMinSec, HourMin, Hour };
 
 struct TcxExportEditProperties {
-  TcxEditPropertiesKind Kind = TcxEditPropertiesKind::Other;
+  TcxEditPropertiesKind Kind = TcxEditPropertiesKind::epkOther;
   // Text-edit kinds: the format assigned to the properties, the default the column's data
   // binding supplies (the bound field's display format) and the editor kind's own default,
   // in the order they are tried.

@@ -400,8 +400,8 @@ void TcxExportProvider::AddValue(TcxExportDataItem& item, const Variant& value,
                                  const TcxExportEditProperties* properties,
                                  UStringView display_format,
                                  TcxValueDisplayFormatType display_format_type) {
-  if (properties && (properties->Kind == TcxEditPropertiesKind::Image ||
-                     properties->Kind == TcxEditPropertiesKind::ImageCombo))
+  if (properties && (properties->Kind == TcxEditPropertiesKind::epkImage ||
+                     properties->Kind == TcxEditPropertiesKind::epkImageComboBox))
     RaiseNotSupported(u"Pictures");
   StoreValue(ProxyCell(), value, display_format, display_format_type);
   CaptureProxyCell(item);

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <type_traits>
 
+#include "platform/rtl/CellSides.h"
 #include "platform/rtl/Colors.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
@@ -51,42 +52,6 @@ enum TdxDefaultBoolean : uint8_t { bFalse, bTrue, bDefault };
 constexpr bool dxDefaultBooleanToBoolean(TdxDefaultBoolean AValue, bool ADefault) {
   return AValue == bDefault ? ADefault : AValue == bTrue;
 }
-
-// A set of the values of a small enumeration, one bit per value.
-template <class TEnum, class TBits = uint32_t>
-class TdxSet {
- public:
-  constexpr TdxSet() = default;
-  constexpr TdxSet(std::initializer_list<TEnum> AValues) {
-    for (TEnum v : AValues) Include(v);
-  }
-  static constexpr TdxSet FromBits(TBits ABits) {
-    TdxSet s;
-    s.bits_ = ABits;
-    return s;
-  }
-  constexpr bool Contains(TEnum AValue) const { return (bits_ & Bit(AValue)) != 0; }
-  constexpr void Include(TEnum AValue) { bits_ = TBits(bits_ | Bit(AValue)); }
-  constexpr void Exclude(TEnum AValue) { bits_ = TBits(bits_ & ~Bit(AValue)); }
-  constexpr void Set(TEnum AValue, bool AOn) { AOn ? Include(AValue) : Exclude(AValue); }
-  constexpr bool Empty() const { return bits_ == 0; }
-  constexpr TBits Bits() const { return bits_; }
-  constexpr TdxSet operator|(TdxSet AOther) const { return FromBits(TBits(bits_ | AOther.bits_)); }
-  constexpr TdxSet operator&(TdxSet AOther) const { return FromBits(TBits(bits_ & AOther.bits_)); }
-  constexpr TdxSet operator-(TdxSet AOther) const { return FromBits(TBits(bits_ & ~AOther.bits_)); }
-  constexpr TdxSet& operator|=(TdxSet AOther) { bits_ = TBits(bits_ | AOther.bits_); return *this; }
-  constexpr bool operator==(const TdxSet&) const = default;
-
- private:
-  static constexpr TBits Bit(TEnum AValue) {
-    return TBits(TBits(1) << static_cast<std::underlying_type_t<TEnum>>(AValue));
-  }
-  TBits bits_ = 0;
-};
-
-// Cell sides, in the order of the model's border arrays.
-enum TcxBorder : uint8_t { bLeft, bTop, bRight, bBottom };
-using TcxBorders = TdxSet<TcxBorder, uint8_t>;
 
 // The kind of value a cell holds (see TdxSpreadSheetCell for the storage of each).
 enum TdxSpreadSheetCellDataType : uint8_t {

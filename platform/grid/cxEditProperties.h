@@ -12,26 +12,6 @@
 
 namespace halvenk {
 
-enum class TcxEditPropertiesKind : uint8_t {
-  epkTextEdit,
-  epkMaskEdit,
-  epkDateEdit,
-  epkTimeEdit,
-  epkCurrencyEdit,
-  epkSpinEdit,
-  epkCalcEdit,
-  epkCheckBox,
-  epkMemo,
-  epkImage,
-  epkBlob,
-  epkLookupComboBox,
-  epkImageComboBox,
-  epkSparkline,
-  epkRichEdit,
-  epkLabel,
-  epkFormattedLabel,
-};
-
 // Where an editor's edit value comes from: the field's value itself, the field's edit text,
 // or a lookup key.
 enum class TcxEditValueSource : uint8_t { evsValue, evsText, evsKey };

@@ -111,19 +111,8 @@ void TcxGridTableViewInfo::Calculate() {
   if (ov.Footer) {
     FooterViewInfo.Params = view_.GetFooterParams();
     FooterViewInfo.LineHeight = measurer.LineHeight(FooterViewInfo.Params.Font) + cxGridFooterHeightAdd;
-    int rows = 1;
-    if (ov.FooterMultiSummaries) {
-      const TcxDataSummaryItems& items = view_.DataController().Summary().FooterSummaryItems;
-      for (const auto& h : HeaderViewInfo.Items) {
-        int count = 0;
-        for (int i = 0; i < items.Count(); ++i)
-          if (items.Items(i)->Column == h.Column && items.Items(i)->Position == TcxSummaryPosition::spFooter)
-            ++count;
-        rows = std::max(rows, count);
-      }
-    }
-    FooterViewInfo.RowCount = rows;
-    int height = rows * FooterViewInfo.LineHeight;
+    FooterViewInfo.RowCount = CountFooterLines();
+    int height = FooterBandHeight();
     int band_top = std::max(top, Bounds.Bottom - height);
     FooterViewInfo.Bounds = TcxRect{data_left_ - left_pos_, band_top, data_left_ - left_pos_ + data_width_,
                                     band_top + height};
@@ -216,12 +205,15 @@ void TcxGridTableViewInfo::CalculateHeader(int& top) {
                   ? 0
                   : std::clamp(view_.Controller().LeftPos(), 0, std::max(0, total - available));
   HeaderViewInfo.Bounds = TcxRect{0, top, Bounds.Right, top + height};
-  int x = data_left_ - left_pos_;
+  header_contents_.clear();
+  const TcxPoint offset = HeaderOffset();
+  int x = 0;
   for (size_t i = 0; i < widths.size(); ++i) {
     TcxGridColumn* c = view_.VisibleColumns(int(i));
     TcxGridColumnHeaderViewInfo h;
     h.Column = c;
-    h.Bounds = TcxRect{x, top, x + widths[i], top + height};
+    header_contents_.push_back(TcxRect{x, 0, x + widths[i], height});
+    h.Bounds = header_contents_.back().Offset(offset.X, offset.Y);
     h.Text = c->CaptionText();
     h.AlignmentHorz = c->HeaderAlignmentHorz();
     h.Params = view_.GetHeaderParams(c);
@@ -271,31 +263,38 @@ int TcxGridTableViewInfo::RowAtContentsY(int y) const {
 }
 
 TcxRect TcxGridTableViewInfo::RowBounds(int row_index) const {
-  int top = RowsAreaBounds.Top + RowContentsTop(row_index) - scroll_top_;
-  int left = data_left_ - left_pos_;
-  return TcxRect{left, top, left + data_width_, top + RowHeight(row_index)};
+  const TcxPoint o = RowsOffset();
+  const int top = RowContentsTop(row_index);
+  return TcxRect{0, top, data_width_, top + RowHeight(row_index)}.Offset(o.X, o.Y);
 }
 
-TcxGridRowViewInfo TcxGridTableViewInfo::CalculateRow(int row_index) const {
+TcxBorders TcxGridTableViewInfo::IndentSides(const TcxCustomGridRecord& record) const {
+  TcxBorders sides = grid_lines_ - TcxBorders{bTop};
+  const TcxCustomGridRecord* owner = record.IsData() ? record.ParentRecord() : &record;
+  if (owner && (!owner->IsLastOfParent() || (!record.IsData() && owner->Expanded())))
+    sides.Exclude(bBottom);
+  return sides;
+}
+
+bool TcxGridTableViewInfo::CanMergeCells(const TcxGridColumn& column, const TcxCustomGridRecord& master,
+                                         const TcxCustomGridRecord& slave) const {
+  return column.Options.CellMerging && master.IsData() && slave.IsData() && !master.Expanded() &&
+         column.DoCompareValuesForCellMerging(master, slave);
+}
+
+TcxGridRowViewInfo TcxGridTableViewInfo::CalculateRowContents(int row_index) const {
   TcxGridViewData& data = const_cast<TcxGridTableView&>(view_).ViewData();
   TcxGridRowViewInfo row;
   row.Record = data.Records(row_index);
   row.RowIndex = row_index;
-  row.Bounds = RowBounds(row_index);
+  const int top = RowContentsTop(row_index);
+  row.Bounds = TcxRect{0, top, data_width_, top + RowHeight(row_index)};
   row.DataHeight = row.Bounds.Height();
   row.Focused = row.Record->Focused();
   row.Selected = row.Record->Selected();
   const TcxRect& b = row.Bounds;
   const int level = row.Record->Level();
-  // The indents of a row share one set of sides: the grid lines without the top, and without
-  // the bottom while the indent column goes on below (the group that decides is the row itself
-  // for a group row, else the row's group).
-  TcxBorders indent_sides = grid_lines_ & ~TcxBorders(bTop);
-  {
-    const TcxCustomGridRecord* owner = row.Record->IsData() ? row.Record->ParentRecord() : row.Record;
-    if (owner && (!owner->IsLastOfParent() || (!row.Record->IsData() && owner->Expanded())))
-      indent_sides &= ~TcxBorders(bBottom);
-  }
+  const TcxBorders indent_sides = IndentSides(*row.Record);
   if (!row.Record->IsData()) {
     for (int l = 0; l <= level; ++l) {
       TcxGridIndentViewInfo indent;
@@ -325,15 +324,34 @@ TcxGridRowViewInfo TcxGridTableViewInfo::CalculateRow(int row_index) const {
   row.Params = view_.GetContentParams(row.Record, nullptr);
   const int cells_left = b.Left + level * cxGridLevelIndent;
   row.Cells.reserve(HeaderViewInfo.Items.size());
-  for (const TcxGridColumnHeaderViewInfo& h : HeaderViewInfo.Items) {
+  for (size_t i = 0; i < HeaderViewInfo.Items.size(); ++i) {
+    const TcxGridColumnHeaderViewInfo& h = HeaderViewInfo.Items[i];
+    const TcxRect& hb = header_contents_[i];
     TcxGridDataCellViewInfo cell;
     cell.Column = h.Column;
-    cell.Bounds = TcxRect{std::max(h.Bounds.Left, cells_left), b.Top, std::max(h.Bounds.Right, cells_left), b.Bottom};
+    cell.Bounds = TcxRect{std::max(hb.Left, cells_left), b.Top, std::max(hb.Right, cells_left), b.Bottom};
     cell.TextBounds = TextRectOf(cell.Bounds);
     cell.Text = h.Column->GetDisplayText(*row.Record);
     cell.AlignmentHorz = h.Column->GetProperties(row.Record).Alignment.Horz;
     cell.Params = view_.GetContentParams(row.Record, h.Column);
     row.Cells.push_back(std::move(cell));
+  }
+  return row;
+}
+
+TcxGridRowViewInfo TcxGridTableViewInfo::CalculateRow(int row_index) const {
+  TcxGridRowViewInfo row = CalculateRowContents(row_index);
+  const TcxPoint o = RowsOffset();
+  row.Bounds = row.Bounds.Offset(o.X, o.Y);
+  for (TcxGridIndentViewInfo& indent : row.Indents) indent.Bounds = indent.Bounds.Offset(o.X, o.Y);
+  if (!row.Record->IsData()) {
+    row.ExpandButtonBounds = row.ExpandButtonBounds.Offset(o.X, o.Y);
+    row.TextAreaBounds = row.TextAreaBounds.Offset(o.X, o.Y);
+    row.TextBounds = row.TextBounds.Offset(o.X, o.Y);
+  }
+  for (TcxGridDataCellViewInfo& cell : row.Cells) {
+    cell.Bounds = cell.Bounds.Offset(o.X, o.Y);
+    cell.TextBounds = cell.TextBounds.Offset(o.X, o.Y);
   }
   return row;
 }
@@ -360,8 +378,8 @@ void TcxGridTableViewInfo::CalculateCellMerging() {
         master = nullptr;
         continue;
       }
-      if (master && !master->Record->Expanded() && master->Cells[c].Bounds.Bottom == row.Cells[c].Bounds.Top &&
-          column->DoCompareValuesForCellMerging(*master->Record, *row.Record)) {
+      if (master && master->Cells[c].Bounds.Bottom == row.Cells[c].Bounds.Top &&
+          CanMergeCells(*column, *master->Record, *row.Record)) {
         master->Cells[c].Bounds.Bottom = row.Cells[c].Bounds.Bottom;
         master->Cells[c].TextBounds = TextRectOf(master->Cells[c].Bounds);
         row.Cells[c].Hidden = true;
@@ -372,14 +390,29 @@ void TcxGridTableViewInfo::CalculateCellMerging() {
   }
 }
 
-void TcxGridTableViewInfo::CalculateFooter() {
-  if (!FooterViewInfo.Visible) return;
+int TcxGridTableViewInfo::CountFooterLines() const {
+  if (!view_.OptionsView().FooterMultiSummaries) return 1;
+  const TcxDataSummaryItems& items = view_.DataController().Summary().FooterSummaryItems;
+  int lines = 1;
+  for (const auto& h : HeaderViewInfo.Items) {
+    int count = 0;
+    for (int i = 0; i < items.Count(); ++i)
+      if (items.Items(i)->Column == h.Column && items.Items(i)->Position == TcxSummaryPosition::spFooter) ++count;
+    lines = std::max(lines, count);
+  }
+  return lines;
+}
+
+std::vector<TcxGridFooterCellViewInfo> TcxGridTableViewInfo::CalculateFooterCells() const {
+  std::vector<TcxGridFooterCellViewInfo> cells;
+  if (!FooterViewInfo.Visible) return cells;
   const TcxDataSummary& summary = view_.DataController().Summary();
   const TcxDataSummaryItems& items = summary.FooterSummaryItems;
   const bool multi = view_.OptionsView().FooterMultiSummaries;
-  const TcxRect& band = FooterViewInfo.Bounds;
   const int h = FooterViewInfo.LineHeight;
-  for (const TcxGridColumnHeaderViewInfo& header : HeaderViewInfo.Items) {
+  for (size_t c = 0; c < HeaderViewInfo.Items.size(); ++c) {
+    const TcxGridColumnHeaderViewInfo& header = HeaderViewInfo.Items[c];
+    const TcxRect& hb = header_contents_[c];
     int count = 0;
     for (int i = 0; i < items.Count(); ++i) {
       TcxGridTableSummaryItem* item = items.Items(i);
@@ -388,18 +421,27 @@ void TcxGridTableViewInfo::CalculateFooter() {
       cell.Column = header.Column;
       cell.SummaryItem = item;
       cell.SummaryIndex = i;
-      int top = band.Top + count * h;
-      cell.Bounds = TcxRect{std::max(header.Bounds.Left, band.Left), top,
-                            std::min(header.Bounds.Right, band.Right), top + h};
+      const int top = count * h;
+      cell.Bounds = TcxRect{std::max(hb.Left, 0), top, std::min(hb.Right, data_width_), top + h};
       cell.TextBounds = TextRectOf(cell.Bounds);
       cell.Value = summary.FooterSummaryValues(i);
       cell.Text = item->FormatValue(cell.Value, true);
       cell.AlignmentHorz = header.Column->FooterAlignmentHorz();
       cell.Params = view_.GetFooterParams(nullptr, header.Column, item);
-      FooterViewInfo.Items.push_back(std::move(cell));
+      cells.push_back(std::move(cell));
       ++count;
       if (!multi) break;
     }
+  }
+  return cells;
+}
+
+void TcxGridTableViewInfo::CalculateFooter() {
+  FooterViewInfo.Items = CalculateFooterCells();
+  const TcxPoint o = FooterOffset();
+  for (TcxGridFooterCellViewInfo& cell : FooterViewInfo.Items) {
+    cell.Bounds = cell.Bounds.Offset(o.X, o.Y);
+    cell.TextBounds = cell.TextBounds.Offset(o.X, o.Y);
   }
 }
 

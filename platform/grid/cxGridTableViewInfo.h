@@ -1,13 +1,21 @@
-// The pixel layout of a table view at its current size: one computation that the widget paints,
-// hit-testing inverts and the export reads. Coordinates are the view's client pixels (x to the
-// right, y down, origin at the top-left of the view). Rows have contents coordinates (y = 0 at
-// the top of the first row); the visible rows are also given in client pixels, offset by the
-// scroll position, and that one offset is all that separates the two.
+// The pixel layout of a table view: one computation that the widget paints, hit-testing
+// inverts and the export reads.
 //
-// From top to bottom: the group-by box, the header panel, the rows area and the footer band
-// (at the bottom of the view). Horizontally, the indicator column (when shown) and then the
-// data area, whose columns start at DataLeft() - LeftPos. In a grouped view the first header
-// spans the group indents; the first data cell of a row starts after the row's indents.
+// The layout is scroll-free first. In contents coordinates x = 0 is the left edge of the data
+// area with nothing scrolled and y = 0 the top of the first row; every record has a top and a
+// height there (RowContentsTop, RowHeight), the header band has its cells
+// (HeaderCellContentsBounds, y from 0 to HeaderHeight), a row's indents, cells and group text
+// are laid out by CalculateRowContents, the footer band's cells by CalculateFooterCells, and
+// the indent sides and the cell-merging test are the named functions IndentSides and
+// CanMergeCells. The export reads only these.
+//
+// The viewport is a thin layer on top: the view's client pixels (origin at the top-left of the
+// view) show the group-by box, the header panel, the rows area and the footer band pinned to
+// the bottom of the view. Rows are shown shifted by RowsOffset() (the data area's left edge
+// minus the horizontal scroll position, the rows area's top minus the scroll top), header cells
+// by HeaderOffset(), footer cells by FooterOffset(); that one offset per band is all that
+// separates the two. In a grouped view the first header spans the group indents; the first data
+// cell of a row starts after the row's indents.
 #pragma once
 
 #include <cstdint>
@@ -99,7 +107,7 @@ struct TcxGridIndentViewInfo {
   // The grid-line sides of the row's indent cells: the grid lines without the top, and without
   // the bottom unless the deciding group (a data row's group; a group row itself, collapsed) is
   // the last of its parent, so that the indent column runs on to the end of its group.
-  TcxBorders Borders = 0;
+  TcxBorders Borders;
 };
 
 // The layout of one row.
@@ -232,8 +240,34 @@ class TcxGridTableViewInfo {
   // rows), and the largest top row that still fills the area.
   int PageRowCount() const { return page_rows_; }
   int MaxTopRowIndex() const { return max_top_row_; }
-  // The layout of any row at the current scroll position (also one not on screen).
+  // The layout of any row at the current scroll position (also one not on screen): its
+  // scroll-free layout shifted by RowsOffset().
   TcxGridRowViewInfo CalculateRow(int row_index) const;
+
+  // --- the scroll-free layout (contents coordinates) ---
+  // A header cell (index in display order) with x from the data area's left edge and y from 0
+  // to HeaderHeight() (0 high when headers are hidden).
+  TcxRect HeaderCellContentsBounds(int index) const { return header_contents_[size_t(index)]; }
+  // A row's indents, cells and group text at its contents top; no cell merging applied.
+  TcxGridRowViewInfo CalculateRowContents(int row_index) const;
+  // The grid-line sides of a row's indent cells: the grid lines without the top, and without
+  // the bottom unless the deciding group (a data row's group; a group row itself, collapsed) is
+  // the last of its parent, so that the indent column runs on to the end of its group.
+  TcxBorders IndentSides(const TcxCustomGridRecord& record) const;
+  // Whether a column's cell of `slave` merges into the cell of `master` just above it: the
+  // column merges cells, both are data rows, the master is not expanded and the column finds
+  // the two values equal.
+  bool CanMergeCells(const TcxGridColumn& column, const TcxCustomGridRecord& master,
+                     const TcxCustomGridRecord& slave) const;
+  // The footer band's height (lines of FooterViewInfo.LineHeight) and its summary cells for a
+  // band whose top is at y = 0 and which spans the data area from x = 0.
+  int FooterBandHeight() const { return FooterViewInfo.Visible ? FooterViewInfo.RowCount * FooterViewInfo.LineHeight : 0; }
+  std::vector<TcxGridFooterCellViewInfo> CalculateFooterCells() const;
+
+  // --- the viewport ---
+  TcxPoint HeaderOffset() const { return TcxPoint{data_left_ - left_pos_, HeaderViewInfo.Bounds.Top}; }
+  TcxPoint RowsOffset() const { return TcxPoint{data_left_ - left_pos_, RowsAreaBounds.Top - scroll_top_}; }
+  TcxPoint FooterOffset() const { return TcxPoint{data_left_ - left_pos_, FooterViewInfo.Bounds.Top}; }
 
   TcxGridHitTest GetHitTest(TcxPoint p) const;
 
@@ -245,6 +279,7 @@ class TcxGridTableViewInfo {
   void CalculateFilterBox(int top, int& rows_bottom);
   void CalculateRows();
   void CalculateCellMerging();
+  int CountFooterLines() const;
   std::vector<int> ColumnWidths() const;
 
   const TcxGridTableView& view_;
@@ -258,8 +293,9 @@ class TcxGridTableViewInfo {
   int scroll_top_ = 0;
   int page_rows_ = 0;
   int max_top_row_ = 0;
-  TcxBorders grid_lines_ = 0;
+  TcxBorders grid_lines_;
   TColor grid_line_color_ = clBtnShadow;
+  std::vector<TcxRect> header_contents_;     // per header cell, contents coordinates
   std::vector<int32_t> group_rows_before_;  // per row: group rows above it (grouped views)
   uint64_t rows_version_ = ~uint64_t(0);    // the rows group_rows_before_ was counted for
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/rtl/CellSides.h"
 #include "platform/rtl/Colors.h"
 #include "platform/rtl/TextMeasurer.h"
 
@@ -48,10 +49,6 @@ enum class TcxAlignmentHorz : uint8_t { taLeftJustify, taRightJustify, taCenter 
 // Which lines separate the cells of a view.
 enum class TcxGridLines : uint8_t { glBoth, glNone, glVertical, glHorizontal };
 
-// The sides of a cell; a set is a bit mask of these.
-enum TcxBorder : uint8_t { bLeft = 1, bTop = 2, bRight = 4, bBottom = 8 };
-using TcxBorders = uint8_t;
-constexpr TcxBorders cxBordersAll = bLeft | bTop | bRight | bBottom;
 
 // The sides drawn for a grid-line setting: both -> all four, vertical -> left and right,
 // horizontal -> top and bottom, none -> none.
@@ -62,7 +59,7 @@ constexpr TcxBorders GridLinesToBorders(TcxGridLines lines) {
     case TcxGridLines::glHorizontal: return bTop | bBottom;
     case TcxGridLines::glNone: break;
   }
-  return 0;
+  return TcxBorders{};
 }
 
 enum class TcxDataSortOrder : uint8_t { soNone, soAscending, soDescending };

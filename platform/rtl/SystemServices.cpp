@@ -79,6 +79,19 @@ TManualTimerService& DefaultTimerService() {
 ITimerService& TimerService() { return g_timers ? *g_timers : DefaultTimerService(); }
 void SetTimerService(ITimerService* service) { g_timers = service; }
 
+namespace {
+ICursorService* g_cursor = nullptr;
+}  // namespace
+
+TCountingCursorService& DefaultCursorService() {
+  static TCountingCursorService service;
+  return service;
+}
+
+ICursorService& CursorService() { return g_cursor ? *g_cursor : DefaultCursorService(); }
+
+void SetCursorService(ICursorService* service) { g_cursor = service; }
+
 ITimerService::TimerId TManualTimerService::StartTimer(unsigned interval_ms,
                                                        std::function<void()> on_tick) {
   TimerId id = next_id_++;

@@ -101,4 +101,29 @@ class TManualTimerService : public ITimerService {
 
 TManualTimerService& DefaultTimerService();
 
+// The hourglass cursor shown while the program is busy (an export). Calls nest: the cursor is
+// back to normal after as many hides as shows. The window toolkit installs a service that
+// changes the real cursor; the default one only counts, so a test can see the depth.
+class ICursorService {
+ public:
+  virtual ~ICursorService() = default;
+  virtual void ShowHourglass() = 0;
+  virtual void HideHourglass() = 0;
+};
+
+ICursorService& CursorService();
+void SetCursorService(ICursorService* service);  // nullptr restores the default
+
+class TCountingCursorService : public ICursorService {
+ public:
+  void ShowHourglass() override { ++FDepth; }
+  void HideHourglass() override { --FDepth; }
+  int Depth() const { return FDepth; }
+
+ private:
+  int FDepth = 0;
+};
+
+TCountingCursorService& DefaultCursorService();
+
 }  // namespace halvenk

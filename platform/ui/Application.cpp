@@ -11,6 +11,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtTextMeasurer.h"
+#include "platform/ui/QtCursorService.h"
 #include "platform/ui/QtTimerService.h"
 #include "platform/ui/RegionalSettings.h"
 
@@ -56,6 +57,7 @@ void TApplication::Initialize() {
   QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
   TQtTextMeasurer::Install();
   TQtTimerService::Install();
+  TQtCursorService::Install();
   QFont font(QStringLiteral("Roboto"));
   font.setPixelSize(13);
   setFont(font);

@@ -176,6 +176,65 @@ TEST_F(GridLayout, shouldLayOutGroupRowsIndentsAndDataCellsWhereTheExportReadsTh
   EXPECT_EQ(view.ViewInfo().Rows[3].Indents[0].Borders, bLeft | bRight | bBottom);
 }
 
+TEST_F(GridLayout, shouldShowEveryRectangleAsItsScrollFreeRectangleShiftedByOneOffsetPerBand) {
+  // Given a grouped list with an indicator, scrolled down and to the right in a small view
+  std::vector<std::string> rows;
+  for (int i = 0; i < 40; ++i)
+    rows.push_back(std::string(i % 3 ? "Doktor" : "Hemşire") + "|Kişi " + std::to_string(i) + "|" +
+                   std::to_string(i % 5) + "|" + std::to_string(100 + i));
+  auto ds = MakeStaff(rows);
+  ds->Open();
+  TDataSource source(ds.get());
+  TTestGrid t(source);
+  TcxGridTableView& view = *t.view;
+  view.OptionsView().Indicator = true;
+  view.OptionsView().Footer = true;
+  view.DataController().Summary().FooterSummaryItems.Add(t.Column("AD"), TcxSummaryPosition::spFooter,
+                                                         TcxSummaryKind::skCount);
+  for (const char* f : {"AD", "KAT", "DAHILI"}) t.Column(f)->SetWidth(150);
+  t.Column("TUR")->SetGroupIndex(0);
+  view.DataController().FullExpand();
+  t.grid.SetSize(300, 200);
+  view.Controller().SetTopRowIndex(7);
+  view.Controller().SetLeftPos(60);
+  const TcxGridTableViewInfo& vi = view.ViewInfo();
+  ASSERT_EQ(vi.LeftPos(), 60);
+  ASSERT_GT(vi.ScrollTop(), 0);
+  // Then every shown row, indent, group text and cell is its scroll-free rectangle moved by the
+  // rows' offset; headers and footer cells likewise by theirs
+  const TcxPoint rows_offset = vi.RowsOffset();
+  ASSERT_FALSE(vi.Rows.empty());
+  for (const TcxGridRowViewInfo& row : vi.Rows) {
+    SCOPED_TRACE(row.RowIndex);
+    const TcxGridRowViewInfo free = vi.CalculateRowContents(row.RowIndex);
+    EXPECT_EQ(free.Bounds.Top, vi.RowContentsTop(row.RowIndex));
+    EXPECT_EQ(free.Bounds.Height(), vi.RowHeight(row.RowIndex));
+    EXPECT_EQ(row.Bounds, free.Bounds.Offset(rows_offset.X, rows_offset.Y));
+    ASSERT_EQ(row.Indents.size(), free.Indents.size());
+    for (size_t i = 0; i < row.Indents.size(); ++i) {
+      EXPECT_EQ(row.Indents[i].Bounds, free.Indents[i].Bounds.Offset(rows_offset.X, rows_offset.Y));
+      EXPECT_EQ(row.Indents[i].Borders, vi.IndentSides(*row.Record));
+    }
+    EXPECT_EQ(row.TextAreaBounds, row.Record->IsData() ? TcxRect{} : free.TextAreaBounds.Offset(rows_offset.X, rows_offset.Y));
+    ASSERT_EQ(row.Cells.size(), free.Cells.size());
+    for (size_t c = 0; c < row.Cells.size(); ++c)
+      EXPECT_EQ(row.Cells[c].Bounds, free.Cells[c].Bounds.Offset(rows_offset.X, rows_offset.Y));
+  }
+  for (int i = 0; i < vi.HeaderViewInfo.Count(); ++i)
+    EXPECT_EQ(vi.HeaderViewInfo.Items[size_t(i)].Bounds,
+              vi.HeaderCellContentsBounds(i).Offset(vi.HeaderOffset().X, vi.HeaderOffset().Y));
+  EXPECT_EQ(vi.HeaderCellContentsBounds(0).Left, 0);
+  const std::vector<TcxGridFooterCellViewInfo> footer = vi.CalculateFooterCells();
+  ASSERT_EQ(footer.size(), vi.FooterViewInfo.Items.size());
+  ASSERT_EQ(footer.size(), 1u);
+  EXPECT_EQ(vi.FooterViewInfo.Items[0].Bounds, footer[0].Bounds.Offset(vi.FooterOffset().X, vi.FooterOffset().Y));
+  EXPECT_EQ(footer[0].Bounds.Top, 0);
+  EXPECT_EQ(footer[0].Bounds.Height(), vi.FooterBandHeight());
+  // and the one offset is the data area's left edge minus the scroll position
+  EXPECT_EQ(rows_offset.X, vi.DataLeft() - 60);
+  EXPECT_EQ(rows_offset.Y, vi.RowsAreaBounds.Top - vi.ScrollTop());
+}
+
 TEST_F(GridLayout, shouldHitTestTheSameRectanglesItLaysOut) {
   auto ds = MakeStaff({"Doktor|Ali|1|205", "Hemşire|Ayşe|2|118", "Doktor|Cem|3|207"});
   ds->Open();

@@ -175,15 +175,15 @@ TEST(ExportHelpersTest, GetDisplayFormatType) {
     TcxValueDisplayFormatType expected;
   };
   const Case cases[] = {
-      {"date-time field without properties", K::Other, false, TcxExportFieldKind::DateTime, true, vdftDateTime},
-      {"date-time field under a mask editor", K::Mask, true, TcxExportFieldKind::DateTime, true, vdftDateTime},
-      {"time-stamp field", K::Text, true, TcxExportFieldKind::SQLTimeStamp, true, vdftDateTime},
-      {"date editor without a field", K::Date, true, TcxExportFieldKind::Other, false, vdftDateTime},
-      {"time editor on a string field", K::Time, true, TcxExportFieldKind::Other, true, vdftDateTime},
-      {"rich edit", K::RichEdit, true, TcxExportFieldKind::Other, false, vdftRTF},
-      {"formatted label", K::FormattedLabel, true, TcxExportFieldKind::Other, false, vdftRTF},
-      {"numeric field under a mask editor", K::Mask, true, TcxExportFieldKind::Numeric, true, vdftAuto},
-      {"nothing", K::Other, false, TcxExportFieldKind::Other, false, vdftAuto},
+      {"date-time field without properties", K::epkOther, false, TcxExportFieldKind::DateTime, true, vdftDateTime},
+      {"date-time field under a mask editor", K::epkMaskEdit, true, TcxExportFieldKind::DateTime, true, vdftDateTime},
+      {"time-stamp field", K::epkTextEdit, true, TcxExportFieldKind::SQLTimeStamp, true, vdftDateTime},
+      {"date editor without a field", K::epkDateEdit, true, TcxExportFieldKind::Other, false, vdftDateTime},
+      {"time editor on a string field", K::epkTimeEdit, true, TcxExportFieldKind::Other, true, vdftDateTime},
+      {"rich edit", K::epkRichEdit, true, TcxExportFieldKind::Other, false, vdftRTF},
+      {"formatted label", K::epkFormattedLabel, true, TcxExportFieldKind::Other, false, vdftRTF},
+      {"numeric field under a mask editor", K::epkMaskEdit, true, TcxExportFieldKind::Numeric, true, vdftAuto},
+      {"nothing", K::epkOther, false, TcxExportFieldKind::Other, false, vdftAuto},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,7 +197,7 @@ TEST(ExportHelpersTest, GetDisplayFormatType) {
   TPlainTextService plain;
   SetSpreadSheetTextService(&plain);
   TcxExportEditProperties rich;
-  rich.Kind = K::RichEdit;
+  rich.Kind = K::epkRichEdit;
   EXPECT_FALSE(IsRTFSupported(&rich));
   EXPECT_EQ(cxGetDisplayFormatType(&rich, nullptr), vdftAuto);
   SetSpreadSheetTextService(nullptr);
@@ -218,7 +218,7 @@ TEST(ExportHelpersTest, GetDisplayFormat) {
   };
   auto time = [](T format, bool h24) {
     TcxExportEditProperties p;
-    p.Kind = K::Time;
+    p.Kind = K::epkTimeEdit;
     p.TimeFormat = format;
     p.Use24HourFormat = h24;
     p.DisplayFormat = u"ignored";
@@ -234,7 +234,7 @@ TEST(ExportHelpersTest, GetDisplayFormat) {
   };
   auto date = [](bool show_time) {
     TcxExportEditProperties p;
-    p.Kind = K::Date;
+    p.Kind = K::epkDateEdit;
     p.ShowTime = show_time;
     return p;
   };
@@ -249,15 +249,15 @@ TEST(ExportHelpersTest, GetDisplayFormat) {
       {"time h:m 12", time(T::HourMin, false), true, none, false, u"hh:nn ampm"},
       {"time h 24", time(T::Hour, true), true, none, false, u"hh"},
       {"time h 12", time(T::Hour, false), true, none, false, u"hh ampm"},
-      {"own format first", props(K::Mask, u"0.00", u"#,##0", u"0"), true,
+      {"own format first", props(K::epkMaskEdit, u"0.00", u"#,##0", u"0"), true,
        field(TcxExportFieldKind::Numeric, u"0.0"), true, u"0.00"},
-      {"binding format next", props(K::Currency, u"", u"#,##0", u"0"), true, none, false, u"#,##0"},
-      {"kind default last", props(K::Spin, u"", u"", u"0"), true, none, false, u"0"},
-      {"numeric field", props(K::Mask, u"", u"", u""), true,
+      {"binding format next", props(K::epkCurrencyEdit, u"", u"#,##0", u"0"), true, none, false, u"#,##0"},
+      {"kind default last", props(K::epkSpinEdit, u"", u"", u"0"), true, none, false, u"0"},
+      {"numeric field", props(K::epkMaskEdit, u"", u"", u""), true,
        field(TcxExportFieldKind::Numeric, u"#,##0.00"), true, u"#,##0.00"},
-      {"string field has none", props(K::Mask, u"", u"", u""), true,
+      {"string field has none", props(K::epkMaskEdit, u"", u"", u""), true,
        field(TcxExportFieldKind::Other, u"0"), true, u""},
-      {"not a text editor", props(K::CheckBox, u"0", u"0", u"0"), true, none, false, u""},
+      {"not a text editor", props(K::epkCheckBox, u"0", u"0", u"0"), true, none, false, u""},
       {"date field without properties", {}, false,
        field(TcxExportFieldKind::DateTime, u"dd.mm.yyyy hh:nn"), true, u"dd.mm.yyyy hh:nn"},
       {"date editor showing the time", date(true), true, none, false, u"C"},

@@ -37,10 +37,10 @@ void Fill(QPainter& p, const TcxRect& r, TColor color) {
 void Frame(QPainter& p, const TcxRect& r, TcxBorders sides, TColor color) {
   QColor c = ToQColor(color);
   if (!c.isValid() || r.IsEmpty()) return;
-  if (sides & bLeft) p.fillRect(r.Left, r.Top, 1, r.Height(), c);
-  if (sides & bTop) p.fillRect(r.Left, r.Top, r.Width(), 1, c);
-  if (sides & bRight) p.fillRect(r.Right - 1, r.Top, 1, r.Height(), c);
-  if (sides & bBottom) p.fillRect(r.Left, r.Bottom - 1, r.Width(), 1, c);
+  if (sides.Contains(bLeft)) p.fillRect(r.Left, r.Top, 1, r.Height(), c);
+  if (sides.Contains(bTop)) p.fillRect(r.Left, r.Top, r.Width(), 1, c);
+  if (sides.Contains(bRight)) p.fillRect(r.Right - 1, r.Top, 1, r.Height(), c);
+  if (sides.Contains(bBottom)) p.fillRect(r.Left, r.Bottom - 1, r.Width(), 1, c);
 }
 
 // The toolkit fonts of one paint; a view uses only a few.
@@ -147,7 +147,7 @@ void PaintGridView(QPainter& p, const TcxGridTableView& view, const TcxGridTable
   if (vi.GroupByBoxViewInfo.Visible) {
     const TcxGridGroupByBoxViewInfo& box = vi.GroupByBoxViewInfo;
     Fill(p, box.Bounds, box.Params.Color);
-    Frame(p, box.Bounds, bBottom, skin.GroupByBox.BorderColor);
+    Frame(p, box.Bounds, {bBottom}, skin.GroupByBox.BorderColor);
     Text(p, box.TextBounds, box.Text, box.Params, box.Params.TextColor, TcxAlignmentHorz::taLeftJustify);
     for (const TcxGridGroupByBoxItemViewInfo& item : box.Items) {
       TcxViewParams hp = view.GetHeaderParams(item.Column);
@@ -169,7 +169,7 @@ void PaintGridView(QPainter& p, const TcxGridTableView& view, const TcxGridTable
   if (vi.HeaderViewInfo.Visible) {
     const TcxGridHeaderViewInfo& header = vi.HeaderViewInfo;
     Fill(p, header.Bounds, skin.Header.Color);
-    Frame(p, header.Bounds, bBottom, skin.Header.BorderColor);
+    Frame(p, header.Bounds, {bBottom}, skin.Header.BorderColor);
     if (vi.IndicatorViewInfo.Visible) {
       TcxRect corner{0, header.Bounds.Top, vi.IndicatorViewInfo.Width, header.Bounds.Bottom};
       Fill(p, corner, skin.Indicator.Color);
@@ -221,7 +221,7 @@ void PaintGridView(QPainter& p, const TcxGridTableView& view, const TcxGridTable
         Fill(p, indent.Bounds, gp.Color);
         // The indent columns of enclosing groups keep their right edge; the +/- indent runs into
         // the group row's text.
-        Frame(p, indent.Bounds, indent.Borders & (indent.HasButton ? bBottom : bRight | bBottom), line_color);
+        Frame(p, indent.Bounds, indent.Borders & (indent.HasButton ? TcxBorders{bBottom} : bRight | bBottom), line_color);
         if (!indent.HasButton) continue;
         const TcxRect& btn = row.ExpandButtonBounds;
         Fill(p, btn, skin.ExpandButton.Color);
@@ -257,7 +257,7 @@ void PaintGridView(QPainter& p, const TcxGridTableView& view, const TcxGridTable
     const TcxGridFooterViewInfo& footer = vi.FooterViewInfo;
     TcxRect strip{0, footer.Bounds.Top, vi.Bounds.Right, footer.Bounds.Bottom};
     Fill(p, strip, footer.Params.Color);
-    Frame(p, strip, bTop, skin.Footer.BorderColor);
+    Frame(p, strip, {bTop}, skin.Footer.BorderColor);
     for (const TcxGridFooterCellViewInfo& cell : footer.Items) {
       Fill(p, cell.Bounds, cell.Params.Color);
       Frame(p, cell.Bounds, cxBordersAll, view.FooterSeparatorColor());

@@ -1,0 +1,402 @@
+#include "export/grid/cxGridCustomExport.h"
+
+#include "platform/rtl/Colors.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace halvenk {
+
+namespace {
+
+TcxAlignText AlignmentToExportAlignment(TcxAlignmentHorz AAlignment) {
+  switch (AAlignment) {
+    case TcxAlignmentHorz::taRightJustify: return catRight;
+    case TcxAlignmentHorz::taCenter: return catCenter;
+    case TcxAlignmentHorz::taLeftJustify: break;
+  }
+  return catLeft;
+}
+
+bool IsKind(const TcxCustomEditProperties& AProperties, TcxEditPropertiesKind AKind) {
+  return AProperties.Kind() == AKind;
+}
+
+// The editor settings as the display-format helpers of the provider read them.
+TcxExportEditProperties ToExportProperties(const TcxCustomEditProperties& AProperties, const TFieldDef* AField) {
+  TcxExportEditProperties p;
+  p.Kind = AProperties.Kind();
+  p.DisplayFormat = AProperties.DisplayFormat;
+  if (AField) p.BindingDisplayFormat = AField->DisplayFormat;
+  p.TimeFormat = AProperties.TimeFormatWithSeconds ? TcxTimeEditFormat::HourMinSec : TcxTimeEditFormat::HourMin;
+  p.Use24HourFormat = AProperties.Use24HourFormat;
+  p.ShowTime = AProperties.ShowTime;
+  return p;
+}
+
+TcxExportField ToExportField(const TFieldDef& AField) {
+  TcxExportField f;
+  switch (AField.DataType) {
+    case TFieldType::ftDate:
+    case TFieldType::ftTime:
+    case TFieldType::ftDateTime: f.Kind = TcxExportFieldKind::DateTime; break;
+    case TFieldType::ftTimeStamp: f.Kind = TcxExportFieldKind::SQLTimeStamp; break;
+    default: f.Kind = IsNumericField(AField.DataType) ? TcxExportFieldKind::Numeric : TcxExportFieldKind::Other;
+  }
+  f.DisplayFormat = AField.DisplayFormat;
+  return f;
+}
+
+}  // namespace
+
+bool SameCellStyle(const TcxCacheCellStyle& A, const TcxCacheCellStyle& B) {
+  for (size_t i = 0; i < A.Borders.size(); ++i)
+    if (A.Borders[i].IsDefault != B.Borders[i].IsDefault || A.Borders[i].Width != B.Borders[i].Width ||
+        A.Borders[i].Color != B.Borders[i].Color)
+      return false;
+  return A.AlignText == B.AlignText && A.AlignTextVert == B.AlignTextVert && A.BrushBkColor == B.BrushBkColor &&
+         A.BrushFgColor == B.BrushFgColor && A.BrushStyle == B.BrushStyle && A.FontCharset == B.FontCharset &&
+         A.FontColor == B.FontColor && A.FontSize == B.FontSize && A.FontStyle == B.FontStyle &&
+         A.SingleLine == B.SingleLine && A.FontName == B.FontName;
+}
+
+// --- Life cycle -------------------------------------------------------------------------------
+
+TcxGridCustomExport::TcxGridCustomExport(const UString& AFileName, int AExportType, TcxGridTableView& AGridView,
+                                         TcxGrid& AGrid, const TcxGridTableViewInfo* AViewInfo,
+                                         IcxUnknown* AHandler)
+    : FFileName(AFileName), FGrid(AGrid), FGridView(AGridView), FHandler(AHandler), FViewInfo(AViewInfo) {
+  auto provider = std::dynamic_pointer_cast<IcxExportProvider>(TcxExport::Provider(AExportType, AFileName));
+  if (!provider) throw EcxExportData(u"Unsupported export type: " + IntToStr(AExportType));
+  FProviderCache = std::make_unique<TcxGridExportProviderCache>(std::move(provider));
+  FAdapter = std::make_shared<TcxGridExportProviderAdapter>(*FProviderCache);
+  FProgressHelper = std::make_unique<TcxProgressCalculationHelper>(3, [this](int p) { ProgressHandler(p); });
+  FRecentStyles.reserve(8);
+}
+
+TcxGridCustomExport::~TcxGridCustomExport() {
+  FAdapter.reset();
+  FProgressHelper.reset();
+  FProviderCache.reset();
+}
+
+void TcxGridCustomExport::AddSeparators(UStringView, UStringView, UStringView) {
+  // The spreadsheet providers take no separators.
+}
+
+void TcxGridCustomExport::SetName(UStringView AName) {
+  if (auto* named = dynamic_cast<IcxNameExportProvider*>(&FProviderCache->Provider())) named->SetName(AName);
+}
+
+void TcxGridCustomExport::ProgressHandler(int APercents) {
+  auto* progress = dynamic_cast<IcxExportProgress*>(FHandler);
+  if (!progress) return;
+  bool abort = false;
+  progress->OnProgress(FGrid, APercents, abort);
+  if (abort) throw EAbort(u"Operation aborted");
+}
+
+const TcxGridTableViewInfo& TcxGridCustomExport::ViewInfo() {
+  if (!FViewInfo) FViewInfo = &FGridView.ViewInfo();
+  return *FViewInfo;
+}
+
+// --- Phases -----------------------------------------------------------------------------------
+
+void TcxGridCustomExport::DoExport() {
+  Initialize();
+  try {
+    CreateExportCells();
+    ExportCells();
+  } catch (...) {
+    Finalize();
+    throw;
+  }
+  Finalize();
+  BeforeCommit();
+  FProviderCache->Commit(FProgressHelper.get(), FHandler);
+}
+
+void TcxGridCustomExport::Initialize() {
+  TcxGridDataController& dc = FGridView.DataController();
+  FSaveGridModeFlag = dc.IsGridMode();
+  if (FSaveGridModeFlag && dc.IsDataSetBound()) {
+    dc.SaveDataSetPos();
+    dc.SetGridMode(false);
+  }
+}
+
+void TcxGridCustomExport::Finalize() {
+  TcxGridDataController& dc = FGridView.DataController();
+  if (FSaveGridModeFlag && dc.IsDataSetBound()) {
+    dc.SetGridMode(true);
+    dc.RestoreDataSetPos();
+  }
+}
+
+void TcxGridCustomExport::CreateExportCells() {
+  ExtractRowsForExport();
+  RegisterStyles();
+  DoCreateExportCells();
+}
+
+void TcxGridCustomExport::ExportCells() {
+  FProviderCache->PrepareToExport(GetDataOnly());
+  if (!FAdapter->IsEmpty()) DoExportCells();
+}
+
+// --- Records ----------------------------------------------------------------------------------
+
+bool TcxGridCustomExport::NeedProcessRecord(const TcxCustomGridRecord& ARecord) const {
+  return FSaveAll || GetDataOnly() || FGridView.Controller().SelectedRecordCount() == 0 || ARecord.Selected();
+}
+
+bool TcxGridCustomExport::RequiredExpandGroups() const {
+  if (FSaveAll || FGridView.Controller().SelectedRecordCount() == 0) return false;
+  return FGridView.DataController().MultiSelectionSyncGroupWithChildren;
+}
+
+bool TcxGridCustomExport::RequiredExpandGroup(const TcxCustomGridRecord& ARecord) const {
+  return RequiredExpandGroups() && ARecord.Expandable() && !ARecord.Expanded() && ARecord.HasSelectedChildren();
+}
+
+void TcxGridCustomExport::ExpandRecords(TcxGridTableView& AView) {
+  TcxGridViewData& data = AView.ViewData();
+  if (data.RecordCount() == 0) return;
+  TcxGridDataController& dc = AView.DataController();
+  if (AView.GroupedColumnCount() > 0) {
+    // From the last row to the first: rows are rebuilt once, when the lock ends, so the
+    // indexes still to be visited stay valid.
+    dc.BeginUpdate();
+    try {
+      for (int i = data.RecordCount() - 1; i >= 0; --i) {
+        TcxCustomGridRecord* record = data.Records(i);
+        if (!record->IsData() && (FExpand || GetDataOnly() || RequiredExpandGroup(*record))) record->Expand(true);
+      }
+    } catch (...) {
+      dc.EndUpdate();
+      throw;
+    }
+    dc.EndUpdate();
+  }
+  // Data rows of this grid never expand (it has no detail views).
+}
+
+void TcxGridCustomExport::ExtractRowsForExport() {
+  FGrid.BeginUpdate();
+  try {
+    TcxGridDataController& dc = FGridView.DataController();
+    if ((FExpand || GetDataOnly() || RequiredExpandGroups()) && !dc.IsDetailMode()) ExpandRecords(FGridView);
+    TcxGridViewData& data = FGridView.ViewData();
+    FRecordsList.reserve(size_t(data.RecordCount()));
+    for (int i = 0; i < data.RecordCount(); ++i) {
+      TcxCustomGridRecord* record = data.Records(i);
+      if (NeedProcessRecord(*record)) FRecordsList.push_back(record);
+    }
+  } catch (...) {
+    FGrid.EndUpdate();
+    throw;
+  }
+  FGrid.EndUpdate();
+}
+
+// --- Styles -----------------------------------------------------------------------------------
+
+TcxCacheCellStyle TcxGridCustomExport::ViewParamsToExportStyle(const TcxViewParams& AViewParams,
+                                                               TColor ABorderColor, TcxBorders ABorders,
+                                                               TcxAlignmentHorz AAlignment) const {
+  TcxCacheCellStyle style = DefaultCellStyle();
+  style.BrushBkColor = GetDataOnly() ? cxWindowColor() : ColorToRGB(AViewParams.Color);
+  style.FontColor = ColorToRGB(AViewParams.TextColor);
+  style.FontName = AViewParams.Font.Name;
+  style.FontStyle = AViewParams.Font.Style;
+  style.FontSize = AViewParams.Font.PointSize();
+  style.FontCharset = AViewParams.Font.Charset;
+  style.AlignText = AlignmentToExportAlignment(AAlignment);
+  for (TcxBorder side : {bLeft, bTop, bRight, bBottom}) {
+    TcxCellBorders& border = style.Borders[side];
+    const bool drawn = ABorderColor != clDefault && ABorders.Contains(side);
+    border.IsDefault = !drawn;
+    border.Width = drawn ? 1 : 0;
+    if (drawn) border.Color = ColorToRGB(ABorderColor);
+  }
+  return style;
+}
+
+TcxCacheCellStyle TcxGridCustomExport::GetContentParams(const TcxCustomGridRecord& ARecord,
+                                                        const TcxGridColumn& AItem, TcxBorders ABorders,
+                                                        TColor ABorderColor) const {
+  return ViewParamsToExportStyle(FGridView.GetContentParams(&ARecord, &AItem), ABorderColor, ABorders,
+                                 AItem.GetProperties().Alignment.Horz);
+}
+
+int TcxGridCustomExport::RegisterStyle(const TcxCacheCellStyle& AStyle) {
+  for (const TRecentStyle& recent : FRecentStyles)
+    if (SameCellStyle(recent.Style, AStyle)) return recent.Index;
+  const int index = FAdapter->RegisterStyle(AStyle);
+  if (FRecentStyles.size() < 8) {
+    FRecentStyles.push_back(TRecentStyle{AStyle, index});
+  } else {
+    FRecentStyles[FNextRecentStyle] = TRecentStyle{AStyle, index};
+    FNextRecentStyle = (FNextRecentStyle + 1) % FRecentStyles.size();
+  }
+  return index;
+}
+
+void TcxGridCustomExport::RegisterStyles() {
+  TcxViewParams params = FGridView.GetViewParams(vsContent);
+  const TcxViewParams background = FGridView.GetViewParams(vsBackground);
+  if (FGridView.Styles().Background) params.Color = background.Color;
+  FDefaultStyle = ViewParamsToExportStyle(params, clDefault, TcxBorders{}, TcxAlignmentHorz::taLeftJustify);
+  FAdapter->SetDefaultStyle(FDefaultStyle);
+  FDefaultStyleIndex = RegisterStyle(FDefaultStyle);
+}
+
+void TcxGridCustomExport::FillArea(const TcxExportRect& ABounds, int AStyleIndex, TColor ABorderColor,
+                                   TcxBorders ABorders) {
+  const bool outline = ABorderColor != clDefault && !ABorders.Empty();
+  // The outlined variants by position in the range: bit 0 first column, 1 first row, 2 last
+  // column, 3 last row.
+  int variants[16];
+  std::fill(std::begin(variants), std::end(variants), -1);
+  for (int row = ABounds.Top; row < ABounds.Bottom; ++row)
+    for (int col = ABounds.Left; col < ABounds.Right; ++col) {
+      int index = AStyleIndex;
+      if (outline) {
+        const int key = (col == ABounds.Left ? 1 : 0) | (row == ABounds.Top ? 2 : 0) |
+                        (col == ABounds.Right - 1 ? 4 : 0) | (row == ABounds.Bottom - 1 ? 8 : 0);
+        if (variants[key] < 0) {
+          TcxCacheCellStyle style = FAdapter->GetStyle(AStyleIndex);
+          const TColor color = ColorToRGB(ABorderColor);
+          for (TcxBorder side : {bLeft, bTop, bRight, bBottom})
+            if (key & (1 << int(side))) style.Borders[side] = TcxCellBorders{false, 1, color};
+          variants[key] = RegisterStyle(style);
+        }
+        index = variants[key];
+      }
+      FAdapter->SetCellStyle(col, row, index);
+    }
+}
+
+void TcxGridCustomExport::FillRealArea(const TcxRect& ABounds, int AStyleIndex, TColor ABorderColor,
+                                       TcxBorders ABorders) {
+  FillArea(FAdapter->RealBoundsToLogicalBounds(ABounds), AStyleIndex, ABorderColor, ABorders);
+}
+
+// --- Values -----------------------------------------------------------------------------------
+
+void TcxGridCustomExport::SetRealCellStyleAndValue(const TcxRect& ARealBounds, const TcxExportRect& ASearchArea,
+                                                   int AStyleIndex, const Variant& AValue,
+                                                   UStringView AValueDisplayFormat) {
+  const TcxExportRect range = FAdapter->RealBoundsToLogicalBoundsEx(ARealBounds, ASearchArea);
+  if (!AValue.IsNull()) FAdapter->SetCellValue(range.Left, range.Top, AValue, AValueDisplayFormat, vdftAuto);
+  FAdapter->SetCellStyle(range, AStyleIndex);
+}
+
+void TcxGridCustomExport::SetRealCellStyleAndValueEx(const TcxRect& ARealBounds, const TcxExportRect& ASearchArea,
+                                                     int AStyleIndex, const TcxCustomGridRecord& ARecord,
+                                                     const TcxGridColumn& AItem) {
+  const TcxExportRect range = FAdapter->RealBoundsToLogicalBoundsEx(ARealBounds, ASearchArea);
+  // No column of this grid shows pictures, so every cell gets a value.
+  Variant value;
+  TcxValueDisplayFormatType type = vdftAuto;
+  UString format;
+  GetViewItemValueEx(ARecord, AItem, value, type, format);
+  FAdapter->SetCellValue(range.Left, range.Top, value, format, type);
+  FAdapter->SetCellStyle(range, AStyleIndex);
+}
+
+const TcxGridCustomExport::TColumnValueRule& TcxGridCustomExport::ValueRule(const TcxGridColumn& AItem,
+                                                                            const TcxCustomEditProperties& AProperties) {
+  const size_t index = size_t(AItem.Index());
+  if (FValueRules.size() <= index) FValueRules.resize(index + 1);
+  TColumnValueRule& rule = FValueRules[index];
+  if (rule.Properties != &AProperties) {
+    rule.Properties = &AProperties;
+    rule.Native = IsNativeFormatProperties(AProperties, AItem);
+    const TFieldDef* field = GetField(AItem);
+    const TcxExportEditProperties props = ToExportProperties(AProperties, field);
+    TcxExportField export_field;
+    if (field) export_field = ToExportField(*field);
+    rule.DisplayFormat = cxGetDisplayFormat(&props, field ? &export_field : nullptr);
+    rule.DisplayFormatType = cxGetDisplayFormatType(&props, field ? &export_field : nullptr);
+  }
+  return rule;
+}
+
+void TcxGridCustomExport::GetViewItemValueEx(const TcxCustomGridRecord& ARecord, const TcxGridColumn& AItem,
+                                             Variant& AValue, TcxValueDisplayFormatType& AValueDisplayFormatType,
+                                             UString& AValueDisplayFormat) {
+  AValueDisplayFormat.clear();
+  AValueDisplayFormatType = vdftAuto;
+  const TcxCustomEditProperties& properties = AItem.GetProperties(&ARecord);
+  const TColumnValueRule& rule = ValueRule(AItem, properties);
+  if (rule.Native) {
+    AValue = CheckNativeValue(properties, AItem, ARecord.Values(AItem));
+    AValueDisplayFormat = rule.DisplayFormat;
+    AValueDisplayFormatType = rule.DisplayFormatType;
+    return;
+  }
+  UString text = properties.GetEditValueSource() == TcxEditValueSource::evsValue
+                     ? properties.GetDisplayText(ARecord.Values(AItem))
+                     : ARecord.DisplayTexts(AItem);
+  if (AItem.OnGetDisplayText) AItem.OnGetDisplayText(AItem, &ARecord, text);
+  AValue = Variant(std::move(text));
+}
+
+bool TcxGridCustomExport::IsCurrencyProperties(const TcxCustomEditProperties& AProperties) const {
+  return (IsKind(AProperties, TcxEditPropertiesKind::epkMaskEdit) ||
+          IsKind(AProperties, TcxEditPropertiesKind::epkCalcEdit) ||
+          IsKind(AProperties, TcxEditPropertiesKind::epkCurrencyEdit)) &&
+         FUseNativeFormat;
+}
+
+bool TcxGridCustomExport::CanUseNativeFormatProperties(const TcxCustomEditProperties& AProperties) const {
+  return !IsKind(AProperties, TcxEditPropertiesKind::epkLookupComboBox) &&
+         !IsKind(AProperties, TcxEditPropertiesKind::epkSparkline) &&
+         !IsKind(AProperties, TcxEditPropertiesKind::epkImageComboBox);
+}
+
+bool TcxGridCustomExport::IsNativeFormatProperties(const TcxCustomEditProperties& AProperties,
+                                                   const TcxGridColumn&) const {
+  const bool typed = (GetDataOnly() && CanUseNativeFormatProperties(AProperties)) ||
+                     IsKind(AProperties, TcxEditPropertiesKind::epkDateEdit) ||
+                     IsKind(AProperties, TcxEditPropertiesKind::epkSpinEdit) ||
+                     IsKind(AProperties, TcxEditPropertiesKind::epkTimeEdit) || IsCurrencyProperties(AProperties);
+  const bool rich = (IsKind(AProperties, TcxEditPropertiesKind::epkRichEdit) ||
+                     IsKind(AProperties, TcxEditPropertiesKind::epkFormattedLabel)) &&
+                    FAdapter->IsRTFSupported();
+  return (typed && FUseNativeFormat) || rich;
+}
+
+const TFieldDef* TcxGridCustomExport::GetField(const TcxGridColumn& AItem) const {
+  return AItem.DataBinding().Field();
+}
+
+bool TcxGridCustomExport::IsCurrencyItem(const TcxGridColumn& AItem) const {
+  if (const TFieldDef* field = GetField(AItem)) {
+    const TFieldType t = field->DataType;
+    if (t == TFieldType::ftFloat || t == TFieldType::ftCurrency || t == TFieldType::ftExtended ||
+        t == TFieldType::ftSingle || t == TFieldType::ftBCD || t == TFieldType::ftFMTBcd)
+      return field->Currency;
+  }
+  return AItem.ValueType() == TcxValueType::vtCurrency;
+}
+
+Variant TcxGridCustomExport::CheckNativeValue(const TcxCustomEditProperties& AProperties,
+                                              const TcxGridColumn& AItem, const Variant& AValue) const {
+  if (AValue.IsEmptyOrNull()) return Variant::Null();
+  const bool currency_editor = IsKind(AProperties, TcxEditPropertiesKind::epkCurrencyEdit);
+  try {
+    if (AValue.VarType() == varFMTBcd)
+      return dxPrepareBcdForExport(AValue, IsCurrencyItem(AItem) && IsCurrencyProperties(AProperties));
+    if ((IsCurrencyItem(AItem) && IsCurrencyProperties(AProperties)) || currency_editor)
+      return Variant::FromCurrency(AValue.AsCurrency());
+    if (IsKind(AProperties, TcxEditPropertiesKind::epkDateEdit)) return Variant::FromDate(AValue.AsDateTime());
+    if (AValue.VarType() == varCurrency && !IsCurrencyItem(AItem) && !currency_editor)
+      return Variant(AValue.AsDouble());
+  } catch (const EVariantError&) {
+    // A value that does not convert is written as it is.
+  }
+  return AValue;
+}
+
+}  // namespace halvenk

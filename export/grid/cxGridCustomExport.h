@@ -1,0 +1,143 @@
+// The export object: one per export call, owned by the driver. It collects the records to
+// export, registers the styles, has its layout create the cells (the table view export), lets
+// the scales become the sheet's columns and rows, writes every cell through the adapter and
+// commits the provider, which writes the file.
+//
+// This file also holds what every export class shares: the style records made of the grid's
+// visual parameters, the value written for a data cell (typed where the column's editor allows,
+// else the displayed text), and the background fills.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "export/grid/cxGridExportScales.h"
+#include "export/provider/cxExport.h"
+#include "platform/grid/cxGrid.h"
+#include "platform/grid/cxGridTableView.h"
+#include "platform/grid/cxGridTableViewInfo.h"
+
+namespace halvenk {
+
+// Offered the progress of an export in percent (0..100) over its three stages: the records
+// laid out, the cells written, the file saved. Setting AAbort stops the export with EAbort:
+// nothing is written and a file of that name stays as it was.
+class IcxExportProgress : public virtual IcxUnknown {
+ public:
+  virtual void OnProgress(TcxGrid& ASender, int APercents, bool& AAbort) = 0;
+};
+
+class TcxGridCustomExport {
+ public:
+  TcxGridCustomExport(const UString& AFileName, int AExportType, TcxGridTableView& AGridView,
+                      TcxGrid& AGrid, const TcxGridTableViewInfo* AViewInfo, IcxUnknown* AHandler);
+  virtual ~TcxGridCustomExport();
+  TcxGridCustomExport(const TcxGridCustomExport&) = delete;
+  TcxGridCustomExport& operator=(const TcxGridCustomExport&) = delete;
+
+  // Initialize, create and export the cells, Finalize (also after a failure), commit.
+  void DoExport();
+
+  // Passed on to a provider that takes them (the spreadsheet provider takes only the name,
+  // which becomes its sheet name).
+  void AddSeparators(UStringView ASeparator, UStringView ABeginString, UStringView AEndString);
+  void SetName(UStringView AName);
+
+  bool FExpand = false;
+  bool FSaveAll = true;
+  bool FUseNativeFormat = true;
+
+ protected:
+  virtual void BeforeCommit() {}
+  virtual void CreateExportCells();
+  virtual void DoCreateExportCells() = 0;
+  virtual void DoExportCells() = 0;
+  virtual void ExportCells();
+  virtual void Finalize();
+  virtual void Initialize();
+  virtual bool ExportImagesAsGraphic() const { return true; }
+  virtual bool GetDataOnly() const { return false; }
+  virtual bool NeedProcessRecord(const TcxCustomGridRecord& ARecord) const;
+  virtual void RegisterStyles();
+
+  // --- records ---
+  void ExtractRowsForExport();
+  void ExpandRecords(TcxGridTableView& AView);
+  bool RequiredExpandGroups() const;
+  bool RequiredExpandGroup(const TcxCustomGridRecord& ARecord) const;
+
+  // --- styles ---
+  // A style record from visual parameters: the default style with the resolved background,
+  // text colour, font and alignment; a side is drawn (1 pixel, the resolved colour) when the
+  // border colour is not the default one and the side is in ABorders.
+  TcxCacheCellStyle ViewParamsToExportStyle(const TcxViewParams& AViewParams, TColor ABorderColor,
+                                            TcxBorders ABorders, TcxAlignmentHorz AAlignment) const;
+  // The style of a data cell: the column's content parameters for the record.
+  TcxCacheCellStyle GetContentParams(const TcxCustomGridRecord& ARecord, const TcxGridColumn& AItem,
+                                     TcxBorders ABorders, TColor ABorderColor) const;
+  // Registers a style; the last few records are remembered so that a style repeated for every
+  // row is converted by the provider only once.
+  int RegisterStyle(const TcxCacheCellStyle& AStyle);
+  // Styles every cell of a range (cells, exclusive right and bottom); with a border colour and
+  // sides, the range's outer sides are drawn.
+  void FillArea(const TcxExportRect& ABounds, int AStyleIndex, TColor ABorderColor, TcxBorders ABorders);
+  void FillRealArea(const TcxRect& ABounds, int AStyleIndex, TColor ABorderColor, TcxBorders ABorders);
+
+  // --- values ---
+  void SetRealCellStyleAndValue(const TcxRect& ARealBounds, const TcxExportRect& ASearchArea,
+                                int AStyleIndex, const Variant& AValue, UStringView AValueDisplayFormat);
+  void SetRealCellStyleAndValueEx(const TcxRect& ARealBounds, const TcxExportRect& ASearchArea,
+                                  int AStyleIndex, const TcxCustomGridRecord& ARecord,
+                                  const TcxGridColumn& AItem);
+  void GetViewItemValueEx(const TcxCustomGridRecord& ARecord, const TcxGridColumn& AItem, Variant& AValue,
+                          TcxValueDisplayFormatType& AValueDisplayFormatType, UString& AValueDisplayFormat);
+  bool IsNativeFormatProperties(const TcxCustomEditProperties& AProperties, const TcxGridColumn& AItem) const;
+  bool IsCurrencyProperties(const TcxCustomEditProperties& AProperties) const;
+  bool CanUseNativeFormatProperties(const TcxCustomEditProperties& AProperties) const;
+  bool IsCurrencyItem(const TcxGridColumn& AItem) const;
+  Variant CheckNativeValue(const TcxCustomEditProperties& AProperties, const TcxGridColumn& AItem,
+                           const Variant& AValue) const;
+  // The dataset field bound to the column, or nullptr.
+  const TFieldDef* GetField(const TcxGridColumn& AItem) const;
+
+  // The layout the export reads: the one given, else the view's current one.
+  const TcxGridTableViewInfo& ViewInfo();
+  void ProgressHandler(int APercents);
+
+  std::shared_ptr<IcxGridExportProviderAdapter> FAdapter;
+  int FDefaultRowHeight = 19;
+  TcxCacheCellStyle FDefaultStyle;
+  int FDefaultStyleIndex = -1;
+  UString FFileName;
+  TcxGrid& FGrid;
+  TcxGridTableView& FGridView;
+  IcxUnknown* FHandler;
+  std::unique_ptr<TcxProgressCalculationHelper> FProgressHelper;
+  std::unique_ptr<TcxGridExportProviderCache> FProviderCache;
+  bool FProviderCacheOwner = true;
+  std::vector<TcxCustomGridRecord*> FRecordsList;
+  bool FSaveGridModeFlag = false;
+  const TcxGridTableViewInfo* FViewInfo;
+
+ private:
+  // What a column's editor settings decide for every cell of the column, worked out once.
+  struct TColumnValueRule {
+    const TcxCustomEditProperties* Properties = nullptr;
+    bool Native = false;
+    UString DisplayFormat;
+    TcxValueDisplayFormatType DisplayFormatType = vdftAuto;
+  };
+  const TColumnValueRule& ValueRule(const TcxGridColumn& AItem, const TcxCustomEditProperties& AProperties);
+  std::vector<TColumnValueRule> FValueRules;  // by column index
+  struct TRecentStyle {
+    TcxCacheCellStyle Style;
+    int Index;
+  };
+  std::vector<TRecentStyle> FRecentStyles;
+  size_t FNextRecentStyle = 0;
+};
+
+// Two style records that the provider would register as one.
+bool SameCellStyle(const TcxCacheCellStyle& A, const TcxCacheCellStyle& B);
+
+}  // namespace halvenk

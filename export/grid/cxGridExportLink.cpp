@@ -1,0 +1,116 @@
+#include "export/grid/cxGridExportLink.h"
+
+#include "platform/rtl/SystemServices.h"
+
+namespace halvenk {
+
+namespace {
+
+bool IsSeparator(char16_t c, bool AWindows) { return c == u'/' || (AWindows && (c == u'\\' || c == u':')); }
+
+// Index just past the last folder separator (0 when there is none).
+size_t NameStart(UStringView AFileName, bool AWindows) {
+  for (size_t i = AFileName.size(); i > 0; --i)
+    if (IsSeparator(AFileName[i - 1], AWindows)) return i;
+  return 0;
+}
+
+// Index of the extension's dot in the last component, or npos.
+size_t ExtensionDot(UStringView AFileName, bool AWindows) {
+  const size_t start = NameStart(AFileName, AWindows);
+  const size_t dot = AFileName.rfind(u'.');
+  return dot == UStringView::npos || dot < start ? UStringView::npos : dot;
+}
+
+}  // namespace
+
+bool cxIsWindowsPlatform() {
+#ifdef _WIN32
+  return true;
+#else
+  return false;
+#endif
+}
+
+UString cxChangeFileExt(UStringView AFileName, UStringView AExt, bool AWindows) {
+  const size_t dot = ExtensionDot(AFileName, AWindows);
+  UString result(AFileName.substr(0, dot == UStringView::npos ? AFileName.size() : dot));
+  result += u'.';
+  result += AExt;
+  return result;
+}
+
+UString cxExtractFileTitle(UStringView AFileName, bool AWindows) {
+  const size_t start = NameStart(AFileName, AWindows);
+  const size_t dot = ExtensionDot(AFileName, AWindows);
+  return UString(AFileName.substr(start, (dot == UStringView::npos ? AFileName.size() : dot) - start));
+}
+
+UString cxExtractFilePath(UStringView AFileName, bool AWindows) {
+  return UString(AFileName.substr(0, NameStart(AFileName, AWindows)));
+}
+
+std::unique_ptr<TcxGridCustomExport> CreateExportForGridView(TcxCustomGridView* AGridView, TcxGrid& AGrid,
+                                                              const UString& AFileName, int AExportType,
+                                                              IcxUnknown* AHandler) {
+  // Banded, card, chart, layout and explorer views do not exist in this program.
+  if (!AGridView || AGridView->ViewKind() != TcxGridViewKind::gvkTable)
+    throw EcxGridExport(u"Grid view does not exist");
+  return std::make_unique<TcxGridTableViewExport>(AFileName, AExportType, static_cast<TcxGridTableView&>(*AGridView),
+                                                  AGrid, nullptr, AHandler);
+}
+
+void ExportGridToXLSX(const UString& AFileName, TcxGrid* AGrid, bool AExpand, bool ASaveAll, bool AUseNativeFormat,
+                      const UString& AFileExt, IcxUnknown* AHandler) {
+  ExportGridToFile(AFileName, cxExportToXlsx, AGrid, AExpand, ASaveAll, AUseNativeFormat, u"", u"", u"", AFileExt,
+                   AHandler, nullptr);
+}
+
+void ExportGridToFile(const UString& AFileName, int AExportType, TcxGrid* AGrid, bool AExpand, bool ASaveAll,
+                      bool AUseNativeFormat, const UString& ASeparator, const UString& ABeginString,
+                      const UString& AEndString, const UString& AFileExt, IcxUnknown* AHandler,
+                      TcxEncoding* AEncoding) {
+  DoExportGridToFile(AFileName, AExportType, AGrid, AExpand, ASaveAll, AUseNativeFormat, ASeparator, ABeginString,
+                     AEndString, AFileExt, AHandler, AEncoding, false);
+}
+
+void DoExportGridToFile(const UString& AFileName, int AExportType, TcxGrid* AGrid, bool AExpand, bool ASaveAll,
+                        bool AUseNativeFormat, const UString& ASeparator, const UString& ABeginString,
+                        const UString& AEndString, const UString& AFileExt, IcxUnknown* AHandler, TcxEncoding*,
+                        bool AExportDataOnly) {
+  if (!AGrid) return;
+  const bool windows = cxIsWindowsPlatform();
+  const UString file_name = AFileExt.empty() ? AFileName : cxChangeFileExt(AFileName, AFileExt, windows);
+  if (AExportDataOnly) throw EcxGridExport(u"Grid view does not exist");  // no data-only family here
+
+  struct THourglass {
+    THourglass() { CursorService().ShowHourglass(); }
+    ~THourglass() { CursorService().HideHourglass(); }
+  } hourglass;
+  // The grid neither repaints nor takes input while the export reads it.
+  struct TExportState {
+    TcxGrid& grid;
+    bool enabled;
+    explicit TExportState(TcxGrid& AGrid) : grid(AGrid), enabled(AGrid.Enabled()) {
+      grid.BeginExport();
+      grid.BeginUpdate();
+      grid.SetEnabled(false);
+    }
+    ~TExportState() {
+      grid.SetEnabled(enabled);
+      grid.EndUpdate();
+      grid.EndExport();
+    }
+  } state(*AGrid);
+
+  std::unique_ptr<TcxGridCustomExport> exporter =
+      CreateExportForGridView(AGrid->ActiveView(), *AGrid, file_name, AExportType, AHandler);
+  exporter->FSaveAll = ASaveAll;
+  exporter->FExpand = AExpand;
+  exporter->FUseNativeFormat = AUseNativeFormat;
+  exporter->AddSeparators(ASeparator, ABeginString, AEndString);
+  exporter->SetName(cxExtractFileTitle(file_name, windows));
+  exporter->DoExport();
+}
+
+}  // namespace halvenk

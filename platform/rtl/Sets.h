@@ -1,0 +1,42 @@
+// A set of the values of a small enumeration, one bit per value: the cell sides of the grid and
+// of the workbook, and the workbook's change and option sets.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <type_traits>
+
+namespace halvenk {
+
+template <class TEnum, class TBits = uint32_t>
+class TdxSet {
+ public:
+  constexpr TdxSet() = default;
+  constexpr TdxSet(std::initializer_list<TEnum> AValues) {
+    for (TEnum v : AValues) Include(v);
+  }
+  static constexpr TdxSet FromBits(TBits ABits) {
+    TdxSet s;
+    s.bits_ = ABits;
+    return s;
+  }
+  constexpr bool Contains(TEnum AValue) const { return (bits_ & Bit(AValue)) != 0; }
+  constexpr void Include(TEnum AValue) { bits_ = TBits(bits_ | Bit(AValue)); }
+  constexpr void Exclude(TEnum AValue) { bits_ = TBits(bits_ & ~Bit(AValue)); }
+  constexpr void Set(TEnum AValue, bool AOn) { AOn ? Include(AValue) : Exclude(AValue); }
+  constexpr bool Empty() const { return bits_ == 0; }
+  constexpr TBits Bits() const { return bits_; }
+  constexpr TdxSet operator|(TdxSet AOther) const { return FromBits(TBits(bits_ | AOther.bits_)); }
+  constexpr TdxSet operator&(TdxSet AOther) const { return FromBits(TBits(bits_ & AOther.bits_)); }
+  constexpr TdxSet operator-(TdxSet AOther) const { return FromBits(TBits(bits_ & ~AOther.bits_)); }
+  constexpr TdxSet& operator|=(TdxSet AOther) { bits_ = TBits(bits_ | AOther.bits_); return *this; }
+  constexpr bool operator==(const TdxSet&) const = default;
+
+ private:
+  static constexpr TBits Bit(TEnum AValue) {
+    return TBits(TBits(1) << static_cast<std::underlying_type_t<TEnum>>(AValue));
+  }
+  TBits bits_ = 0;
+};
+
+}  // namespace halvenk

@@ -1,0 +1,212 @@
+// The driver: file names, the sheet name, the grid's state around an export, and what a failed
+// or stopped export leaves behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "export/grid/cxGridExportLink.h"
+#include "gridexport/GridExportTestSupport.h"
+#include "platform/rtl/SystemServices.h"
+#include "platform/rtl/TextMeasurer.h"
+#include "support/WorkbookCheck.h"
+
+namespace halvenk {
+namespace {
+
+namespace fs = std::filesystem;
+using gridexporttest::TListGrid;
+using test::TTempDir;
+
+std::vector<Variant> GssRow(const char16_t* name, double file_no) {
+  return {Variant(name), Variant(u"Yılmaz"), Variant(file_no), Variant(1000.0), Variant(u"Dahiliye"),
+          Variant(u"Dr. Cem Kaya"), Variant(u"SGK"), Variant::Null(), Variant(u"B1"), Variant(u"ayse"),
+          Variant(u"mehmet")};
+}
+
+std::vector<std::string> FolderListing(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ExportDriver : public ::testing::Test {
+ protected:
+  TFixedTextMeasurer measurer_;
+  TScopedTextMeasurer scoped_{measurer_};
+  TTempDir dir_;
+};
+
+TEST(ExportFileNames, shouldReplaceTheExtensionOfTheLastComponentOnly) {
+  struct Case {
+    const char16_t* name;
+    bool windows;
+    const char16_t* expected;
+    const char16_t* title;  // the sheet name
+  };
+  const Case cases[] = {
+      {u"rapor", false, u"rapor.xlsx", u"rapor"},
+      {u"rapor.xls", false, u"rapor.xlsx", u"rapor"},
+      {u"/home/kayit/a.b/rapor", false, u"/home/kayit/a.b/rapor.xlsx", u"rapor"},
+      {u"/home/kayit/a.b/rapor.eski.xls", false, u"/home/kayit/a.b/rapor.eski.xlsx", u"rapor.eski"},
+      {u"GSS Alınmayan Listesi (01.02.2023 vs10.02.2023).xlsx", false,
+       u"GSS Alınmayan Listesi (01.02.2023 vs10.02.2023).xlsx", u"GSS Alınmayan Listesi (01.02.2023 vs10.02.2023)"},
+      {u"GSS Alınmayan Listesi (01.02.2023 vs10.02.2023)", false, u"GSS Alınmayan Listesi (01.02.2023 vs10.02.xlsx",
+       u"GSS Alınmayan Listesi (01.02.2023 vs10.02"},
+      {u"C:\\a.b\\rapor", true, u"C:\\a.b\\rapor.xlsx", u"rapor"},
+      {u"C:rapor", true, u"C:rapor.xlsx", u"rapor"},
+      {u"/a\\b.c/rapor", false, u"/a\\b.c/rapor.xlsx", u"rapor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.name));
+    const UString changed = cxChangeFileExt(c.name, u"xlsx", c.windows);
+    EXPECT_EQ(ToUtf8(changed), ToUtf8(c.expected));
+    EXPECT_EQ(ToUtf8(cxExtractFileTitle(changed, c.windows)), ToUtf8(c.title));
+  }
+  EXPECT_EQ(cxExtractFilePath(u"/home/kayit/rapor.xlsx", false), u"/home/kayit/");
+  EXPECT_EQ(cxExtractFilePath(u"rapor.xlsx", false), u"");
+}
+
+TEST_F(ExportDriver, shouldWriteTheGivenNameWithItsExtensionReplacedAndNameTheSheetAfterIt) {
+  TListGrid t(TReportList::rlGss, {GssRow(u"Ali", 12)});
+  t.DataSet->Open();
+  struct Case {
+    const char* given;
+    const char16_t* ext;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"rapor", u"xlsx", "rapor.xlsx"},
+      {"rapor.xls", u"xlsx", "rapor.xlsx"},
+      {"liste.v1", u"", "liste.v1"},  // an empty extension leaves the name as given
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    ExportGridToXLSX(FromUtf8(dir_.File(c.given)), &t.Grid, true, true, true, c.ext);
+    ASSERT_TRUE(fs::exists(dir_.File(c.written)));
+    // openpyxl reads only names ending in .xlsx
+    const std::string title = fs::path(c.written).stem().string();
+    fs::rename(dir_.File(c.written), dir_.File("check.xlsx"));
+    EXPECT_TRUE(test::CheckSavedWorkbook(dir_.File("check.xlsx"), {"sheet " + title}));
+    fs::remove(dir_.File("check.xlsx"));
+  }
+  EXPECT_TRUE(FolderListing(dir_.path()).empty());
+}
+
+TEST_F(ExportDriver, shouldRefuseAGridWithoutAViewAndLeaveItEnabled) {
+  TcxGrid grid;
+  try {
+    ExportGridToXLSX(FromUtf8(dir_.File("rapor")), &grid);
+    FAIL() << "exported";
+  } catch (const EcxGridExport& e) {
+    EXPECT_EQ(e.Message, u"Grid view does not exist");
+  }
+  EXPECT_TRUE(grid.Enabled());
+  EXPECT_FALSE(grid.IsExporting());
+  EXPECT_FALSE(grid.IsUpdateLocked());
+  EXPECT_EQ(DefaultCursorService().Depth(), 0);
+  EXPECT_TRUE(FolderListing(dir_.path()).empty());
+  EXPECT_NO_THROW(ExportGridToXLSX(u"rapor", nullptr));  // no grid: nothing happens
+}
+
+// Stops the export at a chosen progress notice; records what it saw of the grid.
+class TStoppingHandler : public IcxExportProgress {
+ public:
+  explicit TStoppingHandler(int stop_at) : stop_at_(stop_at) {}
+  void OnProgress(TcxGrid& ASender, int APercents, bool& AAbort) override {
+    ++notices;
+    last = APercents;
+    saw_disabled = saw_disabled && !ASender.Enabled() && ASender.IsExporting();
+    hourglass = DefaultCursorService().Depth();
+    if (stop_at_ >= 0 && APercents >= stop_at_) AAbort = true;
+  }
+  int notices = 0;
+  int last = -1;
+  bool saw_disabled = true;
+  int hourglass = 0;
+
+ private:
+  int stop_at_;
+};
+
+TEST_F(ExportDriver, shouldLeaveNothingBehindWhenTheExportFailsOrIsStoppedMidway) {
+  std::vector<std::vector<Variant>> rows;
+  for (int i = 0; i < 300; ++i) rows.push_back(GssRow(u"Ali", i));
+  TListGrid t(TReportList::rlGss, rows);
+  t.DataSet->Open();
+  const std::string target = dir_.File("rapor.xlsx");
+  {
+    std::ofstream old(target, std::ios::binary);
+    old << "the old workbook";
+  }
+  struct Case {
+    const char* name;
+    int stop_at;         // progress percent at which the handler stops the export; -1 never
+    int fail_at_record;  // a content style that raises on this record; -1 never
+  };
+  const Case cases[] = {
+      {"stopped while the rows are laid out", 10, -1},
+      {"stopped while the cells are written", 50, -1},
+      {"stopped while the file is saved", 90, -1},
+      {"an error in the middle of the layout", -1, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.View->Styles().OnGetContentStyle = [&](const TcxCustomGridRecord* record, const TcxGridColumn*,
+                                             const TcxStyle*&) {
+      if (record && record->Index() == c.fail_at_record) throw EConvertError(u"bozuk kayıt");
+    };
+    TStoppingHandler handler(c.stop_at);
+    if (c.stop_at >= 0) {
+      EXPECT_THROW(ExportGridToXLSX(FromUtf8(target), &t.Grid, true, true, true, u"xlsx", &handler), EAbort);
+      EXPECT_GE(handler.last, c.stop_at);
+      EXPECT_TRUE(handler.saw_disabled);
+      EXPECT_EQ(handler.hourglass, 1);
+    } else {
+      EXPECT_THROW(ExportGridToXLSX(FromUtf8(target), &t.Grid), EConvertError);
+    }
+    EXPECT_EQ(ReadFile(target), "the old workbook");
+    EXPECT_EQ(FolderListing(dir_.path()), std::vector<std::string>{"rapor.xlsx"});  // no temporary file
+    EXPECT_TRUE(t.Grid.Enabled());
+    EXPECT_FALSE(t.Grid.IsExporting());
+    EXPECT_FALSE(t.Grid.IsUpdateLocked());
+    EXPECT_EQ(DefaultCursorService().Depth(), 0);
+  }
+  // Then, without a fault, the same export replaces the old file
+  t.View->Styles().OnGetContentStyle = nullptr;
+  TStoppingHandler watcher(-1);
+  ExportGridToXLSX(FromUtf8(target), &t.Grid, true, true, true, u"xlsx", &watcher);
+  EXPECT_EQ(watcher.last, 100);
+  EXPECT_NE(ReadFile(target), "the old workbook");
+  EXPECT_TRUE(test::CheckSavedWorkbook(target, {"cell C301 n 299"}));
+}
+
+TEST_F(ExportDriver, shouldExportEveryGroupExpandedAndLeaveTheGroupsExpanded) {
+  auto afet = [](const char16_t* tedavi, double dosya) {
+    return std::vector<Variant>{Variant(u"01.02.2023"), Variant(dosya), Variant(u"Ali Veli"), Variant(7.0),
+                                Variant(3.0), Variant(u"Acil"), Variant(11.0), Variant(u"Dr. Cem"),
+                                Variant(u"P1"), Variant(tedavi)};
+  };
+  TListGrid t(TReportList::rlAfet, {afet(u"AYAKTA", 1), afet(u"YATAN", 2), afet(u"AYAKTA", 3)});
+  t.DataSet->Open();
+  t.View->FindColumnByFieldName(u"TEDAVI")->SetGroupIndex(0);
+  t.View->DataController().FullCollapse();
+  ASSERT_EQ(t.View->ViewData().RecordCount(), 2);
+  ExportGridToXLSX(FromUtf8(dir_.File("afet")), &t.Grid);
+  EXPECT_EQ(t.View->ViewData().RecordCount(), 5);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_TRUE(t.View->ViewData().Records(i)->IsData() || t.View->ViewData().Records(i)->Expanded()) << i;
+  // Header, two group rows, three data rows, footer
+  EXPECT_TRUE(test::CheckSavedWorkbook(dir_.File("afet.xlsx"), {"cell A2 s \"-\"", "cell B2 s \"AYAKTA\"",
+                                                                   "cell A5 s \"-\"", "cell B5 s \"YATAN\"",
+                                                                   "merge B2:J2", "merge B5:J5"}));
+}
+
+}  // namespace
+}  // namespace halvenk
