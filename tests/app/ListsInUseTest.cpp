@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QtTest/QTest>
 
 #include "app/AppFixture.h"
@@ -129,6 +130,23 @@ TEST_F(ListsInUseTest, shouldHintTheFullTextOfACutHeaderOrCell) {
   ASSERT_FALSE(cell_text.empty());
   EXPECT_EQ(form_->cxGrid1->HintText(header_center(&institution)), u"Kurum Adı");
   EXPECT_EQ(form_->cxGrid1->HintText(cell_center(&institution)), cell_text);
+}
+
+TEST_F(ListsInUseTest, shouldRunTheScrollBarBesideTheRowsOnly) {
+  form_->dxNavBar1Item2Click(nullptr);  // the natural-disaster list has a group-by box
+  TcxGridWidget* grid = form_->cxGrid4;
+  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QTest::qWait(0);
+  const TcxGridTableViewInfo& vi = form_->cxGridDBTableView2->ViewInfo();
+  ASSERT_TRUE(vi.GroupByBoxViewInfo.Visible);
+  const QRect bar = grid->verticalScrollBar()->parentWidget()->geometry();
+  const int rows_top = grid->viewport()->geometry().top() + vi.RowsAreaBounds.Top;
+  EXPECT_EQ(bar.top(), rows_top);
+  EXPECT_EQ(bar.height(), vi.RowsAreaBounds.Height());
+  // A filter box takes room from the rows: the bar follows.
+  form_->cxGridDBTableView2->DataController().SetColumnFilter(*form_->cxGridDBTableView2TEDAVI, {U("YATAN")});
+  ASSERT_TRUE(vi.FilterBoxViewInfo.Visible);
+  EXPECT_EQ(grid->verticalScrollBar()->parentWidget()->geometry().height(), vi.RowsAreaBounds.Height());
 }
 
 }  // namespace

@@ -269,7 +269,7 @@ void PaintGridView(QPainter& p, const TcxGridTableView& view, const TcxGridTable
   if (vi.FilterBoxViewInfo.Visible) {
     const TcxGridFilterBoxViewInfo& box = vi.FilterBoxViewInfo;
     Fill(p, box.Bounds, box.Params.Color);
-    Frame(p, box.Bounds, bTop, skin.GroupByBox.BorderColor);
+    Frame(p, box.Bounds, {bTop}, skin.GroupByBox.BorderColor);
     Text(p, box.TextBounds, box.Text, box.Params, box.Params.TextColor, TcxAlignmentHorz::taLeftJustify);
     HeaderCell(p, box.ClearButtonBounds,
                box.ClearButtonBounds.Inflate(-cxGridCellTextOffset, -cxGridCellTextOffsetVert / 2),

@@ -127,6 +127,26 @@ void TcxGridWidget::SyncScrollBars() {
   h->setSingleStep(20);
   h->setValue(vi.LeftPos());
   syncing_ = false;
+  PlaceScrollBar();
+}
+
+void TcxGridWidget::PlaceScrollBar() {
+  QWidget* holder = verticalScrollBar()->parentWidget();
+  if (!attached_ || !holder || holder == this) return;
+  const TcxRect& rows = attached_->ViewInfo().RowsAreaBounds;
+  const QRect port = viewport()->geometry();
+  const QRect now = holder->geometry();
+  const QRect want(now.x(), port.top() + rows.Top, now.width(), std::max(0, rows.Height()));
+  if (want != now) holder->setGeometry(want);
+}
+
+bool TcxGridWidget::event(QEvent* event) {
+  const bool result = QAbstractScrollArea::event(event);
+  // The scroll area lays its bars out along the whole viewport on these.
+  if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest ||
+      event->type() == QEvent::Show || event->type() == QEvent::StyleChange)
+    PlaceScrollBar();
+  return result;
 }
 
 void TcxGridWidget::scrollContentsBy(int, int) {

@@ -74,6 +74,7 @@ class TcxGridWidget : public QAbstractScrollArea,
   void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  bool event(QEvent* event) override;
   bool viewportEvent(QEvent* event) override;
   QSize sizeHint() const override;
 
@@ -83,6 +84,9 @@ class TcxGridWidget : public QAbstractScrollArea,
   void AttachView();
   void SyncSize();
   void SyncScrollBars();
+  // Puts the vertical scroll bar beside the rows area only (not beside the group-by box, the
+  // headers, the filter box or the footer).
+  void PlaceScrollBar();
   void Repaint();
   void FinishDrag(QPoint pos);
   void ContextMenu(QPoint pos);
