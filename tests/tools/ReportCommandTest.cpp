@@ -125,9 +125,12 @@ TEST_F(ReportProgramTest, shouldShowTheSignInMessageForARefusedSignIn) {
 TEST_F(ReportProgramTest, shouldShowTheErrorHandlersTextForAFailedRun) {
   EXPECT_EQ(RunProgram("--server " + path_ + " --user hastane --list gss --from 01/02/2023 --to 10/02/2023"), 1);
   EXPECT_EQ(err_, "'01/02/2023 00:00:00' is not a valid date and time.\n");
+  // A directory table without its columns: the sign-in finds the table, the run fails.
   test::TTestDatabase(path_).Exec("DROP TABLE REHBER");
+  test::TTestDatabase(path_).Exec("CREATE TABLE REHBER (X INTEGER)");
   EXPECT_EQ(RunProgram("--server " + path_ + " --user hastane --list rehber"), 1);
-  EXPECT_EQ(err_, "no such table: REHBER.\n");
+  EXPECT_THAT(err_, testing::StartsWith("no such column: "));
+  EXPECT_THAT(err_, testing::EndsWith(".\n"));
 }
 
 TEST_F(ReportProgramTest, shouldTakeNoPasswordFromTheCommandLineAndRunWithoutATerminal) {
