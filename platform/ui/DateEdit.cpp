@@ -159,7 +159,10 @@ TDateTime TcxDateEdit::Date() const {
   return value;
 }
 
-void TcxDateEdit::SetDate(TDateTime AValue) { setText(ToQString(DateText(AValue))); }
+void TcxDateEdit::SetDate(TDateTime AValue) {
+  setText(ToQString(FormatDateTime(display_format_, AValue)));
+  UpdateMark();  // the same text may read otherwise under other regional settings
+}
 
 void TcxDateEdit::Tidy() {
   if (!IsDate()) return;

@@ -37,6 +37,8 @@ class TcxDateEdit : public QLineEdit {
   bool IsDate() const;
   // The date read; raises EConvertError "'%s' is not a valid date" for any other text.
   TDateTime Date() const;
+  // Writes the date in the display format (under regional settings that read dates otherwise,
+  // such as "/" between the parts, that text is then marked and a run refuses it).
   void SetDate(TDateTime AValue);
 
   // The drop-down calendar: opened by the button, Alt+Down and F4, closed by picking a day or
@@ -62,7 +64,7 @@ class TcxDateEdit : public QLineEdit {
   // Moves the part of the date under the cursor (day, month or year) by `ADelta`.
   void StepPart(int ADelta);
   // The text of a date in the display format if that reads back as the same date, else in the
-  // regional short date format.
+  // regional short date format (a date the clerk typed or stepped stays readable).
   UString DateText(TDateTime AValue) const;
   // A typed character or a paste replaces a whole date when nothing is selected and the cursor
   // is at its start: the clerk is typing a new date over the old one.

@@ -169,6 +169,25 @@ TEST_F(DateEntryTest, shouldBindTheDateTheClerkTyped) {
   }
 }
 
+TEST_F(DateEntryTest, shouldReadTypedDatesByTheRegionalSettingsAndShowDatesInTheDisplayFormat) {
+  // Month/day/year with "/": the display format's own text is refused, as the run refuses it,
+  // while a date typed the regional way runs.
+  TScopedFormatSettings us(TFormatSettings::Invariant());
+  edit_->SetDate(EncodeDate(2023, 2, 1));
+  EXPECT_EQ(edit_->Text(), u"01.02.2023");
+  EXPECT_TRUE(Marked());
+  EXPECT_FALSE(Run().has_value());
+  ASSERT_EQ(dialogs_.Shown.size(), 1u);
+  EXPECT_EQ(dialogs_.Shown[0].Text, u"'01.02.2023 00:00:00' is not a valid date and time.");
+  Enter(TEntry::SelectAll);
+  QTest::keyClicks(edit_, "02/01/2023");
+  form_->cxDateEdit2->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(form_->cxDateEdit2, "02/10/2023");
+  EXPECT_EQ(Run(), std::optional<TDateTime>(EncodeDate(2023, 2, 1)));
+  EXPECT_EQ(edit_->Text(), u"02/01/2023");
+  EXPECT_FALSE(Marked());
+}
+
 TEST_F(DateEntryTest, shouldStepThePartUnderTheCursorWithArrowsAndTheWheelOnlyWhileFocused) {
   edit_->SetDate(EncodeDate(2023, 1, 31));
   edit_->setFocus(Qt::MouseFocusReason);
