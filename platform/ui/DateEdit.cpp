@@ -208,9 +208,8 @@ void TcxDateEdit::StepPart(int ADelta) {
       year += ADelta;
     }
     // Stepping the month or the year keeps the day where the new month has it.
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    const int last = month == 2 && leap ? 29 : kDays[month - 1];
+    if (year < 1 || year > 9999) return;
+    const int last = DaysInAMonth(year, month);
     if (!TryEncodeDate(year, month, std::min<int>(d.Day, last), stepped)) return;
   }
   setText(ToQString(DateText(stepped)));
