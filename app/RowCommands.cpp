@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/QtStrings.h"
+#include "platform/ui/SaveDialog.h"
 
 namespace halvenk {
 
@@ -59,7 +60,7 @@ void TForm1::CreatePopupMenu() {
   // A plain line: a separator with a caption is drawn as a captioned section.
   N1->setEnabled(false);
 
-  // The export entries; their commands come with the export.
+  // The export entries (ExportCommands.cpp).
   ExportExcelaktar1 = SubMenu(PopupMenu1, "ExportExcelaktar1", u"Export / Excel Aktar");
   GSSListesi1 = Entry(ExportExcelaktar1, "GSSListesi1", u"GSS Listesi");
   FaturaListesi1 = Entry(ExportExcelaktar1, "FaturaListesi1", u"Fatura Listesi");
@@ -77,6 +78,9 @@ void TForm1::CreatePopupMenu() {
                    Handler([this] { KopyalaDosya1Click(KopyalaDosya1); }));
   QObject::connect(KopyalaProtokol2, &QAction::triggered, this,
                    Handler([this] { KopyalaProtokol2Click(KopyalaProtokol2); }));
+
+  SaveDialog1 = std::make_unique<TSaveDialog>(this);
+  ConnectExportCommands();
 
   cxGrid1->SetPopupMenu(cxGrid1DBTableView1, PopupMenu1);
   cxGrid2->SetPopupMenu(cxGridDBTableView1, PopupMenu1);

@@ -20,6 +20,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/NavBar.h"
+#include "platform/ui/SaveDialog.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/QtStrings.h"
 #include "platform/ui/Shell.h"

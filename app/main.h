@@ -36,6 +36,7 @@ class TOraQuery;
 class TDataSource;
 class TReportQueries;
 class TdxSkinController;
+class TSaveDialog;
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
@@ -80,6 +81,12 @@ class TForm1 : public QWidget {
   void KopyalaProtokol1Click(QObject* Sender);
   void KopyalaDosya1Click(QObject* Sender);
   void KopyalaProtokol2Click(QObject* Sender);
+
+  // --- export commands ---
+  void GSSListesi1Click(QObject* Sender);
+  void FaturaListesi1Click(QObject* Sender);
+  void Rehber1Click(QObject* Sender);
+  void DoalAfet1Click(QObject* Sender);
 
   // --- components ---
   std::unique_ptr<TdxSkinController> dxSkinController1;
@@ -199,6 +206,10 @@ class TForm1 : public QWidget {
   QAction* Rehber1;
   QAction* DoalAfet1;
   QAction* BlankEntry;  // the unnamed last entry
+  // The save dialog of the export commands; it keeps its last file name between them.
+  std::unique_ptr<TSaveDialog> SaveDialog1;
+  // How long an export runs before its progress dialog appears, milliseconds.
+  int ExportProgressDelay = 400;
 
   // The queries and their data sources, owned by the window; their connection is
   // dm->OraSession1, taken up once the data module exists (before the first showing and before
@@ -230,6 +241,10 @@ class TForm1 : public QWidget {
   void CreateQueries();
   void ResolveDataModule();
   void RunDatedList(TOraQuery& query, TcxGridDBTableView& view);
+  void ConnectExportCommands();
+  // One export command: the save dialog set up and shown, then the grid written to the chosen
+  // file; a failure is shown with the export's lead text, a cancellation ends quietly.
+  void ExportList(const char16_t* ATitlePart, TcxGridWidget& AGrid);
 
   std::unique_ptr<TReportQueries> queries_;
   bool shown_ = false;  // FormShow has run

@@ -9,7 +9,9 @@ namespace halvenk {
 
 const char kReportUsage[] =
     "usage: halvenk-report --server S --user U --list gss|fatura|afet|rehber "
-    "[--from dd.mm.yyyy] [--to dd.mm.yyyy]\n"
+    "[--from dd.mm.yyyy] [--to dd.mm.yyyy] [--xlsx FILE [--size WxH]]\n"
+    "With --xlsx the list is exported as the window exports it, laid out as the window shows\n"
+    "it maximised on a screen of WxH pixels (default 1920x1080).\n"
     "The password comes from HALVENK_PASSWORD or is asked for on the terminal.\n";
 
 TReportArguments ParseReportArguments(const std::vector<std::string>& arguments) {
@@ -20,7 +22,7 @@ TReportArguments ParseReportArguments(const std::vector<std::string>& arguments)
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     if (option != "--server" && option != "--user" && option != "--list" && option != "--from" &&
-        option != "--to")
+        option != "--to" && option != "--xlsx" && option != "--size")
       throw EArgumentException(Format(u"Unknown argument '%s'", {FromUtf8(option)}));
     if (i + 1 >= arguments.size())
       throw EArgumentException(Format(u"%s needs a value", {FromUtf8(option)}));
@@ -35,6 +37,18 @@ TReportArguments ParseReportArguments(const std::vector<std::string>& arguments)
       result.From = value;
     } else if (option == "--to") {
       result.To = value;
+    } else if (option == "--xlsx") {
+      if (value.empty()) throw EArgumentException(u"--xlsx needs a file name");
+      result.Xlsx = value;
+    } else if (option == "--size") {
+      const size_t x = value.find(u'x');
+      int64_t width = 0, height = 0;
+      if (x == UString::npos || !TryStrToInt64(UStringView(value).substr(0, x), width) ||
+          !TryStrToInt64(UStringView(value).substr(x + 1), height) || width < 200 || height < 200 ||
+          width > 16384 || height > 16384)
+        throw EArgumentException(Format(u"--size '%s' is not WxH (200 to 16384 pixels each)", {value}));
+      result.ScreenWidth = int(width);
+      result.ScreenHeight = int(height);
     } else {
       static const std::pair<const char16_t*, TReportList> lists[] = {
           {u"gss", TReportList::rlGss}, {u"fatura", TReportList::rlFatura},

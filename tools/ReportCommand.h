@@ -19,11 +19,16 @@ struct TReportArguments {
   // The date editors' texts; both start as today's date, as the editors do.
   UString From;
   UString To;
+  // --xlsx: the workbook to export the list to (its extension becomes ".xlsx"); empty prints
+  // the rows. --size: the screen the window is shown maximised on.
+  UString Xlsx;
+  int ScreenWidth = 1920;
+  int ScreenHeight = 1080;
 };
 
 // The command line after the program name: --server S --user U --list gss|fatura|afet|rehber
-// [--from dd.mm.yyyy] [--to dd.mm.yyyy]. Raises EArgumentException naming what is wrong; there
-// is no option for the password.
+// [--from dd.mm.yyyy] [--to dd.mm.yyyy] [--xlsx FILE [--size WxH]]. Raises EArgumentException
+// naming what is wrong; there is no option for the password.
 TReportArguments ParseReportArguments(const std::vector<std::string>& arguments);
 
 extern const char kReportUsage[];

@@ -12,6 +12,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/RegionalSettings.h"
 #include "tools/ReportCommand.h"
+#include "tools/ReportExport.h"
 
 namespace {
 
@@ -55,7 +56,9 @@ int main(int argc, char** argv) {
   std::string password_utf8 = ReadPassword();
   halvenk::UString password = halvenk::FromUtf8(password_utf8);
   std::fill(password_utf8.begin(), password_utf8.end(), '\0');
-  const int result = halvenk::RunReport(parsed, password, std::cout, std::cerr);
+  const int result = parsed.Xlsx.empty()
+                         ? halvenk::RunReport(parsed, password, std::cout, std::cerr)
+                         : halvenk::RunReportExport(argc, argv, parsed, password, std::cerr, ::isatty(2) != 0);
   halvenk::WipeText(password);
   return result;
 }

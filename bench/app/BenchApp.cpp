@@ -19,11 +19,21 @@
 //   BENCH app.gss.<range>.bestfit <s> s
 //   BENCH app.gss.<range>.paint <s> s
 //   BENCH app.gss.<range>.total <s> s
+//
+// Then the export of the whole range's list: the road from the "GSS Listesi" command to the
+// closed file (the save dialog answered at once), and ExportGridToXLSX alone on the same grid.
+//
+//   BENCH app.gss.1m.all.export_road <s> s
+//   BENCH app.gss.1m.all.export_only <s> s
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QAbstractScrollArea>
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -44,6 +54,7 @@
 #include "app/Program.h"
 #include "app/main.h"
 #include "data/datamodul.h"
+#include "export/grid/cxGridExportLink.h"
 #include "platform/db/Query.h"
 #include "platform/grid/cxGridTableView.h"
 #include "platform/grid/widget/cxGridWidget.h"
@@ -51,6 +62,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/QtStrings.h"
 #include "tools/DemoDatabase.h"
 
 extern char** environ;
@@ -149,6 +161,37 @@ struct TRange {
   TDateTime from, to;
 };
 
+// The export of the list shown: the command with its save dialog answered at once, then the
+// export call alone on the same grid.
+bool MeasureExport(const char* range) {
+  QTemporaryDir dir;
+  const QString road_file = dir.filePath(QStringLiteral("road"));
+  QTimer answer;
+  answer.setInterval(1);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(road_file);
+      static_cast<QDialog*>(dialog)->accept();
+    }
+  });
+  answer.start();
+  const int64_t t0 = NowNs();
+  Form1->GSSListesi1->trigger();
+  const int64_t t1 = NowNs();
+  answer.stop();
+  if (!std::filesystem::exists((road_file + QStringLiteral(".xlsx")).toStdString())) {
+    std::fprintf(stderr, "bench-app: the export command wrote nothing\n");
+    return false;
+  }
+  const int64_t t2 = NowNs();
+  ExportGridToXLSX(FromQString(dir.filePath(QStringLiteral("only"))), &Form1->cxGrid1->Grid());
+  const int64_t t3 = NowNs();
+  std::printf("BENCH app.gss.%s.export_road %.3f s\n", range, Seconds(t0, t1));
+  std::printf("BENCH app.gss.%s.export_only %.3f s\n", range, Seconds(t2, t3));
+  std::fflush(stdout);
+  return true;
+}
+
 bool MeasureGss(const std::string& database) {
   Form1->edt_server->SetText(FromUtf8(database));
   Form1->edt_username->SetText(u"hastane");
@@ -196,6 +239,7 @@ bool MeasureGss(const std::string& database) {
     std::printf("BENCH app.gss.%s.paint %.3f s\n", range.name, paint);
     std::printf("BENCH app.gss.%s.total %.3f s\n", range.name, total);
     std::fflush(stdout);
+    if (range.name == std::string("1m.all") && !MeasureExport(range.name)) return false;
   }
   return true;
 }

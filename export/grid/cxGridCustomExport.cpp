@@ -306,8 +306,14 @@ void TcxGridCustomExport::SetRealCellStyleAndValueEx(const TcxRect& ARealBounds,
 
 const TcxGridCustomExport::TColumnValueRule& TcxGridCustomExport::ValueRule(const TcxGridColumn& AItem,
                                                                             const TcxCustomEditProperties& AProperties) {
-  const size_t index = size_t(AItem.Index());
-  if (FValueRules.size() <= index) FValueRules.resize(index + 1);
+  // The cells come column after column, so the rule wanted is usually the one after the last.
+  size_t index = FNextValueRule < FValueRules.size() && FValueRules[FNextValueRule].Column == &AItem
+                     ? FNextValueRule
+                     : FValueRules.size();
+  for (size_t i = 0; index == FValueRules.size() && i < FValueRules.size(); ++i)
+    if (FValueRules[i].Column == &AItem) index = i;
+  if (index == FValueRules.size()) FValueRules.emplace_back().Column = &AItem;
+  FNextValueRule = index + 1 == FValueRules.size() ? 0 : index + 1;
   TColumnValueRule& rule = FValueRules[index];
   if (rule.Properties != &AProperties) {
     rule.Properties = &AProperties;

@@ -122,13 +122,15 @@ class TcxGridCustomExport {
  private:
   // What a column's editor settings decide for every cell of the column, worked out once.
   struct TColumnValueRule {
+    const TcxGridColumn* Column = nullptr;
     const TcxCustomEditProperties* Properties = nullptr;
     bool Native = false;
     UString DisplayFormat;
     TcxValueDisplayFormatType DisplayFormatType = vdftAuto;
   };
   const TColumnValueRule& ValueRule(const TcxGridColumn& AItem, const TcxCustomEditProperties& AProperties);
-  std::vector<TColumnValueRule> FValueRules;  // by column index
+  std::vector<TColumnValueRule> FValueRules;  // one per column met so far
+  size_t FNextValueRule = 0;                  // where the next column's rule usually is
   struct TRecentStyle {
     TcxCacheCellStyle Style;
     int Index;

@@ -37,10 +37,16 @@ void ParallelSort(std::vector<int32_t>& AItems) {
 }  // namespace
 
 void TcxExportScale::Arrange(TSortMode AMode) {
+  // The rows of a list arrive in order, so a large row scale is usually sorted already.
   const bool parallel = AMode == TSortMode::Parallel ||
                         (AMode == TSortMode::Auto && Count() > cxParallelSortThreshold);
-  if (parallel) ParallelSort(FItems);
-  else std::sort(FItems.begin(), FItems.end());
+  if (AMode == TSortMode::Auto && std::is_sorted(FItems.begin(), FItems.end())) {
+    // nothing to sort
+  } else if (parallel) {
+    ParallelSort(FItems);
+  } else {
+    std::sort(FItems.begin(), FItems.end());
+  }
   FItems.erase(std::unique(FItems.begin(), FItems.end()), FItems.end());
 }
 
@@ -172,8 +178,15 @@ TcxExportRect TcxGridExportProviderAdapter::RealBoundsToLogicalBoundsEx(const Tc
   TcxExportRect r;
   FProviderCache->Columns().GetPositionEx(ABounds.Left, ABounds.Right, ASearchArea.Left, ASearchArea.Right,
                                           r.Left, r.Right);
-  FProviderCache->Rows().GetPositionEx(ABounds.Top, ABounds.Bottom, ASearchArea.Top, ASearchArea.Bottom,
-                                       r.Top, r.Bottom);
+  TLookup& rows = FLastRows;
+  if (rows.Value1 != ABounds.Top || rows.Value2 != ABounds.Bottom || rows.First != ASearchArea.Top ||
+      rows.Last != ASearchArea.Bottom) {
+    FProviderCache->Rows().GetPositionEx(ABounds.Top, ABounds.Bottom, ASearchArea.Top, ASearchArea.Bottom,
+                                         rows.Index1, rows.Index2);
+    rows = TLookup{ABounds.Top, ABounds.Bottom, ASearchArea.Top, ASearchArea.Bottom, rows.Index1, rows.Index2};
+  }
+  r.Top = rows.Index1;
+  r.Bottom = rows.Index2;
   return r;
 }
 

@@ -188,6 +188,11 @@ class TcxGridExportProviderAdapter final : public IcxGridExportProviderAdapter {
  private:
   TcxRect FBoundingRect;  // starts empty at (0, 0): pixel (0, 0) is always inside
   TcxGridExportProviderCache* FProviderCache;
+  // The last vertical lookup: the cells of one row are converted one after another.
+  struct TLookup {
+    int32_t Value1 = 0, Value2 = -1, First = 0, Last = -1;
+    int Index1 = 0, Index2 = 0;
+  } FLastRows;
 };
 
 }  // namespace halvenk

@@ -53,10 +53,36 @@ void TcxGridTableViewExport::DoCreateExportCells() {
   MergeCells();
 }
 
+void TcxGridTableViewExport::FillDefaultArea(const TcxExportRect& AArea) {
+  // Every cell of the used area has the default style unless an item restyles it. A cell that
+  // an item writes later would only have its style replaced, so the fill leaves those out; the
+  // sheet is the same, and a large list is not walked twice.
+  const size_t width = size_t(AArea.Width()), height = size_t(AArea.Height());
+  if (width == 0 || height == 0) return;
+  if (width * height > (size_t(1) << 31)) {
+    FillArea(AArea, FDefaultStyleIndex, clDefault, TcxBorders{});
+    return;
+  }
+  std::vector<uint64_t> covered((width * height + 63) / 64);
+  for (const TcxExportVisualItem& item : FVisualItemList) {
+    if (!CanExportVisualItem(item)) continue;
+    const TcxExportRect r = FAdapter->RealBoundsToLogicalBoundsEx(item.FBounds, AArea);
+    for (int row = r.Top; row < r.Bottom; ++row)
+      for (int col = r.Left; col < r.Right; ++col) {
+        const size_t bit = size_t(row - AArea.Top) * width + size_t(col - AArea.Left);
+        covered[bit / 64] |= uint64_t(1) << (bit % 64);
+      }
+  }
+  for (int row = AArea.Top; row < AArea.Bottom; ++row)
+    for (int col = AArea.Left; col < AArea.Right; ++col) {
+      const size_t bit = size_t(row - AArea.Top) * width + size_t(col - AArea.Left);
+      if (!(covered[bit / 64] & (uint64_t(1) << (bit % 64)))) FAdapter->SetCellStyle(col, row, FDefaultStyleIndex);
+    }
+}
+
 void TcxGridTableViewExport::DoExportCells() {
-  // Every cell of the used area first gets the default style; the items then restyle theirs.
-  FillArea(FAdapter->GetDimensions(), FDefaultStyleIndex, clDefault, TcxBorders{});
   const TcxExportRect search_area = FAdapter->GetDimensions();
+  FillDefaultArea(search_area);
   FProgressHelper->BeginStage(int(std::min<size_t>(FVisualItemList.size(), INT32_MAX)));
   int task = 0;
   for (const TcxExportVisualItem& item : FVisualItemList) {
@@ -227,12 +253,20 @@ void TcxGridTableViewExport::AddDataRow(int& ATop, int& ALeft, uint32_t ARecord)
 
 void TcxGridTableViewExport::CreateRecordFromPattern(int ATop, int ALeft, uint32_t ARecord) {
   const TcxCustomGridRecord& record = *FRecordsList[ARecord];
+  // Without a handler that picks a style per cell, a column's content parameters are the same
+  // for every record: its style is made once.
+  const bool per_cell = bool(FGridView.Styles().OnGetContentStyle);
+  if (FPatternStyles.size() != FPatternsList.size()) FPatternStyles.assign(FPatternsList.size(), -1);
   for (size_t i = 0; i < FPatternsList.size(); ++i) {
     const TcxExportPattern& pattern = FPatternsList[i];
     TcxRect r = pattern.FBounds.Offset(0, ATop);
     r.Left = std::max(r.Left, ALeft);
     r.Right = std::max(r.Right, ALeft);
-    const int style = RegisterStyle(GetContentParams(record, *pattern.FColumn, FGridLines, FGridLineColor));
+    int style = FPatternStyles[i];
+    if (per_cell || style < 0) {
+      style = RegisterStyle(GetContentParams(record, *pattern.FColumn, FGridLines, FGridLineColor));
+      if (!per_cell) FPatternStyles[i] = style;
+    }
     AddVisualDataItem(r, style, ARecord, uint16_t(i));
   }
 }

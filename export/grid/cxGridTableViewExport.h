@@ -80,6 +80,7 @@ class TcxGridTableViewExport : public TcxGridCustomExport {
   void ExportVisualItem(const TcxExportVisualItem& AItem, const TcxExportRect& ASearchArea);
   void ExportDataVisualItem(const TcxExportVisualItem& AItem, const TcxExportRect& ASearchArea);
   void InitVisualItemListCapacity();
+  void FillDefaultArea(const TcxExportRect& AArea);
 
   // --- layout ---
   void CreateHeader(int& ATop, int& ALeft);
@@ -97,6 +98,7 @@ class TcxGridTableViewExport : public TcxGridCustomExport {
 
   std::vector<TcxExportVisualItem> FVisualItemList;
   std::vector<TcxExportPattern> FPatternsList;
+  std::vector<int> FPatternStyles;  // the data cell style of each pattern's column, or -1
   std::vector<UString> FTexts;
   std::vector<TcxExportFooterValue> FFooterValues;
   int FFooterHeight = 0;

@@ -213,12 +213,10 @@ TEST_F(RowCommandsTest, shouldReportAClipboardHeldByAnotherProgram) {
   EXPECT_EQ(dialogs_.Shown[0].Text, u"Cannot open clipboard: Access is denied.");
 }
 
-TEST_F(RowCommandsTest, shouldDoNothingForTheSeparatorTheBlankEntryAndTheExportEntries) {
+TEST_F(RowCommandsTest, shouldDoNothingForTheSeparatorAndTheBlankEntry) {
   form_->v_gss_sorgula();
   Clipboard().SetAsText(u"önceki");
-  for (QAction* entry : {form_->N1, form_->BlankEntry, form_->GSSListesi1, form_->FaturaListesi1,
-                         form_->Rehber1, form_->DoalAfet1})
-    Trigger(entry);
+  for (QAction* entry : {form_->N1, form_->BlankEntry}) Trigger(entry);
   EXPECT_EQ(Clipboard().AsText(), U("önceki"));
   EXPECT_TRUE(dialogs_.Shown.empty());
   EXPECT_EQ(form_->cxPageControl1->ActivePageIndex(), 3);

@@ -9,6 +9,8 @@
 #include "gridexport/GridExportTestSupport.h"
 #include "platform/rtl/SystemServices.h"
 #include "platform/rtl/TextMeasurer.h"
+#include "export/provider/cxExportProviders.h"
+#include "support/FailingFiles.h"
 #include "support/WorkbookCheck.h"
 
 namespace halvenk {
@@ -206,6 +208,50 @@ TEST_F(ExportDriver, shouldExportEveryGroupExpandedAndLeaveTheGroupsExpanded) {
   EXPECT_TRUE(test::CheckSavedWorkbook(dir_.File("afet.xlsx"), {"cell A2 s \"-\"", "cell B2 s \"AYAKTA\"",
                                                                    "cell A5 s \"-\"", "cell B5 s \"YATAN\"",
                                                                    "merge B2:J2", "merge B5:J5"}));
+}
+
+// The XLSX provider writing through files that fail at a chosen write; registered under an
+// export type of its own so that the whole export road reaches it.
+constexpr int kFailingXlsx = 108;
+size_t g_fail_at = 0;
+std::shared_ptr<test::TFailingFileFactory> g_factory;
+
+class TFailingXlsxProvider : public TcxExportToXLSXProvider {
+ public:
+  explicit TFailingXlsxProvider(const UString& AFileName) : TcxExportToXLSXProvider(AFileName) {
+    g_factory = std::make_shared<test::TFailingFileFactory>(g_fail_at);
+    SetStreamFactory(g_factory);
+  }
+  static int ExportType() { return kFailingXlsx; }
+};
+
+TEST_F(ExportDriver, shouldLeaveTheOldFileWhenTheSaveFailsAtAnyWrite) {
+  TcxExport::RegisterProviderClass(&ExportProviderClassOf<TFailingXlsxProvider>());
+  std::vector<std::vector<Variant>> rows;
+  for (int i = 0; i < 40; ++i) rows.push_back(GssRow(u"Ali", i));
+  TListGrid t(TReportList::rlGss, rows);
+  t.DataSet->Open();
+  const std::string target = dir_.File("rapor.xlsx");
+  std::ofstream(target, std::ios::binary) << "the old workbook";
+  // Fail at the first write, the second, ... until the export succeeds
+  size_t fail_at = 1;
+  for (;; ++fail_at) {
+    SCOPED_TRACE(fail_at);
+    g_fail_at = fail_at;
+    try {
+      ExportGridToFile(FromUtf8(target), kFailingXlsx, &t.Grid, true, true, true, u"", u"", u"", u"xlsx");
+      break;
+    } catch (const EWriteError& e) {
+      EXPECT_EQ(e.Message, u"disk full (injected)");
+    }
+    ASSERT_EQ(ReadFile(target), "the old workbook");
+    ASSERT_EQ(FolderListing(dir_.path()), std::vector<std::string>{"rapor.xlsx"});
+    ASSERT_TRUE(t.Grid.Enabled());
+    ASSERT_LT(fail_at, 100000u);
+  }
+  EXPECT_GT(fail_at, 2u);                      // it failed at every write before the last
+  EXPECT_EQ(g_factory->writes, fail_at - 1);  // the run that succeeded wrote one less
+  EXPECT_TRUE(test::CheckSavedWorkbook(target, {"cell C41 n 39"}));
 }
 
 }  // namespace

@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "export/grid/cxGridExportLink.h"
-#include "export/workbook/dxSpreadSheetCore.h"
-#include "export/workbook/dxSpreadSheetTableView.h"
 #include "gridexport/GridExportTestSupport.h"
 #include "platform/rtl/TextMeasurer.h"
+#include "support/SheetSizeProbe.h"
 #include "support/WorkbookCheck.h"
 
 namespace halvenk {
@@ -16,16 +15,7 @@ namespace {
 using gridexporttest::TListGrid;
 using test::TTempDir;
 
-// Takes the sheet's column widths and row heights, in pixels, just before the file is saved.
-class TSizeProbe : public IcxExportBeforeSave {
- public:
-  void OnBeforeSave(TdxCustomSpreadSheet& ASpreadSheet) override {
-    TdxSpreadSheetTableView& sheet = *ASpreadSheet.GetActiveSheetAsTable();
-    for (int i = 0; sheet.Columns().GetItem(i); ++i) widths.push_back(sheet.Columns().GetItem(i)->FSize);
-    for (int i = 0; sheet.Rows().GetItem(i); ++i) heights.push_back(sheet.Rows().GetItem(i)->FSize);
-  }
-  std::vector<int> widths, heights;
-};
+using TSizeProbe = test::TSheetSizeProbe;
 
 // The pixel sizes the view info gives an ungrouped list: one column per header, the header
 // row, one row per record, the footer row.

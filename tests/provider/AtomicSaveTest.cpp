@@ -20,6 +20,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SystemServices.h"
+#include "support/FailingFiles.h"
 #include "support/WorkbookCheck.h"
 
 namespace halvenk {
@@ -27,38 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A file stream whose Nth write (1-based, counted over every stream of the factory) raises
-// EWriteError as a full disk would.
-class TFailingFileStream : public TStream {
- public:
-  TFailingFileStream(const UString& name, size_t& writes, size_t fail_at)
-      : file_(name, TFileMode::fmCreate), writes_(writes), fail_at_(fail_at) {}
-  size_t Write(const void* buffer, size_t count) override {
-    if (++writes_ == fail_at_) throw EWriteError(u"disk full (injected)");
-    return file_.Write(buffer, count);
-  }
-  size_t Read(void* buffer, size_t count) override { return file_.Read(buffer, count); }
-  int64_t Seek(int64_t offset, TSeekOrigin origin) override { return file_.Seek(offset, origin); }
-
- private:
-  TFileStream file_;
-  size_t& writes_;
-  size_t fail_at_;
-};
-
-class TFailingFileFactory : public IcxExportStreamFactory {
- public:
-  explicit TFailingFileFactory(size_t fail_at) : fail_at_(fail_at) {}
-  std::unique_ptr<TStream> CreateStream(const UString& file_name) override {
-    opened.push_back(file_name);
-    return std::make_unique<TFailingFileStream>(file_name, writes, fail_at_);
-  }
-  size_t writes = 0;
-  std::vector<UString> opened;
-
- private:
-  size_t fail_at_;
-};
+using test::TFailingFileFactory;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

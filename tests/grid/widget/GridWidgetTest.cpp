@@ -13,7 +13,9 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include "export/grid/cxGridExportLink.h"
 #include "grid/GridTestSupport.h"
+#include "support/SheetSizeProbe.h"
 #include "platform/grid/widget/cxGridFilterPopup.h"
 #include "platform/grid/widget/dxSkinQt.h"
 #include "platform/rtl/Conversions.h"
@@ -366,6 +368,34 @@ TEST_F(GridWidget, shouldFollowTheGridsEnabledStateAndHoldPaintingUnderItsLocks)
   QApplication::processEvents();
   EXPECT_GT(counter.paints, before);
   widget_->viewport()->removeEventFilter(&counter);
+}
+
+TEST_F(GridWidget, shouldExportTheSheetWithTheGeometryTheToolkitMeasurerGaveTheWidget) {
+  // Given the shown staff list, fitted with the toolkit's fonts and grouped by type
+  BuildStaff();
+  view_->ApplyBestFit();
+  Col("TUR").SetGroupIndex(0);
+  QApplication::processEvents();
+  // When it is exported
+  const std::string file = testing::TempDir() + "halvenk-widget-export.xlsx";
+  test::TSheetSizeProbe sizes;
+  bool override_cursor = false;
+  sizes.on_save = [&] { override_cursor = QGuiApplication::overrideCursor() != nullptr; };
+  ExportGridToXLSX(FromUtf8(file), &widget_->Grid(), true, true, true, u"xlsx", &sizes);
+  std::remove(file.c_str());
+  // Then the columns are the indent and the data cells, the rows those of the view info
+  const TcxGridTableViewInfo& vi = view_->ViewInfo();
+  std::vector<int> widths{vi.IndentWidth(), vi.HeaderCellContentsBounds(0).Width() - vi.IndentWidth()};
+  for (int i = 1; i < vi.HeaderViewInfo.Count(); ++i) widths.push_back(vi.HeaderCellContentsBounds(i).Width());
+  EXPECT_EQ(sizes.widths, widths);
+  std::vector<int> heights{vi.HeaderHeight()};
+  for (int i = 0; i < vi.RowCount(); ++i) heights.push_back(vi.RowHeight(i));
+  heights.push_back(vi.FooterBandHeight());
+  EXPECT_EQ(sizes.heights, heights);
+  // and the hourglass was shown during the export only; the widget takes input again
+  EXPECT_TRUE(override_cursor);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(widget_->isEnabled());
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+// The export commands of the lists' popup menu: each asks for a file name with a suggestion made
+// of its list's title and the two dates, and writes its own list (whichever list the menu was
+// opened on) as an XLSX workbook, showing its progress with a way to cancel it.
+#include <QAction>
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+#include "app/main.h"
+#include "export/grid/cxGridExportLink.h"
+#include "platform/grid/widget/cxGridWidget.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/QtStrings.h"
+#include "platform/ui/SaveDialog.h"
+
+namespace halvenk {
+
+namespace {
+
+const char16_t* const kExportFailed = u"Excele Aktarım Başarısız,olası hata\r\n";
+
+}  // namespace
+
+// A modal progress dialog fed by the export's notices. The export runs on this thread, so each
+// notice lets the toolkit paint the dialog and read its Cancel button. Until the dialog is on
+// screen, user input waits, so nothing else of the window acts while the export runs.
+class TExportProgressDialog : public IcxExportProgress {
+ public:
+  TExportProgressDialog(QWidget* AOwner, int ADelay)
+      : FDialog(ToQString(u"Excel'e aktarılıyor…"), ToQString(u"İptal"), 0, 100, AOwner) {
+    FDialog.setObjectName(QStringLiteral("ExportProgress"));
+    FDialog.setWindowTitle(ToQString(ApplicationTitle()));
+    FDialog.setWindowModality(Qt::ApplicationModal);
+    FDialog.setMinimumDuration(ADelay);
+    FDialog.setAutoClose(false);
+    FDialog.setAutoReset(false);
+    FDialog.setValue(0);
+  }
+
+  void OnProgress(TcxGrid&, int APercents, bool& AAbort) override {
+    if (APercents != FDialog.value()) FDialog.setValue(APercents);  // may show the dialog
+    QCoreApplication::processEvents(FDialog.isVisible() ? QEventLoop::AllEvents
+                                                        : QEventLoop::ExcludeUserInputEvents);
+    if (FDialog.wasCanceled()) AAbort = true;
+  }
+
+  QProgressDialog& Dialog() { return FDialog; }
+
+ private:
+  QProgressDialog FDialog;
+};
+
+void TForm1::ExportList(const char16_t* ATitlePart, TcxGridWidget& AGrid) {
+  try {
+    const bool windows = cxIsWindowsPlatform();
+    SaveDialog1->InitialDir = cxExtractFilePath(SaveDialog1->FileName, windows);
+    SaveDialog1->Filter = u"Excel files (*.xls)|*.xlsx";
+    // The suggestion ends in ".xlsx", so the dates in it survive the extension rule.
+    SaveDialog1->FileName = UString(ATitlePart) + cxDateEdit1->Text() + u" vs" + cxDateEdit2->Text() + u").xlsx";
+    if (!SaveDialog1->Execute()) return;  // a cancelled dialog writes nothing
+    TExportProgressDialog progress(this, ExportProgressDelay);
+    try {
+      ExportGridToXLSX(SaveDialog1->FileName, &AGrid.Grid(), true, true, true, u"xlsx", &progress);
+    } catch (const EAbort&) {
+      return;  // cancelled by the clerk: nothing was written, nothing to report
+    }
+  } catch (const Exception& e) {
+    ShowPlainMessage(UString(kExportFailed) + e.Message);
+  }
+}
+
+void TForm1::GSSListesi1Click(QObject*) { ExportList(u"GSS Alınmayan Listesi (", *cxGrid1); }
+void TForm1::FaturaListesi1Click(QObject*) { ExportList(u"Fatura Kesilmiyen Listesi (", *cxGrid2); }
+void TForm1::Rehber1Click(QObject*) { ExportList(u"Rehber Listesi (", *cxGrid3); }
+void TForm1::DoalAfet1Click(QObject*) { ExportList(u"Doğal Afet Listesi (", *cxGrid4); }
+
+void TForm1::ConnectExportCommands() {
+  QObject::connect(GSSListesi1, &QAction::triggered, this, Handler([this] { GSSListesi1Click(GSSListesi1); }));
+  QObject::connect(FaturaListesi1, &QAction::triggered, this,
+                   Handler([this] { FaturaListesi1Click(FaturaListesi1); }));
+  QObject::connect(Rehber1, &QAction::triggered, this, Handler([this] { Rehber1Click(Rehber1); }));
+  QObject::connect(DoalAfet1, &QAction::triggered, this, Handler([this] { DoalAfet1Click(DoalAfet1); }));
+}
+
+}  // namespace halvenk
