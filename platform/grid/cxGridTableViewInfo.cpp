@@ -475,7 +475,9 @@ void TcxGridTableViewInfo::CalculateFilterBox(int top, int& rows_bottom) {
   ITextMeasurer& measurer = TextMeasurer();
   TcxGridFilterBoxViewInfo& box = FilterBoxViewInfo;
   box.Visible = true;
+  // The group-by box's face with the headers' text colour: the filter is to be read, not a hint.
   box.Params = view_.GetViewParams(vsGroupByBox);
+  box.Params.TextColor = view_.GetHeaderParams(nullptr).TextColor;
   box.Text = cxGridFilterText(view_);
   box.ClearButtonText = u"Filtreyi temizle";
   const int height = header_height_ + 4;
