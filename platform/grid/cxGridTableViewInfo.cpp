@@ -453,7 +453,7 @@ UString cxGridFilterText(const TcxGridTableView& view) {
     const std::vector<UString>* values = dc.ColumnFilterValues(column);
     if (!values) continue;
     if (!text.empty()) text += u" ve ";
-    text += column.Caption();
+    text += column.CaptionText();  // as the header shows it
     auto value_text = [](const UString& v) { return v.empty() ? UString(u"(Boş)") : v; };
     if (values->size() == 1) {
       text += u" = " + value_text(values->front());
