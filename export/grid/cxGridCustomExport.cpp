@@ -388,8 +388,13 @@ bool TcxGridCustomExport::IsCurrencyItem(const TcxGridColumn& AItem) const {
 }
 
 Variant TcxGridCustomExport::CheckNativeValue(const TcxCustomEditProperties& AProperties,
-                                              const TcxGridColumn& AItem, const Variant& AValue) const {
+                                              const TcxGridColumn& AItem, Variant AValue) const {
   if (AValue.IsEmptyOrNull()) return Variant::Null();
+  // Texts, the most common values, pass unchanged without a copy.
+  if (AValue.IsStr() && !IsKind(AProperties, TcxEditPropertiesKind::epkCurrencyEdit) &&
+      !IsKind(AProperties, TcxEditPropertiesKind::epkDateEdit) &&
+      !(IsCurrencyProperties(AProperties) && IsCurrencyItem(AItem)))
+    return AValue;
   const bool currency_editor = IsKind(AProperties, TcxEditPropertiesKind::epkCurrencyEdit);
   try {
     if (AValue.VarType() == varFMTBcd)
@@ -402,7 +407,7 @@ Variant TcxGridCustomExport::CheckNativeValue(const TcxCustomEditProperties& APr
   } catch (const EVariantError&) {
     // A value that does not convert is written as it is.
   }
-  return AValue;
+  return AValue;  // moved out
 }
 
 }  // namespace halvenk

@@ -96,7 +96,7 @@ class TcxGridCustomExport {
   bool CanUseNativeFormatProperties(const TcxCustomEditProperties& AProperties) const;
   bool IsCurrencyItem(const TcxGridColumn& AItem) const;
   Variant CheckNativeValue(const TcxCustomEditProperties& AProperties, const TcxGridColumn& AItem,
-                           const Variant& AValue) const;
+                           Variant AValue) const;
   // The dataset field bound to the column, or nullptr.
   const TFieldDef* GetField(const TcxGridColumn& AItem) const;
 

@@ -7,6 +7,7 @@
 // cell, style and size operations on.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -161,14 +162,21 @@ class TcxGridExportProviderAdapter final : public IcxGridExportProviderAdapter {
     AddRangeVert(ABounds.Top, ABounds.Bottom);
   }
   void AddOutlineGroup(int32_t AStart, int32_t AFinish) override;
+  // A pair just added is not added again: the scales keep each position once, and the cells of
+  // a list repeat the same column edges in every row and the same row edges in every cell.
   void AddRangeHorz(int32_t X1, int32_t X2) override {
     FBoundingRect.Left = std::min(FBoundingRect.Left, std::min(X1, X2));
     FBoundingRect.Right = std::max(FBoundingRect.Right, std::max(X1, X2));
+    TPair& recent = FRecentHorz[(uint32_t(X1) * 31u + uint32_t(X2)) % FRecentHorz.size()];
+    if (recent.Value1 == X1 && recent.Value2 == X2 && recent.Used) return;
+    recent = TPair{X1, X2, true};
     FProviderCache->Columns().AddPairs(X1, X2);
   }
   void AddRangeVert(int32_t Y1, int32_t Y2) override {
     FBoundingRect.Top = std::min(FBoundingRect.Top, std::min(Y1, Y2));
     FBoundingRect.Bottom = std::max(FBoundingRect.Bottom, std::max(Y1, Y2));
+    if (FRecentVert.Value1 == Y1 && FRecentVert.Value2 == Y2 && FRecentVert.Used) return;
+    FRecentVert = TPair{Y1, Y2, true};
     FProviderCache->Rows().AddPairs(Y1, Y2);
   }
   void ApplyBestFit() override;
@@ -188,6 +196,12 @@ class TcxGridExportProviderAdapter final : public IcxGridExportProviderAdapter {
  private:
   TcxRect FBoundingRect;  // starts empty at (0, 0): pixel (0, 0) is always inside
   TcxGridExportProviderCache* FProviderCache;
+  struct TPair {
+    int32_t Value1 = 0, Value2 = 0;
+    bool Used = false;
+  };
+  std::array<TPair, 64> FRecentHorz{};
+  TPair FRecentVert;
   // The last vertical lookup: the cells of one row are converted one after another.
   struct TLookup {
     int32_t Value1 = 0, Value2 = -1, First = 0, Last = -1;
