@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <QWidget>
 #include <cstdlib>
 
@@ -55,6 +57,13 @@ void TApplication::Initialize() {
   // calendar's names, the embedded browser's pages and its Accept-Language) follow the default
   // locale. The regional settings above are the desktop's own.
   QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+  // The toolkit's own texts (an edit's menu, the file dialog) in Turkish, where installed.
+  auto* translator = new QTranslator(this);
+  if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    installTranslator(translator);
+  else
+    delete translator;
   TQtTextMeasurer::Install();
   TQtTimerService::Install();
   TQtCursorService::Install();
