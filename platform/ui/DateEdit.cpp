@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -15,6 +17,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
@@ -258,8 +261,7 @@ void TcxDateEdit::keyPressEvent(QKeyEvent* AEvent) {
   }
   if (key == Qt::Key_Return || key == Qt::Key_Enter) Tidy();
   if (AEvent->matches(QKeySequence::Paste)) {
-    SelectWholeDateAtStart();
-    insert(QGuiApplication::clipboard()->text().trimmed());
+    PasteClipboard();
     AEvent->accept();
     return;
   }
@@ -267,6 +269,24 @@ void TcxDateEdit::keyPressEvent(QKeyEvent* AEvent) {
   if (!typed.isEmpty() && typed.at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
     SelectWholeDateAtStart();
   QLineEdit::keyPressEvent(AEvent);
+}
+
+void TcxDateEdit::PasteClipboard() {
+  SelectWholeDateAtStart();
+  insert(QGuiApplication::clipboard()->text().trimmed());
+}
+
+void TcxDateEdit::contextMenuEvent(QContextMenuEvent* AEvent) {
+  // The edit menu's paste follows the same rule as Ctrl+V. The toolkit names its entries only
+  // by their text, which ends in the shortcut after a tab.
+  std::unique_ptr<QMenu> menu(createStandardContextMenu());
+  const QString paste_keys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+  for (QAction* action : menu->actions()) {
+    if (!action->text().endsWith(QLatin1Char('\t') + paste_keys)) continue;
+    QObject::disconnect(action, &QAction::triggered, this, nullptr);
+    QObject::connect(action, &QAction::triggered, this, [this] { PasteClipboard(); });
+  }
+  menu->exec(AEvent->globalPos());
 }
 
 void TcxDateEdit::wheelEvent(QWheelEvent* AEvent) {

@@ -55,6 +55,7 @@ class TcxDateEdit : public QLineEdit {
   void focusInEvent(QFocusEvent* AEvent) override;
   void focusOutEvent(QFocusEvent* AEvent) override;
   void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
+  void contextMenuEvent(QContextMenuEvent* AEvent) override;
 
  private:
   // Writes a date the editor reads in its tidy form (leaving the field, Enter).
@@ -69,6 +70,8 @@ class TcxDateEdit : public QLineEdit {
   // A typed character or a paste replaces a whole date when nothing is selected and the cursor
   // is at its start: the clerk is typing a new date over the old one.
   void SelectWholeDateAtStart();
+  // The clipboard's text, trimmed, typed in as by the keyboard (Ctrl+V and the edit menu).
+  void PasteClipboard();
 
   UString display_format_ = u"dd.mm.yyyy";
   QFrame* popup_ = nullptr;

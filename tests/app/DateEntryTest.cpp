@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFrame>
+#include <QMenu>
+#include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -251,6 +254,24 @@ TEST_F(DateEntryTest, shouldOpenATurkishCalendarWithTheButtonAltDownAndF4) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_FALSE(edit_->DroppedDown());
   EXPECT_EQ(edit_->Text(), u"14.02.2023");
+}
+
+TEST_F(DateEntryTest, shouldPasteFromTheEditMenuAsWithCtrlV) {
+  Enter(TEntry::PasteAtStart);
+  QGuiApplication::clipboard()->setText(QStringLiteral(" 01.02.2023\n"));
+  QTimer::singleShot(0, [] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->text().endsWith(QStringLiteral("Ctrl+V"))) paste = action;
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit_->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(edit_, &event);
+  EXPECT_EQ(edit_->Text(), u"01.02.2023");
 }
 
 TEST_F(DateEntryTest, shouldLeaveTheStartDateSelectedAfterSignIn) {
