@@ -2,11 +2,15 @@
 // search button to the lists' run routines; the run routines themselves.
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "app/Publisher.h"
 #include "app/main.h"
 #include "data/datamodul.h"
 #include "platform/db/Query.h"
 #include "platform/grid/cxGridTableView.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavBar.h"
 #include "platform/ui/PageControl.h"
@@ -120,6 +124,14 @@ void TForm1::ResolveDataModule() {
 
 void TForm1::RunDatedList(TOraQuery& query, TcxGridDBTableView& view) {
   ResolveDataModule();
+  // A field that is not a date (an empty one too, whose bare time the conversion would take as
+  // 30.12.1899) fails the run as the conversion fails it: the list is closed and the message
+  // names the text with its time.
+  for (const auto& [edit, time] : {std::pair{cxDateEdit1, u" 00:00:00"}, std::pair{cxDateEdit2, u" 23:59:59"}}) {
+    if (edit->IsDate()) continue;
+    query.Close();
+    throw EConvertError(Format(u"'%s' is not a valid date and time", {edit->Text() + time}));
+  }
   RunDatedQuery(query, cxDateEdit1->Text(), cxDateEdit2->Text());
   view.ApplyBestFit();
 }

@@ -57,7 +57,7 @@ void TForm1::CreatePopupMenu() {
 
   N1 = PopupMenu1->addSeparator();
   N1->setObjectName(QStringLiteral("N1"));
-  N1->setText(QStringLiteral("-"));
+  // A plain line: a separator with a caption is drawn as a captioned section.
   N1->setEnabled(false);
 
   // The export entries (ExportCommands.cpp).

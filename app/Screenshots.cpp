@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -23,6 +24,11 @@
 
 #include "app/Program.h"
 #include "app/main.h"
+#include "platform/grid/cxGridColumn.h"
+#include "platform/grid/cxGridDataController.h"
+#include "platform/grid/cxGridTableView.h"
+#include "platform/grid/widget/cxGridFilterPopup.h"
+#include "platform/grid/widget/cxGridWidget.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
@@ -128,6 +134,20 @@ void Drive(const QString& folder, TDateTime from, TDateTime to, int& result) {
 
   Form1->cxDateEdit1->SetDate(from);
   Form1->cxDateEdit2->SetDate(to);
+  // The announcements first: the window must stay maximised (its native window is not made
+  // anew for the embedded browser).
+  if (auto* announcements = Form1->findChild<QAbstractButton*>(QStringLiteral("bar_duyuru"))) {
+    ClickMiddle(announcements);
+    Wait(1500);
+    const QRect after = Form1->frameGeometry();
+    const bool maximised = Form1->isMaximized();
+    std::printf("after Duyurular: window %dx%d (outer), %s\n", after.width(), after.height(),
+                maximised ? "maximised" : "NOT maximised");
+    if (!maximised) {
+      std::fprintf(stderr, "halvenk-screenshots: the window left its maximised state\n");
+      return;
+    }
+  }
   struct Step {
     const char* link;
     const char* file;
@@ -143,6 +163,30 @@ void Drive(const QString& folder, TDateTime from, TDateTime to, int& result) {
     if (!Shoot(folder, step.file)) return;
   }
   if (!ShootRotatedLabels(folder, "6-rotated-labels.png")) return;
+
+  // The GSS list with a filter on "Protokol Açan", searched again: the filter box says so.
+  ClickMiddle(Form1->findChild<QAbstractButton*>(QStringLiteral("dxNavBar1Item4")));
+  Wait(300);
+  TcxGridTableView& gss = *Form1->cxGrid1DBTableView1;
+  const std::vector<UString> users = gss.DataController().GetFilterValueList(*Form1->cxGrid1DBTableView1KULLANICI_ACAN);
+  if (!users.empty())
+    gss.DataController().SetColumnFilter(*Form1->cxGrid1DBTableView1KULLANICI_ACAN, {users.back()});
+  ClickMiddle(Form1->btn_ara);
+  Wait(600);
+  if (!Shoot(folder, "7-filter-box.png")) return;
+  // The filter drop-down of the right-most column opens inside the screen.
+  Form1->cxGrid1->ShowFilterPopup(*Form1->cxGrid1DBTableView1KULLANICI_DEGISTIREN);
+  Wait(400);
+  if (!Shoot(folder, "8-filter-drop-down.png")) return;
+  if (Form1->cxGrid1->FilterPopup()) Form1->cxGrid1->FilterPopup()->Cancel();
+  gss.DataController().ClearFilter();
+  // The start date's calendar, opened with F4.
+  Form1->cxDateEdit1->setFocus(Qt::TabFocusReason);
+  QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+  QApplication::sendEvent(Form1->cxDateEdit1, &f4);
+  Wait(400);
+  if (!Shoot(folder, "9-calendar.png")) return;
+  Form1->cxDateEdit1->CloseUp();
   result = 0;
 }
 

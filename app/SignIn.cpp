@@ -96,6 +96,8 @@ void TForm1::m_login() {
     cxPageControl1->setEnabled(true);
     cxGroupBox1->hide();
     dxNavBar1->setEnabled(true);
+    // The clerk goes on with the start date: the whole date is selected, typing replaces it.
+    cxDateEdit1->setFocus(Qt::OtherFocusReason);
   } catch (const Exception& e) {
     ShowPlainMessage(SignInFailureText(e));
   }

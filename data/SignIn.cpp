@@ -1,8 +1,44 @@
 #include "data/SignIn.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "platform/db/DBError.h"
+#include "platform/db/Query.h"
 #include "platform/db/Session.h"
 
 namespace halvenk {
+
+namespace {
+
+// The tables the four lists read.
+constexpr const char16_t* kHospitalTables[] = {u"KURUM",    u"PROTOKOL", u"KIMLIK",    u"ISLEMYAP",
+                                               u"DRADI",    u"BOLUM",    u"ISLEMTIPI", u"MALZEME",
+                                               u"VEZNEKASA", u"VEZNEADI", u"REHBER"};
+
+// An SQLite file that holds no hospital database (an empty file is a valid empty database)
+// would sign in and fail only at the first list: its tables are looked at now, read-only.
+void CheckHospitalTables(TOraSession& session) {
+  if (session.Dialect() != TSqlDialect::sdSQLite) return;
+  TOraQuery probe;
+  probe.Name = u"SchemaProbe";
+  probe.SetSession(&session);
+  probe.SetSQL({u"select upper(name) from sqlite_master where type in ('table', 'view')"});
+  probe.Open();
+  std::vector<UString> present;
+  for (int r = 0; r < probe.RecordCount(); ++r) present.emplace_back(probe.TextValue(r, 0));
+  probe.Close();
+  UString missing;
+  for (const char16_t* table : kHospitalTables) {
+    if (std::find(present.begin(), present.end(), UStringView(table)) != present.end()) continue;
+    if (!missing.empty()) missing += u", ";
+    missing += table;
+  }
+  if (!missing.empty())
+    throw EDatabaseError(u"Bu dosya hastane veritabanı değil; eksik tablolar: " + missing);
+}
+
+}  // namespace
 
 void SignIn(TOraSession& session, UStringView server, UStringView username, UStringView password) {
   session.SetServer(server);
@@ -12,6 +48,12 @@ void SignIn(TOraSession& session, UStringView server, UStringView username, UStr
   // must not be kept because the typed values are the same.
   session.Close();
   session.Open();
+  try {
+    CheckHospitalTables(session);
+  } catch (...) {
+    session.Close();
+    throw;
+  }
 }
 
 UString SignInFailureText(const Exception& error) { return kSignInFailureLead + error.Message; }

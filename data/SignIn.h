@@ -14,8 +14,10 @@ class TOraSession;
 inline constexpr char16_t kSignInFailureLead[] = u"Hatalı Giriş Problemi, Olası Neden \r";
 
 // Sets Server, Username and Password, in this order, then opens the session on a new
-// connection (also when it was open with the same values). Nothing is validated first; the client's refusal (EDatabaseError) reaches the caller, and the session
-// keeps the three values.
+// connection (also when it was open with the same values). Nothing is validated first; the
+// client's refusal (EDatabaseError) reaches the caller, and the session keeps the three values.
+// An SQLite database that lacks a table of the lists (an empty file, another program's
+// database) is refused the same way once opened, and the session is closed.
 void SignIn(TOraSession& session, UStringView server, UStringView username, UStringView password);
 
 // The text the failed sign-in shows: the lead text followed directly by the error's message.

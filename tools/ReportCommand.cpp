@@ -19,7 +19,8 @@ const char kReportUsage[] =
 
 TReportArguments ParseReportArguments(const std::vector<std::string>& arguments) {
   TReportArguments result;
-  result.From = result.To = FormatDateTime(u"dd.mm.yyyy", Date());
+  // Today in the regional short date, which is what the conversion of the run reads back.
+  result.From = result.To = DateToStr(Date());
   bool server = false, user = false, list = false;
   std::vector<std::string> seen;
   for (size_t i = 0; i < arguments.size(); ++i) {

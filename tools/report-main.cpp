@@ -15,6 +15,7 @@
 
 #include "platform/db/ServerRoute.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/RegionalSettings.h"
 #include "tools/ReportCommand.h"
 #include "tools/ReportExport.h"
 
@@ -104,7 +105,8 @@ std::string ReadPassword() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");  // the regional settings come from the environment
+  std::setlocale(LC_ALL, "");
+  halvenk::InstallRegionalSettings();  // the regional settings come from the environment
   std::vector<std::string> arguments(argv + 1, argv + argc);
   halvenk::TReportArguments parsed;
   try {

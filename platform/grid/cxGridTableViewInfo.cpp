@@ -118,6 +118,7 @@ void TcxGridTableViewInfo::Calculate() {
                                     band_top + height};
     rows_bottom = band_top;
   }
+  CalculateFilterBox(top, rows_bottom);
   RowsAreaBounds = TcxRect{0, top, Bounds.Right, std::max(top, rows_bottom)};
 
   // Group rows above each row, for the contents coordinates of a grouped view.
@@ -444,6 +445,54 @@ void TcxGridTableViewInfo::CalculateFooter() {
   }
 }
 
+UString cxGridFilterText(const TcxGridTableView& view) {
+  const TcxGridDataController& dc = view.DataController();
+  UString text;
+  for (int i = 0; i < view.ColumnCount(); ++i) {
+    const TcxGridColumn& column = *view.Columns(i);
+    const std::vector<UString>* values = dc.ColumnFilterValues(column);
+    if (!values) continue;
+    if (!text.empty()) text += u" ve ";
+    text += column.CaptionText();  // as the header shows it
+    auto value_text = [](const UString& v) { return v.empty() ? UString(u"(Boş)") : v; };
+    if (values->size() == 1) {
+      text += u" = " + value_text(values->front());
+      continue;
+    }
+    text += u" içinde (";
+    for (size_t k = 0; k < values->size(); ++k) {
+      if (k > 0) text += u", ";
+      text += value_text((*values)[k]);
+    }
+    text += u")";
+  }
+  return text;
+}
+
+void TcxGridTableViewInfo::CalculateFilterBox(int top, int& rows_bottom) {
+  FilterBoxViewInfo = TcxGridFilterBoxViewInfo{};
+  if (!view_.DataController().IsFiltered()) return;
+  ITextMeasurer& measurer = TextMeasurer();
+  TcxGridFilterBoxViewInfo& box = FilterBoxViewInfo;
+  box.Visible = true;
+  // The group-by box's face with the headers' text colour: the filter is to be read, not a hint.
+  box.Params = view_.GetViewParams(vsGroupByBox);
+  box.Params.TextColor = view_.GetHeaderParams(nullptr).TextColor;
+  box.Text = cxGridFilterText(view_);
+  box.ClearButtonText = u"Filtreyi temizle";
+  const int height = header_height_ + 4;
+  const int band_top = std::max(top, rows_bottom - height);
+  box.Bounds = TcxRect{0, band_top, Bounds.Right, band_top + height};
+  rows_bottom = band_top;
+  const int button_width = measurer.TextWidth(box.Params.Font, box.ClearButtonText) + 4 * cxGridCellTextOffset;
+  const int button_right = box.Bounds.Right - 2;
+  box.ClearButtonBounds = TcxRect{std::max(box.Bounds.Left + 2, button_right - button_width),
+                                  box.Bounds.Top + 2, button_right, box.Bounds.Bottom - 2};
+  box.TextBounds = TextRectOf(TcxRect{box.Bounds.Left, box.Bounds.Top,
+                                      std::max(box.Bounds.Left, box.ClearButtonBounds.Left - 2),
+                                      box.Bounds.Bottom});
+}
+
 TcxGridHitTest TcxGridTableViewInfo::GetHitTest(TcxPoint p) const {
   TcxGridHitTest hit;
   if (!Bounds.Contains(p)) return hit;
@@ -473,6 +522,11 @@ TcxGridHitTest TcxGridTableViewInfo::GetHitTest(TcxPoint p) const {
         hit.Kind = TcxGridHitTestKind::htColumnHeader;
       break;
     }
+    return hit;
+  }
+  if (FilterBoxViewInfo.Visible && FilterBoxViewInfo.Bounds.Contains(p)) {
+    hit.Kind = FilterBoxViewInfo.ClearButtonBounds.Contains(p) ? TcxGridHitTestKind::htFilterBoxClearButton
+                                                               : TcxGridHitTestKind::htFilterBox;
     return hit;
   }
   if (FooterViewInfo.Visible && p.Y >= FooterViewInfo.Bounds.Top && p.Y < FooterViewInfo.Bounds.Bottom) {

@@ -152,6 +152,22 @@ struct TcxGridFooterViewInfo {
   std::vector<TcxGridFooterCellViewInfo> Items;
 };
 
+// The filter box: while a column filter is active, a band between the rows area and the footer
+// that says the filter in words and offers a button that clears it.
+struct TcxGridFilterBoxViewInfo {
+  bool Visible = false;
+  TcxRect Bounds;             // the whole width of the view
+  TcxRect TextBounds;
+  UString Text;               // "Protokol Açan = ayse ve Bölüm içinde (A, B)"
+  TcxRect ClearButtonBounds;
+  UString ClearButtonText;    // "Filtreyi temizle"
+  TcxViewParams Params;
+};
+
+// The words of the active filter: per filtered column its caption and "= value" for one value
+// or "içinde (v1, v2)" for several, joined by " ve "; empty cells are named "(Boş)".
+UString cxGridFilterText(const TcxGridTableView& view);
+
 enum class TcxGridHitTestKind : uint8_t {
   htNone,
   htGroupByBox,
@@ -168,6 +184,8 @@ enum class TcxGridHitTestKind : uint8_t {
   htRowsArea,             // the rows area below the last row
   htFooter,
   htFooterCell,
+  htFilterBox,
+  htFilterBoxClearButton,
 };
 
 struct TcxGridHitTest {
@@ -190,6 +208,7 @@ class TcxGridTableViewInfo {
   TcxGridHeaderViewInfo HeaderViewInfo;
   TcxGridIndicatorViewInfo IndicatorViewInfo;
   TcxGridFooterViewInfo FooterViewInfo;
+  TcxGridFilterBoxViewInfo FilterBoxViewInfo;
   // The rows area between the header panel and the footer.
   TcxRect RowsAreaBounds;
   // The visible rows, from the top row down to the last one that reaches into the rows area.
@@ -256,6 +275,8 @@ class TcxGridTableViewInfo {
   void CalculateGroupByBox(int& top);
   void CalculateHeader(int& top);
   void CalculateFooter();
+  // Takes the filter box's band from the bottom of the rows area (above the footer).
+  void CalculateFilterBox(int top, int& rows_bottom);
   void CalculateRows();
   void CalculateCellMerging();
   int CountFooterLines() const;

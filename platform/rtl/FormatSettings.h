@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <clocale>
 
 #include "platform/rtl/Strings.h"
 
@@ -39,12 +38,12 @@ struct TFormatSettings {
   static TFormatSettings Turkish();
   // Culture-neutral settings: "." decimal, "," thousands, mm/dd/yyyy, English names.
   static TFormatSettings Invariant();
-  // Read from the process locale (LC_TIME, LC_NUMERIC, LC_MONETARY); the C/POSIX locale gives
-  // the Turkish settings.
-  static TFormatSettings FromProcessLocale();
 };
 
-// The settings in use by the program; read from the process locale on first use.
+// The settings in use by the program. A program with the window toolkit reads them from the
+// locale data of the process locale at start-up and installs them here; until then, and in a
+// program that installs none, the Turkish settings hold. The C library's locale tables are not
+// read: their Turkish date is written %d-%m-%Y, which no editor of this program produces.
 const TFormatSettings& FormatSettings();
 // Replaces the settings in use (start-up and tests).
 void SetFormatSettings(const TFormatSettings& settings);

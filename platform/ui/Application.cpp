@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QWidget>
 #include <cstdlib>
 
@@ -12,6 +15,7 @@
 #include "platform/ui/QtTextMeasurer.h"
 #include "platform/ui/QtCursorService.h"
 #include "platform/ui/QtTimerService.h"
+#include "platform/ui/RegionalSettings.h"
 
 namespace halvenk {
 
@@ -48,6 +52,18 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
+  InstallRegionalSettings();
+  // The window speaks Turkish whatever the desktop's language: the toolkit's own texts (the
+  // calendar's names, the embedded browser's pages and its Accept-Language) follow the default
+  // locale. The regional settings above are the desktop's own.
+  QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+  // The toolkit's own texts (an edit's menu, the file dialog) in Turkish, where installed.
+  auto* translator = new QTranslator(this);
+  if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    installTranslator(translator);
+  else
+    delete translator;
   TQtTextMeasurer::Install();
   TQtTimerService::Install();
   TQtCursorService::Install();

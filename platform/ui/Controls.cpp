@@ -8,6 +8,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/rtl/DateTime.h"
@@ -148,23 +149,15 @@ QString ToQtDateFormat(UStringView format) {
   return out;
 }
 
-TcxDateEdit::TcxDateEdit(QWidget* parent) : QDateEdit(parent) {
-  setCalendarPopup(true);
-  SetDate(halvenk::Date());
-}
-
-void TcxDateEdit::SetDisplayFormat(UStringView format) { setDisplayFormat(ToQtDateFormat(format)); }
-
-UString TcxDateEdit::Text() const { return FromQString(text()); }
-
-TDateTime TcxDateEdit::Date() const {
-  QDate d = date();
-  return EncodeDate(d.year(), d.month(), d.day());
-}
-
-void TcxDateEdit::SetDate(TDateTime value) {
-  TDateParts parts = DecodeDate(value);
-  setDate(QDate(parts.Year, parts.Month, parts.Day));
+QPoint PopupPlacement(const QRect& AAnchor, const QSize& ASize, const QRect& AScreen) {
+  int y = AAnchor.bottom() + 1;
+  if (y + ASize.height() > AScreen.bottom() + 1 && AAnchor.top() - ASize.height() >= AScreen.top())
+    y = AAnchor.top() - ASize.height();
+  y = std::max(AScreen.top(), std::min(y, AScreen.bottom() + 1 - ASize.height()));
+  int x = AAnchor.left();
+  x = std::min(x, AScreen.right() + 1 - ASize.width());
+  x = std::max(x, AScreen.left());
+  return QPoint(x, y);
 }
 
 namespace {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPixmap>
@@ -18,6 +17,7 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/DateEdit.h"
 
 namespace halvenk {
 
@@ -84,21 +84,13 @@ class TcxImage : public QWidget {
   QPixmap picture_;
 };
 
-// A date editor with a drop-down calendar. It starts on the current date of the system
-// services; its text is the date in its display format.
-class TcxDateEdit : public QDateEdit {
- public:
-  explicit TcxDateEdit(QWidget* parent = nullptr);
-  // The runtime's date letters: d dd (day), m mm (month), yy yyyy (year), other characters
-  // literal ("dd.mm.yyyy").
-  void SetDisplayFormat(UStringView format);
-  UString Text() const;
-  TDateTime Date() const;
-  void SetDate(TDateTime value);
-};
-
 // The runtime's date letters turned into the toolkit's ("dd.mm.yyyy" -> "dd.MM.yyyy").
 QString ToQtDateFormat(UStringView format);
+
+// Where a drop-down of `ASize` opens for a control at `AAnchor` (global coordinates) so that it
+// lies inside `AScreen`: below the control, flipped above it when there is no room below, and
+// shifted left or right to stay within the screen's edges.
+QPoint PopupPlacement(const QRect& AAnchor, const QSize& ASize, const QRect& AScreen);
 
 // An edit whose typed characters are reported before the edit acts on them. The handler may
 // change the character (the edit then takes the new one) or set it to 0 to drop it. Enter is

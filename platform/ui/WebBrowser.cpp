@@ -1,5 +1,6 @@
 #include "platform/ui/WebBrowser.h"
 
+#include <QLocale>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -9,6 +10,8 @@
 #include "platform/ui/Skin.h"
 
 #ifdef HALVENK_HAVE_WEBENGINE
+#include <QQuickWidget>
+#include <QWebEngineProfile>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #endif
@@ -50,6 +53,16 @@ TWebBrowser::TWebBrowser(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   setAutoFillBackground(true);
+#ifdef HALVENK_HAVE_WEBENGINE
+  // The engine's view draws through a scene-graph widget, which needs a top-level window of the
+  // kind that composes such widgets. Added to a window already on screen, it makes the window
+  // anew (which drops its maximised state); a hidden one from the start gives the window that
+  // kind when it is first made. The engine itself still starts with the first navigation.
+  auto* surface = new QQuickWidget(this);
+  surface->setObjectName(QStringLiteral("WebSurface"));
+  surface->setAttribute(Qt::WA_DontShowOnScreen);
+  surface->hide();
+#endif
 }
 
 TWebBrowser::~TWebBrowser() = default;
@@ -70,6 +83,8 @@ void TWebBrowser::Navigate(UStringView address) {
     auto* view = new QWebEngineView(this);
     view->setObjectName(QStringLiteral("WebView"));
     page_ = new TSilentPage(view, silent_);
+    // Sites are asked for their pages in the window's language.
+    page_->profile()->setHttpAcceptLanguage(QLocale().bcp47Name() + QStringLiteral(",tr"));
     view->setPage(page_);
     layout()->addWidget(view);
     view_ = view;

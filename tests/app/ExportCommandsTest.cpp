@@ -2,6 +2,8 @@
 // and confirmed (or cancelled) by the test while it is on screen.
 #include <gtest/gtest.h>
 
+#include <charconv>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -29,6 +31,14 @@
 
 namespace halvenk {
 namespace {
+
+// A number written with "." whatever the process locale (the window's tests also run under
+// tr_TR.UTF-8, where the C library reads "," as the decimal separator).
+double ParseNumber(const std::string& text) {
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
 
 namespace fs = std::filesystem;
 
@@ -285,7 +295,7 @@ TEST_F(ExportCommandsTest, shouldWriteTheSameWorkbookFromTheWindowAndFromHalvenk
         const bool number = IsNumericField(view.VisibleColumns(col)->DataBinding().Field()->DataType);
         if (number) {
           std::replace(value.begin(), value.end(), ',', '.');
-          const double d = std::stod(value);
+          const double d = ParseNumber(value);
           char buf[64];
           std::snprintf(buf, sizeof buf, d == double(int64_t(d)) ? "%.0f" : "%.17g", d);
           expected.push_back("cell " + CellName(col, int(r) + 1) + " n " + (d == double(int64_t(d)) ? buf : value));
@@ -297,7 +307,7 @@ TEST_F(ExportCommandsTest, shouldWriteTheSameWorkbookFromTheWindowAndFromHalvenk
       const double chars = [&] {
         for (const std::string& line : test::Lines(back.output))
           if (line.rfind("col " + std::to_string(col + 1) + ":", 0) == 0)
-            return std::stod(line.substr(line.find("width=") + 6));
+            return ParseNumber(line.substr(line.find("width=") + 6));
         return -1.0;
       }();
       EXPECT_EQ(int((256 * chars + int(128 / 7)) / 256 * 7), vi.HeaderCellContentsBounds(col).Width()) << field;

@@ -63,7 +63,7 @@ TEST_F(RowCommandsTest, shouldOfferTheMenuEntriesInOrder) {
        {{"DosyaKopyala1", "Kopyala + Dosya"}, {"KopyalaProtokol1", "Kopyala + Protokol"}}},
       {"FaturaKesilmiyen1", "Fatura Kesilmiyen", false, true,
        {{"KopyalaDosya1", "Kopyala + Dosya"}, {"KopyalaProtokol2", "Kopyala + Protokol"}}},
-      {"N1", "-", true, false, {}},
+      {"N1", "", true, false, {}},  // a plain line, no caption drawn on it
       {"ExportExcelaktar1", "Export / Excel Aktar", false, true,
        {{"GSSListesi1", "GSS Listesi"}, {"FaturaListesi1", "Fatura Listesi"},
         {"Rehber1", "Rehber"}, {"DoalAfet1", "Doğal Afet"}}},

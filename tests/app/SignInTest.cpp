@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSettings>
@@ -128,6 +129,28 @@ TEST_F(SignInTest, shouldShowTheClientsRefusalAndStaySignedOut) {
   EXPECT_TRUE(form_->Panel1->isEnabled());
   EXPECT_TRUE(form_->cxPageControl1->isEnabled());
   EXPECT_TRUE(form_->dxNavBar1->isEnabled());
+}
+
+TEST_F(SignInTest, shouldRefuseAFileWithoutTheHospitalsTablesAtSignIn) {
+  // An empty file is a valid empty SQLite database: without the check the lists would fail
+  // only when first run ("no such table: PROTOKOL").
+  const std::string empty = dir_.filePath("bos.db").toStdString();
+  {
+    QFile f(QString::fromStdString(empty));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  WriteSettings(QString::fromStdString(empty), QString("hastane"));
+  CreateWindow();
+  form_->show();
+  QTest::mouseClick(form_->btnloginbuton, Qt::LeftButton);
+  ASSERT_EQ(dialogs_.Shown.size(), 1u);
+  EXPECT_EQ(dialogs_.Shown[0].Text,
+            U("Hatalı Giriş Problemi, Olası Neden \rBu dosya hastane veritabanı değil; eksik tablolar: "
+              "KURUM, PROTOKOL, KIMLIK, ISLEMYAP, DRADI, BOLUM, ISLEMTIPI, MALZEME, VEZNEKASA, VEZNEADI, REHBER"));
+  EXPECT_FALSE(dm_->OraSession1.Connected());
+  EXPECT_TRUE(form_->cxGroupBox1->isVisible());
+  EXPECT_FALSE(form_->dxNavBar1->isEnabled());
+  EXPECT_EQ(QFileInfo(QString::fromStdString(empty)).size(), 0);  // opened read-only
 }
 
 TEST_F(SignInTest, shouldSignInWithEnterInThePasswordFieldOnly) {

@@ -367,5 +367,48 @@ TEST_F(GridLayout, shouldMergeEqualNeighbouringCellsOfAMergingColumn) {
   EXPECT_EQ(vi.Rows[1].Cells[1].Bounds.Height(), 22);  // other columns do not merge
 }
 
+TEST_F(GridLayout, shouldSayAnActiveFilterInABoxBetweenTheRowsAndTheFooter) {
+  auto ds = MakeStaff({"Doktor|Ali|1|205", "Hemşire|Ayşe|2|118", "-|Cem|3|207", "Doktor|Can|1|209"});
+  ds->Open();
+  TDataSource source(ds.get());
+  TTestGrid t(source);
+  TcxGridTableView& view = *t.view;
+  view.OptionsView().Footer = true;
+  const TcxGridTableViewInfo& vi = view.ViewInfo();
+  const int rows_bottom = vi.RowsAreaBounds.Bottom;
+  EXPECT_FALSE(vi.FilterBoxViewInfo.Visible);
+
+  TcxGridDataController& dc = view.DataController();
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, std::vector<UString>>> filters;
+    const char16_t* text;
+  } cases[] = {
+      {"one value", {{"AD", {u"Ali"}}}, u"AD = Ali"},
+      {"several values, empty cells named", {{"TUR", {u"", u"Doktor"}}}, u"TUR içinde ((Boş), Doktor)"},
+      {"two columns", {{"TUR", {u"Doktor"}}, {"KAT", {u"1"}}}, u"TUR = Doktor ve KAT = 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dc.ClearFilter();
+    for (const auto& [field, values] : c.filters) dc.SetColumnFilter(*t.Column(field), values);
+    ASSERT_TRUE(vi.FilterBoxViewInfo.Visible);
+    EXPECT_EQ(vi.FilterBoxViewInfo.Text, c.text);
+    // The box takes its band from the rows area, right above the footer.
+    EXPECT_EQ(vi.FilterBoxViewInfo.Bounds.Bottom, vi.FooterViewInfo.Bounds.Top);
+    EXPECT_EQ(vi.RowsAreaBounds.Bottom, vi.FilterBoxViewInfo.Bounds.Top);
+    EXPECT_EQ(vi.RowsAreaBounds.Bottom, rows_bottom - vi.FilterBoxViewInfo.Bounds.Height());
+    const TcxRect& button = vi.FilterBoxViewInfo.ClearButtonBounds;
+    EXPECT_EQ(vi.GetHitTest(TcxPoint{(button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2}).Kind,
+              TcxGridHitTestKind::htFilterBoxClearButton);
+    EXPECT_EQ(vi.GetHitTest(TcxPoint{vi.FilterBoxViewInfo.TextBounds.Left + 2, button.Top + 2}).Kind,
+              TcxGridHitTestKind::htFilterBox);
+    EXPECT_LE(vi.FilterBoxViewInfo.TextBounds.Right, button.Left);
+  }
+  dc.ClearFilter();
+  EXPECT_FALSE(vi.FilterBoxViewInfo.Visible);
+  EXPECT_EQ(vi.RowsAreaBounds.Bottom, rows_bottom);
+}
+
 }  // namespace
 }  // namespace halvenk

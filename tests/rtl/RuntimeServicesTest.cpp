@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
 #include <unistd.h>
 
 #include <cstdio>
@@ -89,8 +92,12 @@ TEST(ManualTimers, shouldFireOnlyWhenTheIntervalHasPassed) {
   EXPECT_EQ(timers.ActiveTimers(), 0u);
 }
 
-TEST(FormatSettings, shouldUseTheTurkishSettingsForTheCLocale) {
-  TFormatSettings fs = TFormatSettings::FromProcessLocale();  // tests run in the C locale
+TEST(FormatSettings, shouldUseTheTurkishSettingsUntilAProgramInstallsOthers) {
+  // Whatever the C library's locale: its Turkish tables would write dates %d-%m-%Y.
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  std::setlocale(LC_ALL, "tr_TR.UTF-8");
+  const TFormatSettings& fs = FormatSettings();
+  std::setlocale(LC_ALL, saved.c_str());
   EXPECT_EQ(fs.ShortDateFormat, u"dd.mm.yyyy");
   EXPECT_EQ(fs.DateSeparator, u'.');
   EXPECT_EQ(fs.TimeSeparator, u':');

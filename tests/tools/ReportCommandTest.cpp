@@ -118,10 +118,10 @@ class ReportProgramTest : public testing::Test {
  protected:
   void SetUp() override { test::WriteHastaneFixture(path_); }
 
-  int RunProgram(const std::string& args, const char* password = "gizli") {
+  int RunProgram(const std::string& args, const char* password = "gizli", const char* locale = "C.UTF-8") {
     std::string env = password ? std::string("HALVENK_PASSWORD='") + password + "' " : "";
     // setsid: a session without a controlling terminal, so no password prompt can wait.
-    std::string command = "LC_ALL=C.UTF-8 " + env + "setsid -w " HALVENK_BINARY_DIR "/bin/halvenk-report " + args +
+    std::string command = std::string("LC_ALL=") + locale + " " + env + "setsid -w " HALVENK_BINARY_DIR "/bin/halvenk-report " + args +
                           " >" + dir_.File("out") + " 2>" + dir_.File("err") + " </dev/null";
     int status = std::system(command.c_str());
     out_ = Read("out");
@@ -161,9 +161,12 @@ TEST_F(ReportProgramTest, shouldShowTheSignInMessageForARefusedSignIn) {
 TEST_F(ReportProgramTest, shouldShowTheErrorHandlersTextForAFailedRun) {
   EXPECT_EQ(RunProgram("--server " + path_ + " --user hastane --list gss --from 01/02/2023 --to 10/02/2023"), 1);
   EXPECT_EQ(err_, "'01/02/2023 00:00:00' is not a valid date and time.\n");
+  // A directory table without its columns: the sign-in finds the table, the run fails.
   test::TTestDatabase(path_).Exec("DROP TABLE REHBER");
+  test::TTestDatabase(path_).Exec("CREATE TABLE REHBER (X INTEGER)");
   EXPECT_EQ(RunProgram("--server " + path_ + " --user hastane --list rehber"), 1);
-  EXPECT_EQ(err_, "no such table: REHBER.\n");
+  EXPECT_THAT(err_, testing::StartsWith("no such column: "));
+  EXPECT_THAT(err_, testing::EndsWith(".\n"));
 }
 
 TEST_F(ReportProgramTest, shouldTakeNoPasswordFromTheCommandLineAndRunWithoutATerminal) {
@@ -247,6 +250,19 @@ TEST(ReportTerminalTest, shouldRestoreEchoWhenASignalEndsThePasswordPrompt) {
     ASSERT_EQ(::tcgetattr(master, &mode), 0);
     EXPECT_TRUE(mode.c_lflag & ECHO);
     ::close(master);
+  }
+}
+
+TEST_F(ReportProgramTest, shouldRunUnderATurkishOrAnotherDesktopLocale) {
+  // The regional settings come from the locale's CLDR data: under tr_TR the dates are
+  // day.month.year with "." (the C library's Turkish tables would say %d-%m-%Y).
+  const std::string afet = "--server " + path_ + " --user hastane --list afet";
+  ASSERT_EQ(RunProgram(afet + " --from 01.02.2023 --to 10.02.2023", "gizli", "tr_TR.UTF-8"), 0) << err_;
+  EXPECT_THAT(out_, testing::HasSubstr("\n10.02.2023\t5002\t"));
+  // The default dates (today) are written as the conversion reads them, in any locale.
+  for (const char* locale : {"tr_TR.UTF-8", "en_US.UTF-8", "C.UTF-8"}) {
+    EXPECT_EQ(RunProgram(afet, "gizli", locale), 0) << locale << ": " << err_;
+    EXPECT_THAT(out_, testing::StartsWith("TARIH\t")) << locale;
   }
 }
 

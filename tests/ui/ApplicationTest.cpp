@@ -4,11 +4,15 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <memory>
 #include <stdexcept>
 
 #include "platform/rtl/Exceptions.h"
@@ -133,6 +137,16 @@ TEST(QtDialogService, shouldTurnEveryKindOfLineBreakIntoOne) {
                {u"\r\r\n\r", u"\n\n\n"},
                {u"", u""}};
   for (const Case& c : cases) EXPECT_EQ(NormalizeLineBreaks(c.in), c.out) << ToUtf8(c.in);
+}
+
+TEST(TApplication, shouldSpeakTurkishInTheToolkitsOwnTexts) {
+  TestApplication();
+  EXPECT_EQ(QLocale().language(), QLocale::Turkish);
+  QLineEdit edit;
+  std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+  QStringList texts;
+  for (QAction* action : menu->actions()) texts << action->text().remove(u'&');
+  EXPECT_TRUE(texts.join(u'|').contains(QString::fromUtf8("Yapıştır"))) << texts.join(u'|').toStdString();
 }
 
 }  // namespace

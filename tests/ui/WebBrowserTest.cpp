@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QTimer>
 #include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
 #include <QtTest/QTest>
 
 #include "ui/TestApplication.h"
@@ -48,6 +51,29 @@ TEST(TWebBrowser, shouldShowNoDialogsOfItsOwnInSilentMode) {
   EXPECT_EQ(DialogsShownWhileLoading(true), 0);
   // The same page outside silent mode does show them, so the count above means something.
   EXPECT_GE(DialogsShownWhileLoading(false), 1);
+}
+
+TEST(TWebBrowser, shouldShowItsOwnPagesInTurkish) {
+  TestApplication();
+  if (!TWebBrowser::Embedded()) GTEST_SKIP() << "built without the web engine";
+  TWebBrowser browser;
+  browser.resize(400, 300);
+  browser.show();
+  // Nothing listens on the discard port: the engine shows its own error page.
+  browser.Navigate(u"http://127.0.0.1:9/");
+  auto* view = browser.findChild<QWebEngineView*>(QStringLiteral("WebView"));
+  ASSERT_NE(view, nullptr);
+  QString text;
+  const bool shown = QTest::qWaitFor(
+      [&] {
+        view->page()->toPlainText([&](const QString& t) { text = t; });
+        return text.contains(QStringLiteral("127.0.0.1"));
+      },
+      30000);
+  ASSERT_TRUE(shown) << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromUtf8("Bu siteye ulaşılamıyor"))) << text.toStdString();
+  EXPECT_TRUE(view->page()->profile()->httpAcceptLanguage().startsWith(QStringLiteral("tr")))
+      << view->page()->profile()->httpAcceptLanguage().toStdString();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/grid/cxGridTableView.h"
 #include "platform/grid/cxGridTableViewInfo.h"
 #include "platform/grid/widget/dxSkinQt.h"
+#include "platform/rtl/TextMeasurer.h"
 #include "platform/ui/QtTextMeasurer.h"
 
 namespace halvenk {
@@ -64,6 +65,12 @@ class TFonts {
 
 TFonts* g_fonts = nullptr;  // the fonts of the paint in progress
 
+}  // namespace
+
+bool IsTextCut(const UString& text, const TcxViewParams& params, const TcxRect& bounds);
+
+namespace {
+
 void Text(QPainter& p, const TcxRect& r, const UString& text, const TcxViewParams& params, TColor color,
           TcxAlignmentHorz align) {
   if (r.IsEmpty() || text.empty()) return;
@@ -74,7 +81,9 @@ void Text(QPainter& p, const TcxRect& r, const UString& text, const TcxViewParam
   // One line: line breaks inside a value show as blanks.
   if (text.find_first_of(u"\r\n") != UString::npos)
     s.replace(QChar('\r'), QChar(' ')).replace(QChar('\n'), QChar(' '));
-  QString shown = f.metrics.horizontalAdvance(s) > r.Width() ? f.metrics.elidedText(s, Qt::ElideRight, r.Width()) : s;
+  // Cut where the layout's measure says the text does not fit: best fit sized the column with
+  // that measure, so a fitted text is never drawn with an ellipsis.
+  QString shown = IsTextCut(text, params, r) ? f.metrics.elidedText(s, Qt::ElideRight, r.Width()) : s;
   p.drawText(ToQRect(r), int(ToQAlignment(align)) | Qt::TextSingleLine, shown);
 }
 
@@ -112,6 +121,14 @@ void HeaderCell(QPainter& p, const TcxRect& bounds, const TcxRect& text_bounds, 
 }
 
 }  // namespace
+
+bool IsTextCut(const UString& text, const TcxViewParams& params, const TcxRect& bounds) {
+  if (text.empty()) return false;
+  UString line = text;
+  for (char16_t& c : line)
+    if (c == u'\r' || c == u'\n') c = u' ';
+  return TextMeasurer().TextWidth(params.Font, line) > bounds.Width();
+}
 
 void PaintGridView(QPainter& p, const TcxGridTableView& view, const TcxGridTableViewInfo& vi,
                    const TcxGridPaintState& st) {
@@ -246,6 +263,18 @@ void PaintGridView(QPainter& p, const TcxGridTableView& view, const TcxGridTable
       Frame(p, cell.Bounds, cxBordersAll, view.FooterSeparatorColor());
       Text(p, cell.TextBounds, cell.Text, cell.Params, cell.Params.TextColor, cell.AlignmentHorz);
     }
+  }
+
+  // Filter box: the filter in words, and the button that clears it.
+  if (vi.FilterBoxViewInfo.Visible) {
+    const TcxGridFilterBoxViewInfo& box = vi.FilterBoxViewInfo;
+    Fill(p, box.Bounds, box.Params.Color);
+    Frame(p, box.Bounds, {bTop}, skin.GroupByBox.BorderColor);
+    Text(p, box.TextBounds, box.Text, box.Params, box.Params.TextColor, TcxAlignmentHorz::taLeftJustify);
+    HeaderCell(p, box.ClearButtonBounds,
+               box.ClearButtonBounds.Inflate(-cxGridCellTextOffset, -cxGridCellTextOffsetVert / 2),
+               box.ClearButtonText, view.GetHeaderParams(nullptr), skin.Header, TcxAlignmentHorz::taCenter);
+    Frame(p, box.ClearButtonBounds, cxBordersAll, skin.Header.BorderColor);
   }
 
   // A header being dragged follows the mouse.

@@ -4,6 +4,9 @@
 
 #include <QPoint>
 
+#include "platform/grid/cxGridTypes.h"
+#include "platform/rtl/Strings.h"
+
 class QPainter;
 
 namespace halvenk {
@@ -23,6 +26,9 @@ struct TcxGridPaintState {
   int DropHeaderX = -1;     // x of the insertion mark in the header panel, -1 for none
   int DropGroupByBoxX = -1; // x of the insertion mark in the group-by box, -1 for none
 };
+
+// Whether the painter cuts `text` in `bounds` (it then draws it with an ellipsis).
+bool IsTextCut(const UString& text, const TcxViewParams& params, const TcxRect& bounds);
 
 void PaintGridView(QPainter& painter, const TcxGridTableView& view, const TcxGridTableViewInfo& info,
                    const TcxGridPaintState& state);

@@ -6,13 +6,19 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 
 #include "platform/grid/widget/cxGridFilterPopup.h"
 #include "platform/grid/widget/cxGridPainter.h"
 #include "platform/grid/widget/dxSkinQt.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/QtStrings.h"
 
 namespace halvenk {
 
@@ -121,6 +127,26 @@ void TcxGridWidget::SyncScrollBars() {
   h->setSingleStep(20);
   h->setValue(vi.LeftPos());
   syncing_ = false;
+  PlaceScrollBar();
+}
+
+void TcxGridWidget::PlaceScrollBar() {
+  QWidget* holder = verticalScrollBar()->parentWidget();
+  if (!attached_ || !holder || holder == this) return;
+  const TcxRect& rows = attached_->ViewInfo().RowsAreaBounds;
+  const QRect port = viewport()->geometry();
+  const QRect now = holder->geometry();
+  const QRect want(now.x(), port.top() + rows.Top, now.width(), std::max(0, rows.Height()));
+  if (want != now) holder->setGeometry(want);
+}
+
+bool TcxGridWidget::event(QEvent* event) {
+  const bool result = QAbstractScrollArea::event(event);
+  // The scroll area lays its bars out along the whole viewport on these.
+  if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest ||
+      event->type() == QEvent::Show || event->type() == QEvent::StyleChange)
+    PlaceScrollBar();
+  return result;
 }
 
 void TcxGridWidget::scrollContentsBy(int, int) {
@@ -178,6 +204,17 @@ void TcxGridWidget::paintEvent(QPaintEvent*) {
 // --- mouse -----------------------------------------------------------------------------------
 
 bool TcxGridWidget::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const UString hint = HintText(help->pos());
+    if (hint.empty()) {
+      QToolTip::hideText();
+      event->ignore();
+    } else {
+      QToolTip::showText(help->globalPos(), ToQString(hint), viewport());
+    }
+    return true;
+  }
   if (event->type() == QEvent::Leave && hot_header_ >= 0) {
     hot_header_ = -1;
     viewport()->update();
@@ -206,6 +243,9 @@ void TcxGridWidget::mousePressEvent(QMouseEvent* event) {
       break;
     case TcxGridHitTestKind::htColumnHeaderFilterButton:
       ShowFilterPopup(*hit.Column);
+      break;
+    case TcxGridHitTestKind::htFilterBoxClearButton:
+      view.DataController().ClearFilter();
       break;
     case TcxGridHitTestKind::htColumnHeader:
     case TcxGridHitTestKind::htGroupByBoxColumn:
@@ -371,6 +411,12 @@ void TcxGridWidget::keyPressEvent(QKeyEvent* event) {
     QAbstractScrollArea::keyPressEvent(event);
     return;
   }
+  if (event->matches(QKeySequence::Copy)) {
+    const UString text = FocusedRowText();
+    if (!text.empty()) InvokeHandler([&] { Clipboard().SetAsText(text); });
+    event->accept();
+    return;
+  }
   TcxGridTableController& c = attached_->Controller();
   TcxCustomGridRecord* focused = c.FocusedRecord();
   switch (event->key()) {
@@ -424,11 +470,66 @@ void TcxGridWidget::ShowFilterPopup(TcxGridColumn& column) {
   connect(popup, &TcxGridFilterPopup::closed, this, [this, popup] {
     if (filter_popup_ == popup) filter_popup_ = nullptr;
   });
-  QPoint at(0, 0);
+  // Below the header cell's filter button, flipped or shifted so that the values and the
+  // buttons are inside the screen (the right-most columns open leftwards).
+  QRect anchor(viewport()->mapToGlobal(QPoint(0, 0)), QSize(1, 1));
   for (const auto& h : attached_->ViewInfo().HeaderViewInfo.Items)
-    if (h.Column == &column) at = QPoint(h.FilterButtonBounds.Left, h.Bounds.Bottom);
-  popup->move(viewport()->mapToGlobal(at));
+    if (h.Column == &column)
+      anchor = QRect(viewport()->mapToGlobal(QPoint(h.FilterButtonBounds.Left, h.Bounds.Top)),
+                     QSize(std::max(1, h.FilterButtonBounds.Width()), h.Bounds.Height()));
+  QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+  const QRect area = on ? on->availableGeometry() : QRect(anchor.topLeft(), QSize(1 << 14, 1 << 14));
+  popup->adjustSize();
+  popup->move(PopupPlacement(anchor, popup->size(), area));
   popup->show();
+  // Showing lays the popup out; place it again with its final size.
+  popup->move(PopupPlacement(anchor, popup->frameGeometry().size(), area));
+}
+
+UString TcxGridWidget::FocusedRowText() const {
+  if (!attached_) return UString();
+  const TcxCustomGridRecord* focused = attached_->Controller().FocusedRecord();
+  if (!focused) return UString();
+  const TcxGridTableViewInfo& vi = attached_->ViewInfo();
+  // A spreadsheet row: one value per shown column, tabs and line breaks inside a value as spaces.
+  auto clean = [](UString text) {
+    for (char16_t& c : text)
+      if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
+    return text;
+  };
+  const TcxGridRowViewInfo row = vi.CalculateRow(focused->Index());
+  if (!focused->IsData()) return clean(row.Text);
+  UString text;
+  for (size_t i = 0; i < vi.HeaderViewInfo.Items.size(); ++i) {
+    if (i > 0) text += u'\t';
+    const TcxGridColumn* column = vi.HeaderViewInfo.Items[i].Column;
+    for (const TcxGridDataCellViewInfo& cell : row.Cells)
+      if (cell.Column == column) text += clean(cell.Text);
+  }
+  return text;
+}
+
+UString TcxGridWidget::HintText(QPoint pos) const {
+  if (!attached_) return UString();
+  const TcxGridTableViewInfo& vi = attached_->ViewInfo();
+  const TcxGridHitTest hit = vi.GetHitTest(ToPoint(pos));
+  auto cut = IsTextCut;
+  if ((hit.Kind == TcxGridHitTestKind::htColumnHeader || hit.Kind == TcxGridHitTestKind::htColumnHeaderFilterButton) &&
+      hit.HeaderIndex >= 0) {
+    const TcxGridColumnHeaderViewInfo& h = vi.HeaderViewInfo.Items[size_t(hit.HeaderIndex)];
+    return cut(h.Text, h.Params, h.TextBounds) ? h.Text : UString();
+  }
+  if (hit.Kind == TcxGridHitTestKind::htCell) {
+    const TcxGridRowViewInfo row = vi.CalculateRow(hit.RowIndex);
+    for (const TcxGridDataCellViewInfo& cell : row.Cells)
+      if (cell.Column == hit.Column && !cell.Hidden)
+        return cut(cell.Text, cell.Params, cell.TextBounds) ? cell.Text : UString();
+  }
+  if (hit.Kind == TcxGridHitTestKind::htFilterBox) {
+    const TcxGridFilterBoxViewInfo& box = vi.FilterBoxViewInfo;
+    return cut(box.Text, box.Params, box.TextBounds) ? box.Text : UString();
+  }
+  return UString();
 }
 
 }  // namespace halvenk

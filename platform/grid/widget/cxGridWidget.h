@@ -13,7 +13,10 @@
 // the column's values; a click on +/- (or a double click on a group row) expands or collapses;
 // a right click focuses the row under the mouse and then opens the view's popup menu.
 // Keys: Up, Down, Page Up, Page Down, Home, End move the focused row; Right and "+" expand,
-// Left and "-" collapse a focused group row.
+// Left and "-" collapse a focused group row; Ctrl+C copies the focused row's displayed values,
+// tab-separated, as one spreadsheet row (a group row: its text).
+// While a column filter is active, the filter box above the footer says so and its button
+// clears the filter. A cell or header whose text is cut shows its full text as a tooltip.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -48,8 +51,12 @@ class TcxGridWidget : public QAbstractScrollArea,
 
   // The filter drop-down while it is open, else nullptr (tests drive it).
   TcxGridFilterPopup* FilterPopup() const { return filter_popup_; }
-  // Opens the filter drop-down of a header cell.
+  // Opens the filter drop-down of a header cell, inside the screen.
   void ShowFilterPopup(TcxGridColumn& column);
+  // The text of the focused row as Ctrl+C copies it.
+  UString FocusedRowText() const;
+  // The full text of a cut cell or header at a viewport point, else empty (the tooltip).
+  UString HintText(QPoint pos) const;
 
  signals:
   void focusedRowChanged(int row_index);
@@ -67,6 +74,7 @@ class TcxGridWidget : public QAbstractScrollArea,
   void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  bool event(QEvent* event) override;
   bool viewportEvent(QEvent* event) override;
   QSize sizeHint() const override;
 
@@ -76,6 +84,9 @@ class TcxGridWidget : public QAbstractScrollArea,
   void AttachView();
   void SyncSize();
   void SyncScrollBars();
+  // Puts the vertical scroll bar beside the rows area only (not beside the group-by box, the
+  // headers, the filter box or the footer).
+  void PlaceScrollBar();
   void Repaint();
   void FinishDrag(QPoint pos);
   void ContextMenu(QPoint pos);
