@@ -9,7 +9,9 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/QtStrings.h"
 
 namespace halvenk {
 
@@ -66,8 +68,9 @@ int RunReportExport(int& argc, char** argv, const TReportArguments& arguments, U
   }
   TcxGridWidget* grid = nullptr;
   try {
-    form.cxDateEdit1->SetDate(StrToDate(arguments.From));
-    form.cxDateEdit2->SetDate(StrToDate(arguments.To));
+    // The dates as a clerk types them: the run converts the editors' texts.
+    form.cxDateEdit1->setText(ToQString(arguments.From));
+    form.cxDateEdit2->setText(ToQString(arguments.To));
     switch (arguments.List) {
       case TReportList::rlGss: form.dxNavBar1Item4Click(nullptr); grid = form.cxGrid1; break;
       case TReportList::rlFatura: form.dxNavBar1Item3Click(nullptr); grid = form.cxGrid2; break;
