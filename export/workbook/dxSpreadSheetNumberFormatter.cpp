@@ -514,7 +514,11 @@ UString TdxSpreadSheetNumberFormat::FormatNumberSection(const TSection& ASection
     }
     double mantissa = ScaleByPowerOfTen(v, -exponent);
     UString m = Digits(mantissa, decCount);
-    if (m.size() > 1 && std::fabs(std::stod(ToUtf8(m))) >= std::pow(10.0, std::max(1, intCount)) && intCount <= 1) {
+    // The digits are read without the C library's locale ("." is the point here).
+    const std::string digits = ToUtf8(m);
+    double rounded = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), rounded);
+    if (m.size() > 1 && std::fabs(rounded) >= std::pow(10.0, std::max(1, intCount)) && intCount <= 1) {
       exponent += 1;
       m = Digits(ScaleByPowerOfTen(v, -exponent), decCount);
     }
