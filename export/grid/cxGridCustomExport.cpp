@@ -276,22 +276,25 @@ void TcxGridCustomExport::FillArea(const TcxExportRect& ABounds, int AStyleIndex
     }
 }
 
-void TcxGridCustomExport::FillRealArea(const TcxRect& ABounds, int AStyleIndex, TColor ABorderColor,
-                                       TcxBorders ABorders) {
-  FillArea(FAdapter->RealBoundsToLogicalBounds(ABounds), AStyleIndex, ABorderColor, ABorders);
+TcxExportRect TcxGridCustomExport::FillRealArea(const TcxRect& ABounds, int AStyleIndex, TColor ABorderColor,
+                                                TcxBorders ABorders) {
+  const TcxExportRect area = FAdapter->RealBoundsToLogicalBounds(ABounds);
+  FillArea(area, AStyleIndex, ABorderColor, ABorders);
+  return area;
 }
 
 // --- Values -----------------------------------------------------------------------------------
 
-void TcxGridCustomExport::SetRealCellStyleAndValue(const TcxRect& ARealBounds, const TcxExportRect& ASearchArea,
-                                                   int AStyleIndex, const Variant& AValue,
-                                                   UStringView AValueDisplayFormat) {
+TcxExportRect TcxGridCustomExport::SetRealCellStyleAndValue(const TcxRect& ARealBounds,
+                                                            const TcxExportRect& ASearchArea, int AStyleIndex,
+                                                            const Variant& AValue, UStringView AValueDisplayFormat) {
   const TcxExportRect range = FAdapter->RealBoundsToLogicalBoundsEx(ARealBounds, ASearchArea);
   if (!AValue.IsNull()) FAdapter->SetCellValue(range.Left, range.Top, AValue, AValueDisplayFormat, vdftAuto);
   FAdapter->SetCellStyle(range, AStyleIndex);
+  return range;
 }
 
-void TcxGridCustomExport::SetRealCellStyleAndValueEx(const TcxRect& ARealBounds, const TcxExportRect& ASearchArea,
+TcxExportRect TcxGridCustomExport::SetRealCellStyleAndValueEx(const TcxRect& ARealBounds, const TcxExportRect& ASearchArea,
                                                      int AStyleIndex, const TcxCustomGridRecord& ARecord,
                                                      const TcxGridColumn& AItem) {
   const TcxExportRect range = FAdapter->RealBoundsToLogicalBoundsEx(ARealBounds, ASearchArea);
@@ -302,6 +305,7 @@ void TcxGridCustomExport::SetRealCellStyleAndValueEx(const TcxRect& ARealBounds,
   GetViewItemValueEx(ARecord, AItem, value, type, format);
   FAdapter->SetCellValue(range.Left, range.Top, value, format, type);
   FAdapter->SetCellStyle(range, AStyleIndex);
+  return range;
 }
 
 const TcxGridCustomExport::TColumnValueRule& TcxGridCustomExport::ValueRule(const TcxGridColumn& AItem,

@@ -81,12 +81,14 @@ class TcxGridCustomExport {
   // Styles every cell of a range (cells, exclusive right and bottom); with a border colour and
   // sides, the range's outer sides are drawn.
   void FillArea(const TcxExportRect& ABounds, int AStyleIndex, TColor ABorderColor, TcxBorders ABorders);
-  void FillRealArea(const TcxRect& ABounds, int AStyleIndex, TColor ABorderColor, TcxBorders ABorders);
+  // The area filled, in cells.
+  TcxExportRect FillRealArea(const TcxRect& ABounds, int AStyleIndex, TColor ABorderColor, TcxBorders ABorders);
 
   // --- values ---
-  void SetRealCellStyleAndValue(const TcxRect& ARealBounds, const TcxExportRect& ASearchArea,
-                                int AStyleIndex, const Variant& AValue, UStringView AValueDisplayFormat);
-  void SetRealCellStyleAndValueEx(const TcxRect& ARealBounds, const TcxExportRect& ASearchArea,
+  // Both return the range of cells written.
+  TcxExportRect SetRealCellStyleAndValue(const TcxRect& ARealBounds, const TcxExportRect& ASearchArea,
+                                         int AStyleIndex, const Variant& AValue, UStringView AValueDisplayFormat);
+  TcxExportRect SetRealCellStyleAndValueEx(const TcxRect& ARealBounds, const TcxExportRect& ASearchArea,
                                   int AStyleIndex, const TcxCustomGridRecord& ARecord,
                                   const TcxGridColumn& AItem);
   void GetViewItemValueEx(const TcxCustomGridRecord& ARecord, const TcxGridColumn& AItem, Variant& AValue,

@@ -176,8 +176,16 @@ TcxExportRect TcxGridExportProviderAdapter::RealBoundsToLogicalBounds(const TcxR
 TcxExportRect TcxGridExportProviderAdapter::RealBoundsToLogicalBoundsEx(const TcxRect& ABounds,
                                                                         const TcxExportRect& ASearchArea) {
   TcxExportRect r;
-  FProviderCache->Columns().GetPositionEx(ABounds.Left, ABounds.Right, ASearchArea.Left, ASearchArea.Right,
-                                          r.Left, r.Right);
+  TLookup& columns = FRecentColumns[(uint32_t(ABounds.Left) * 31u + uint32_t(ABounds.Right)) % FRecentColumns.size()];
+  if (columns.Value1 != ABounds.Left || columns.Value2 != ABounds.Right || columns.First != ASearchArea.Left ||
+      columns.Last != ASearchArea.Right) {
+    int index1 = 0, index2 = 0;
+    FProviderCache->Columns().GetPositionEx(ABounds.Left, ABounds.Right, ASearchArea.Left, ASearchArea.Right,
+                                            index1, index2);
+    columns = TLookup{ABounds.Left, ABounds.Right, ASearchArea.Left, ASearchArea.Right, index1, index2};
+  }
+  r.Left = columns.Index1;
+  r.Right = columns.Index2;
   TLookup& rows = FLastRows;
   if (rows.Value1 != ABounds.Top || rows.Value2 != ABounds.Bottom || rows.First != ASearchArea.Top ||
       rows.Last != ASearchArea.Bottom) {

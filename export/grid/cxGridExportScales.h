@@ -202,11 +202,14 @@ class TcxGridExportProviderAdapter final : public IcxGridExportProviderAdapter {
   };
   std::array<TPair, 64> FRecentHorz{};
   TPair FRecentVert;
-  // The last vertical lookup: the cells of one row are converted one after another.
+  // Lookups remembered: the last vertical one (the cells of a row are converted one after
+  // another) and recent horizontal ones (every row has the same column edges).
   struct TLookup {
     int32_t Value1 = 0, Value2 = -1, First = 0, Last = -1;
     int Index1 = 0, Index2 = 0;
-  } FLastRows;
+  };
+  TLookup FLastRows;
+  std::array<TLookup, 64> FRecentColumns{};
 };
 
 }  // namespace halvenk

@@ -31,7 +31,11 @@ void TcxGridTableViewExport::Initialize() {
 }
 
 void TcxGridTableViewExport::Finalize() {
+  // The items are done with once written: their memory is given back before the file is saved.
   std::vector<TcxExportPattern>().swap(FPatternsList);
+  std::vector<TcxExportVisualItem>().swap(FVisualItemList);
+  std::vector<UString>().swap(FTexts);
+  std::vector<TcxExportFooterValue>().swap(FFooterValues);
   TcxGridCustomExport::Finalize();
 }
 
@@ -53,43 +57,37 @@ void TcxGridTableViewExport::DoCreateExportCells() {
   MergeCells();
 }
 
-void TcxGridTableViewExport::FillDefaultArea(const TcxExportRect& AArea) {
-  // Every cell of the used area has the default style unless an item restyles it. A cell that
-  // an item writes later would only have its style replaced, so the fill leaves those out; the
-  // sheet is the same, and a large list is not walked twice.
-  const size_t width = size_t(AArea.Width()), height = size_t(AArea.Height());
-  if (width == 0 || height == 0) return;
-  if (width * height > (size_t(1) << 31)) {
-    FillArea(AArea, FDefaultStyleIndex, clDefault, TcxBorders{});
-    return;
-  }
-  std::vector<uint64_t> covered((width * height + 63) / 64);
-  for (const TcxExportVisualItem& item : FVisualItemList) {
-    if (!CanExportVisualItem(item)) continue;
-    const TcxExportRect r = FAdapter->RealBoundsToLogicalBoundsEx(item.FBounds, AArea);
-    for (int row = r.Top; row < r.Bottom; ++row)
-      for (int col = r.Left; col < r.Right; ++col) {
-        const size_t bit = size_t(row - AArea.Top) * width + size_t(col - AArea.Left);
-        covered[bit / 64] |= uint64_t(1) << (bit % 64);
-      }
-  }
-  for (int row = AArea.Top; row < AArea.Bottom; ++row)
-    for (int col = AArea.Left; col < AArea.Right; ++col) {
-      const size_t bit = size_t(row - AArea.Top) * width + size_t(col - AArea.Left);
-      if (!(covered[bit / 64] & (uint64_t(1) << (bit % 64)))) FAdapter->SetCellStyle(col, row, FDefaultStyleIndex);
-    }
-}
-
 void TcxGridTableViewExport::DoExportCells() {
+  // Every cell of the used area has the default style unless an item restyles it. The items
+  // are written first, noting the cells they cover; the cells left over then get the default
+  // style, so a large list is not walked twice. (A cell an item writes would only have had its
+  // default style replaced: the sheet is the same.)
   const TcxExportRect search_area = FAdapter->GetDimensions();
-  FillDefaultArea(search_area);
+  const size_t width = size_t(search_area.Width()), height = size_t(search_area.Height());
+  const bool mark = width * height <= (size_t(1) << 31);
+  if (!mark) FillArea(search_area, FDefaultStyleIndex, clDefault, TcxBorders{});
+  std::vector<uint64_t> covered(mark ? (width * height + 63) / 64 : 0);
   FProgressHelper->BeginStage(int(std::min<size_t>(FVisualItemList.size(), INT32_MAX)));
   int task = 0;
   for (const TcxExportVisualItem& item : FVisualItemList) {
-    if (CanExportVisualItem(item)) ExportVisualItem(item, search_area);
+    if (CanExportVisualItem(item)) {
+      const TcxExportRect r = ExportVisualItem(item, search_area);
+      if (mark)
+        for (int row = r.Top; row < r.Bottom; ++row)
+          for (int col = r.Left; col < r.Right; ++col) {
+            const size_t bit = size_t(row - search_area.Top) * width + size_t(col - search_area.Left);
+            covered[bit / 64] |= uint64_t(1) << (bit % 64);
+          }
+    }
     FProgressHelper->SetTaskNumber(++task);
   }
   FProgressHelper->EndStage();
+  if (!mark) return;
+  for (int row = search_area.Top; row < search_area.Bottom; ++row)
+    for (int col = search_area.Left; col < search_area.Right; ++col) {
+      const size_t bit = size_t(row - search_area.Top) * width + size_t(col - search_area.Left);
+      if (!(covered[bit / 64] & (uint64_t(1) << (bit % 64)))) FAdapter->SetCellStyle(col, row, FDefaultStyleIndex);
+    }
 }
 
 // --- Items ------------------------------------------------------------------------------------
@@ -143,33 +141,30 @@ bool TcxGridTableViewExport::CanExportVisualItem(const TcxExportVisualItem& AIte
   return !AItem.Slave() && !AItem.Hidden() && !AItem.FBounds.IsEmpty();
 }
 
-void TcxGridTableViewExport::ExportVisualItem(const TcxExportVisualItem& AItem, const TcxExportRect& ASearchArea) {
+TcxExportRect TcxGridTableViewExport::ExportVisualItem(const TcxExportVisualItem& AItem,
+                                                       const TcxExportRect& ASearchArea) {
   switch (AItem.FKind) {
     case TcxExportVisualItemKind::Background:
-      FillRealArea(AItem.FBounds, AItem.FStyle, clBtnShadow, FGridLines);
-      break;
+      return FillRealArea(AItem.FBounds, AItem.FStyle, clBtnShadow, FGridLines);
     case TcxExportVisualItemKind::Data:
     case TcxExportVisualItemKind::FooterData:
-      ExportDataVisualItem(AItem, ASearchArea);
-      break;
+      return ExportDataVisualItem(AItem, ASearchArea);
     case TcxExportVisualItemKind::Text:
-      SetRealCellStyleAndValue(AItem.FBounds, ASearchArea, AItem.FStyle, Variant(FTexts[AItem.FRef]), u"");
       break;
   }
+  return SetRealCellStyleAndValue(AItem.FBounds, ASearchArea, AItem.FStyle, Variant(FTexts[AItem.FRef]), u"");
 }
 
-void TcxGridTableViewExport::ExportDataVisualItem(const TcxExportVisualItem& AItem, const TcxExportRect& ASearchArea) {
-  if (AItem.FKind == TcxExportVisualItemKind::Data) {
-    SetRealCellStyleAndValueEx(AItem.FBounds, ASearchArea, AItem.FStyle, *FRecordsList[AItem.FRef],
-                               *FPatternsList[AItem.FColumn].FColumn);
-    return;
-  }
+TcxExportRect TcxGridTableViewExport::ExportDataVisualItem(const TcxExportVisualItem& AItem,
+                                                           const TcxExportRect& ASearchArea) {
+  if (AItem.FKind == TcxExportVisualItemKind::Data)
+    return SetRealCellStyleAndValueEx(AItem.FBounds, ASearchArea, AItem.FStyle, *FRecordsList[AItem.FRef],
+                                      *FPatternsList[AItem.FColumn].FColumn);
   const TcxExportFooterValue& footer = FFooterValues[AItem.FRef];
   if (footer.FSummaryItem->HasTextHandler())
-    SetRealCellStyleAndValue(AItem.FBounds, ASearchArea, AItem.FStyle, Variant(FTexts[footer.FText]), u"");
-  else
-    SetRealCellStyleAndValue(AItem.FBounds, ASearchArea, AItem.FStyle, footer.FValue,
-                             footer.FSummaryItem->Format);
+    return SetRealCellStyleAndValue(AItem.FBounds, ASearchArea, AItem.FStyle, Variant(FTexts[footer.FText]), u"");
+  return SetRealCellStyleAndValue(AItem.FBounds, ASearchArea, AItem.FStyle, footer.FValue,
+                                  footer.FSummaryItem->Format);
 }
 
 // --- Header -----------------------------------------------------------------------------------

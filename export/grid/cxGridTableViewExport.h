@@ -77,10 +77,10 @@ class TcxGridTableViewExport : public TcxGridCustomExport {
   void AddVisualDataItem(const TcxRect& ABounds, int AStyleIndex, uint32_t ARecord, uint16_t APattern);
   uint32_t AddText(UStringView AText);
   bool CanExportVisualItem(const TcxExportVisualItem& AItem) const;
-  void ExportVisualItem(const TcxExportVisualItem& AItem, const TcxExportRect& ASearchArea);
-  void ExportDataVisualItem(const TcxExportVisualItem& AItem, const TcxExportRect& ASearchArea);
+  // Write an item; the result is the range of cells it styled.
+  TcxExportRect ExportVisualItem(const TcxExportVisualItem& AItem, const TcxExportRect& ASearchArea);
+  TcxExportRect ExportDataVisualItem(const TcxExportVisualItem& AItem, const TcxExportRect& ASearchArea);
   void InitVisualItemListCapacity();
-  void FillDefaultArea(const TcxExportRect& AArea);
 
   // --- layout ---
   void CreateHeader(int& ATop, int& ALeft);
