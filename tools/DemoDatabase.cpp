@@ -16,6 +16,7 @@
 #include "data/HastaneSchema.h"
 #include "platform/db/DBError.h"
 #include "platform/rtl/DateTime.h"
+#include "tools/Signals.h"
 
 namespace halvenk {
 
@@ -252,14 +253,7 @@ const int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 void RemoveTemporaryAndEnd(int signal) {
   if (g_has_temporary) ::unlink(g_temporary_path);
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  ::sigaction(signal, &dfl, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  ::raise(signal);
+  RaiseWithDefaultAction(signal);
 }
 
 // Removes the temporary file unless the database was completed and renamed, also when a

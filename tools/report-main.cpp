@@ -18,6 +18,7 @@
 #include "platform/ui/RegionalSettings.h"
 #include "tools/ReportCommand.h"
 #include "tools/ReportExport.h"
+#include "tools/Signals.h"
 
 namespace {
 
@@ -36,14 +37,7 @@ void RestoreTerminal(int signal) {
     (void)!::write(g_tty, "\n", 1);
   }
   // The default action: ends the program, or stops it until it is continued.
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  ::sigaction(signal, &dfl, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  ::raise(signal);
+  halvenk::RaiseWithDefaultAction(signal);
   // Continued after a stop: echo off again and this handler back in place.
   struct sigaction again {};
   again.sa_handler = RestoreTerminal;
