@@ -61,36 +61,36 @@ const TcxCacheCellStyle& DefaultCellStyle() {
 // Progress
 
 TcxProgressCalculationHelper::TcxProgressCalculationHelper(
-    int stage_count, std::function<void(int percents)> on_progress)
-    : stage_count_(std::max(stage_count, 1)), on_progress_(std::move(on_progress)) {}
+    int AStageCount, std::function<void(int APercents)> AOnProgress)
+    : FStageCount(std::max(AStageCount, 1)), FOnProgress(std::move(AOnProgress)) {}
 
-void TcxProgressCalculationHelper::BeginStage(int task_count) {
-  in_stage_ = true;
-  task_count_ = std::max(task_count, 0);
-  task_ = 0;
+void TcxProgressCalculationHelper::BeginStage(int ATaskCount) {
+  FInStage = true;
+  FTaskCount = std::max(ATaskCount, 0);
+  FTask = 0;
   Update();
 }
 
 void TcxProgressCalculationHelper::EndStage() {
-  if (!in_stage_) return;
-  in_stage_ = false;
-  stages_done_ = std::min(stages_done_ + 1, stage_count_);
-  task_ = 0;
-  task_count_ = 0;
+  if (!FInStage) return;
+  FInStage = false;
+  FStagesDone = std::min(FStagesDone + 1, FStageCount);
+  FTask = 0;
+  FTaskCount = 0;
   Update();
 }
 
-void TcxProgressCalculationHelper::SetTaskNumber(int value) {
-  task_ = std::clamp(value, 0, task_count_);
+void TcxProgressCalculationHelper::SetTaskNumber(int AValue) {
+  FTask = std::clamp(AValue, 0, FTaskCount);
   Update();
 }
 
 void TcxProgressCalculationHelper::Update() {
-  int64_t within = in_stage_ && task_count_ > 0 ? int64_t(task_) * 100 / task_count_ : 0;
-  int percents = int((int64_t(stages_done_) * 100 + within) / stage_count_);
-  if (percents == percents_) return;
-  percents_ = percents;
-  if (on_progress_) on_progress_(percents);
+  int64_t within = FInStage && FTaskCount > 0 ? int64_t(FTask) * 100 / FTaskCount : 0;
+  int percents = int((int64_t(FStagesDone) * 100 + within) / FStageCount);
+  if (percents == FPercents) return;
+  FPercents = percents;
+  if (FOnProgress) FOnProgress(percents);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -133,12 +133,12 @@ TcxCustomExportProviderPtr TcxExport::Provider(int AExportType, const UString& A
   return GetExportClassByType(AExportType).Create(AFileName);
 }
 
-void TcxExport::SupportExportTypes(const std::function<void(int, const UString&)>& callback) {
-  for (const TcxExportProviderClass* cls : ClassList()) callback(cls->ExportType(), cls->ExportName());
+void TcxExport::SupportExportTypes(const std::function<void(int, const UString&)>& ACallback) {
+  for (const TcxExportProviderClass* cls : ClassList()) ACallback(cls->ExportType(), cls->ExportName());
 }
 
-void TcxExport::SupportTypes(const std::function<void(int)>& callback) {
-  for (const TcxExportProviderClass* cls : ClassList()) callback(cls->ExportType());
+void TcxExport::SupportTypes(const std::function<void(int)>& ACallback) {
+  for (const TcxExportProviderClass* cls : ClassList()) ACallback(cls->ExportType());
 }
 
 std::vector<const TcxExportProviderClass*> TcxExport::RegisteredClasses() { return ClassList(); }
@@ -146,9 +146,9 @@ std::vector<const TcxExportProviderClass*> TcxExport::RegisteredClasses() { retu
 // ---------------------------------------------------------------------------------------------
 // Helpers
 
-UString cxValidateFileNameFor(UStringView AFileName, bool windows) {
+UString cxValidateFileNameFor(UStringView AFileName, bool AWindows) {
   UString name(AFileName);
-  if (windows) std::replace(name.begin(), name.end(), u'/', u'\\');
+  if (AWindows) std::replace(name.begin(), name.end(), u'/', u'\\');
   return name;
 }
 
@@ -160,8 +160,8 @@ UString cxValidateFileName(UStringView AFileName) {
 #endif
 }
 
-bool IsTextEditKind(TcxEditPropertiesKind kind) {
-  switch (kind) {
+bool IsTextEditKind(TcxEditPropertiesKind AKind) {
+  switch (AKind) {
     case TcxEditPropertiesKind::epkTextEdit:
     case TcxEditPropertiesKind::epkMaskEdit:
     case TcxEditPropertiesKind::epkCalcEdit:
@@ -178,12 +178,12 @@ bool IsTextEditKind(TcxEditPropertiesKind kind) {
 }
 
 namespace {
-UString TimeEditDisplayFormat(const TcxExportEditProperties& p) {
-  const char16_t* base = p.TimeFormat == TcxTimeEditFormat::HourMinSec ? u"hh:nn:ss"
-                         : p.TimeFormat == TcxTimeEditFormat::HourMin  ? u"hh:nn"
+UString TimeEditDisplayFormat(const TcxExportEditProperties& AProperties) {
+  const char16_t* base = AProperties.TimeFormat == TcxTimeEditFormat::HourMinSec ? u"hh:nn:ss"
+                         : AProperties.TimeFormat == TcxTimeEditFormat::HourMin  ? u"hh:nn"
                                                                        : u"hh";
   UString format(base);
-  if (!p.Use24HourFormat) format += u" ampm";
+  if (!AProperties.Use24HourFormat) format += u" ampm";
   return format;
 }
 }  // namespace

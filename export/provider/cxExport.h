@@ -144,9 +144,9 @@ class IcxUnknown {
 class TcxCustomProgressCalculationHelper {
  public:
   virtual ~TcxCustomProgressCalculationHelper() = default;
-  virtual void BeginStage(int task_count) = 0;
+  virtual void BeginStage(int ATaskCount) = 0;
   virtual void EndStage() = 0;
-  virtual void SetTaskNumber(int value) = 0;
+  virtual void SetTaskNumber(int AValue) = 0;
   void NextTask() { SetTaskNumber(CurrentTask() + 1); }
   virtual int CurrentTask() const = 0;
 };
@@ -155,34 +155,34 @@ class TcxCustomProgressCalculationHelper {
 // whenever it changes.
 class TcxProgressCalculationHelper : public TcxCustomProgressCalculationHelper {
  public:
-  TcxProgressCalculationHelper(int stage_count, std::function<void(int percents)> on_progress);
-  void BeginStage(int task_count) override;
+  TcxProgressCalculationHelper(int AStageCount, std::function<void(int APercents)> AOnProgress);
+  void BeginStage(int ATaskCount) override;
   void EndStage() override;
-  void SetTaskNumber(int value) override;
-  int CurrentTask() const override { return task_; }
-  int Percents() const { return percents_; }
+  void SetTaskNumber(int AValue) override;
+  int CurrentTask() const override { return FTask; }
+  int Percents() const { return FPercents; }
 
  private:
   void Update();
 
-  int stage_count_;
-  int stages_done_ = 0;
-  int task_count_ = 0;
-  int task_ = 0;
-  bool in_stage_ = false;
-  int percents_ = -1;
-  std::function<void(int)> on_progress_;
+  int FStageCount;
+  int FStagesDone = 0;
+  int FTaskCount = 0;
+  int FTask = 0;
+  bool FInStage = false;
+  int FPercents = -1;
+  std::function<void(int)> FOnProgress;
 };
 
 // The provider contract; columns and rows are zero-based, areas have exclusive right and
 // bottom edges, style indexes are those RegisterStyle returned.
 class IcxExportProvider : public virtual IcxUnknown {
  public:
-  virtual void AddConditionalFormattingRule(TdxSpreadSheetConditionalFormattingRule* rule,
-                                            const std::vector<TcxExportRect>& areas) = 0;
+  virtual void AddConditionalFormattingRule(TdxSpreadSheetConditionalFormattingRule* ARule,
+                                            const std::vector<TcxExportRect>& AAreas) = 0;
   virtual void AddOutlineGroup(int32_t AStart, int32_t AFinish) = 0;
-  virtual void AddSharedImageHandle(TcxImageList* image_list, int32_t image_index,
-                                    TdxSpreadSheetImageHandle* handle) = 0;
+  virtual void AddSharedImageHandle(TcxImageList* AImageList, int32_t AImageIndex,
+                                    TdxSpreadSheetImageHandle* AHandle) = 0;
   virtual void ApplyBestFit() = 0;
   // Writes the file. AHandler may be null; when it supports IcxExportBeforeSave it receives
   // the workbook first.
@@ -215,14 +215,14 @@ class IcxExportProvider : public virtual IcxUnknown {
   virtual void SetDefaultStyle(const TcxCacheCellStyle& AStyle) = 0;
   virtual void SetRange(int32_t AColCount, int32_t ARowCount, bool IsVisible) = 0;
   virtual void SetRowHeight(int32_t ARow, int32_t AHeight) = 0;
-  virtual bool TryGetSharedImageHandle(TcxImageList* image_list, int32_t image_index,
-                                       TdxSpreadSheetImageHandle*& handle) = 0;
+  virtual bool TryGetSharedImageHandle(TcxImageList* AImageList, int32_t AImageIndex,
+                                       TdxSpreadSheetImageHandle*& AHandle) = 0;
   virtual bool SupportGraphic() = 0;
   virtual bool SupportRTF() = 0;
 };
 
 // Text-edit properties and their descendants (the kinds that carry a display format).
-bool IsTextEditKind(TcxEditPropertiesKind kind);
+bool IsTextEditKind(TcxEditPropertiesKind AKind);
 
 enum class TcxTimeEditFormat : uint8_t { HourMinSec, HourMin, Hour };
 
@@ -251,27 +251,27 @@ struct TcxExportField {
 
 class IcxExportProvider2 : public IcxExportProvider {
  public:
-  virtual void AddGraphic(TcxExportDataItem& item, TGraphic* graphic,
-                          TcxImageFitMode fit_mode) = 0;
-  virtual void AddImageListItem(TcxExportDataItem& item, TcxImageList* image_list,
-                                int32_t image_index, TColor background_color) = 0;
-  virtual void AddText(TcxExportDataItem& item, UStringView text) = 0;
-  virtual void AddValue(TcxExportDataItem& item, const Variant& value,
-                        const TcxExportEditProperties* properties, UStringView display_format,
-                        TcxValueDisplayFormatType display_format_type) = 0;
-  virtual void SetData(TcxExportDataItem& item) = 0;
+  virtual void AddGraphic(TcxExportDataItem& AItem, TGraphic* AGraphic,
+                          TcxImageFitMode AFitMode) = 0;
+  virtual void AddImageListItem(TcxExportDataItem& AItem, TcxImageList* AImageList,
+                                int32_t AImageIndex, TColor ABackgroundColor) = 0;
+  virtual void AddText(TcxExportDataItem& AItem, UStringView AText) = 0;
+  virtual void AddValue(TcxExportDataItem& AItem, const Variant& AValue,
+                        const TcxExportEditProperties* AProperties, UStringView ADisplayFormat,
+                        TcxValueDisplayFormatType ADisplayFormatType) = 0;
+  virtual void SetData(TcxExportDataItem& AItem) = 0;
 };
 
 class IcxNameExportProvider : public virtual IcxUnknown {
  public:
   virtual void SetName(UStringView AName) = 0;
-  virtual void SetRangeName(UStringView name, const TcxExportRect& area) = 0;
+  virtual void SetRangeName(UStringView AName, const TcxExportRect& AArea) = 0;
 };
 
 // Offered the workbook by Commit before it is saved.
 class IcxExportBeforeSave : public virtual IcxUnknown {
  public:
-  virtual void OnBeforeSave(TdxCustomSpreadSheet& spreadsheet) = 0;
+  virtual void OnBeforeSave(TdxCustomSpreadSheet& ASpreadsheet) = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -285,7 +285,7 @@ using TcxCustomExportProviderPtr = std::shared_ptr<TcxCustomExportProvider>;
 struct TcxExportProviderClass {
   int (*ExportType)();
   UString (*ExportName)();
-  TcxCustomExportProviderPtr (*Create)(const UString& file_name);
+  TcxCustomExportProviderPtr (*Create)(const UString& AFileName);
 };
 
 template <class T>
@@ -326,8 +326,8 @@ class TcxExport {
   // The first registered class of that type; EcxExportData "Unsupported export type: %d".
   static const TcxExportProviderClass& GetExportClassByType(int AExportType);
   static TcxCustomExportProviderPtr Provider(int AExportType, const UString& AFileName);
-  static void SupportExportTypes(const std::function<void(int, const UString&)>& callback);
-  static void SupportTypes(const std::function<void(int)>& callback);
+  static void SupportExportTypes(const std::function<void(int, const UString&)>& ACallback);
+  static void SupportTypes(const std::function<void(int)>& ACallback);
   // The registered classes in registration order.
   static std::vector<const TcxExportProviderClass*> RegisteredClasses();
 };
@@ -339,7 +339,7 @@ class TcxExport {
 // name stays as given ("/" is the folder separator there).
 UString cxValidateFileName(UStringView AFileName);
 // The same rule for a chosen platform (the function above passes the one it runs on).
-UString cxValidateFileNameFor(UStringView AFileName, bool windows);
+UString cxValidateFileNameFor(UStringView AFileName, bool AWindows);
 
 // The display format of a column's value: the time edit's own format, the text-edit format
 // chain, the field's display format, or the date edit's default ("C" or the short date).

@@ -28,13 +28,13 @@ class TResultReader {
  public:
   virtual ~TResultReader() = default;
   virtual int ColumnCount() const = 0;
-  virtual TColumnInfo Column(int column) const = 0;
+  virtual TColumnInfo Column(int AColumn) const = 0;
   // Moves to the next row; false after the last one.
   virtual bool Next() = 0;
   // Appends the current row's value of `column` to `field` of `rows`, converted to the kind of
   // `def` (text, number or date-time); NULL stays NULL, and so does an empty text, because an
   // Oracle database holds no empty strings (it stores NULL) and every backend reads alike.
-  virtual void Read(int column, const TFieldDef& def, TMemDataSet& rows, int field) = 0;
+  virtual void Read(int AColumn, const TFieldDef& ADef, TMemDataSet& ARows, int AField) = 0;
 };
 
 class TConnection {
@@ -45,24 +45,24 @@ class TConnection {
   // Executes `text` (positional "?" markers) with one value per marker: Null, a date-time
   // (varDate), a number or a text. The first row is already fetched when this returns, so a
   // failing statement fails here.
-  virtual std::unique_ptr<TResultReader> Execute(const UString& text,
-                                                 const std::vector<Variant>& values) = 0;
+  virtual std::unique_ptr<TResultReader> Execute(const UString& AText,
+                                                 const std::vector<Variant>& AValues) = 0;
 };
 
 // The field kind a declared column type suggests ("VARCHAR2(50)" is text of 50, "NUMBER" a
 // number, "DATE" or "TIMESTAMP" a date-time); `size` receives the length in parentheses.
-TFieldType FieldTypeFromDeclaration(UStringView declared, int& size);
+TFieldType FieldTypeFromDeclaration(UStringView ADeclared, int& ASize);
 
 // A stored value that does not convert to its field's kind (SQLite keeps any value in any
 // column): EDatabaseError "'%s' is not a valid floating point value for field '%s'" and
 // "'%s' is not a valid date and time for field '%s'".
-[[noreturn]] void RaiseNumberConversion(UStringView text, const TFieldDef& def);
-[[noreturn]] void RaiseDateTimeConversion(UStringView text, const TFieldDef& def);
+[[noreturn]] void RaiseNumberConversion(UStringView AText, const TFieldDef& ADef);
+[[noreturn]] void RaiseDateTimeConversion(UStringView AText, const TFieldDef& ADef);
 
 // Parses "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" and "YYYY-MM-DD HH:MM:SS.fff" (also with "T").
-bool TryParseIsoDateTime(std::string_view text, TDateTime& value);
+bool TryParseIsoDateTime(std::string_view AText, TDateTime& AValue);
 // "YYYY-MM-DD HH:MM:SS", with ".zzz" when the value has milliseconds.
-std::string FormatIsoDateTime(TDateTime value);
+std::string FormatIsoDateTime(TDateTime AValue);
 
 }  // namespace detail
 }  // namespace halvenk

@@ -4,8 +4,8 @@
 
 namespace halvenk {
 
-EDatabaseError::EDatabaseError(UString message, int error_code, UString sql_state)
-    : Exception(std::move(message)), ErrorCode(error_code), SQLState(std::move(sql_state)) {}
+EDatabaseError::EDatabaseError(UString AMessage, int AErrorCode, UString ASqlState)
+    : Exception(std::move(AMessage)), ErrorCode(AErrorCode), SQLState(std::move(ASqlState)) {}
 
 EDatabaseError::~EDatabaseError() = default;
 

@@ -12,7 +12,7 @@ class EDatabaseError : public Exception {
   // `message` is shown as it stands; `error_code` is the client's native code (an SQLite
   // extended result code, the driver's native error of an ODBC diagnostic record, 0 for the
   // session's own errors); `sql_state` is the ODBC SQLSTATE, empty where the client has none.
-  EDatabaseError(UString message, int error_code = 0, UString sql_state = UString());
+  EDatabaseError(UString AMessage, int AErrorCode = 0, UString ASqlState = UString());
   ~EDatabaseError() override;
 
   int ErrorCode = 0;

@@ -19,10 +19,10 @@ enum class TFieldType : uint8_t {
   ftWideMemo, ftLongWord, ftShortint, ftByte, ftExtended, ftSingle
 };
 
-bool IsTextField(TFieldType t);     // string, fixed char, wide string, memo kinds
-bool IsNumericField(TFieldType t);  // integer kinds, float kinds, currency, BCD kinds
-bool IsFloatField(TFieldType t);    // float, extended, single, currency (not the BCD kinds)
-bool IsDateTimeField(TFieldType t); // date, time, date-time, time stamp
+bool IsTextField(TFieldType AType);     // string, fixed char, wide string, memo kinds
+bool IsNumericField(TFieldType AType);  // integer kinds, float kinds, currency, BCD kinds
+bool IsFloatField(TFieldType AType);    // float, extended, single, currency (not the BCD kinds)
+bool IsDateTimeField(TFieldType AType); // date, time, date-time, time stamp
 
 struct TFieldDef {
   UString Name;
@@ -48,7 +48,7 @@ class IDataSet;
 class IDataSetObserver {
  public:
   virtual ~IDataSetObserver() = default;
-  virtual void DataSetEvent(IDataSet& dataset, TDataEvent event) = 0;
+  virtual void DataSetEvent(IDataSet& ADataset, TDataEvent AEvent) = 0;
 };
 
 class IDataSet {
@@ -57,54 +57,54 @@ class IDataSet {
 
   virtual bool Active() const = 0;
   virtual int FieldCount() const = 0;
-  virtual const TFieldDef& FieldDef(int field) const = 0;
+  virtual const TFieldDef& FieldDef(int AField) const = 0;
   // Index of the field with that name, letters compared without case; -1 when there is none.
-  int FieldIndex(UStringView name) const;
+  int FieldIndex(UStringView AName) const;
 
   // Rows of the open dataset, 0 when closed.
   virtual int RecordCount() const = 0;
-  virtual bool IsNull(int record, int field) const = 0;
+  virtual bool IsNull(int ARecord, int AField) const = 0;
   // The typed value: texts as UnicodeString, numbers as Double, date-times as Date, NULL as
   // Null. Raises EListError for a record or field out of range.
-  virtual Variant Value(int record, int field) const = 0;
+  virtual Variant Value(int ARecord, int AField) const = 0;
   // Cheap access for scans over every row: the text of a text field (empty for NULL; valid
   // until the dataset closes) and the number of a numeric or date-time field (0 for NULL).
-  virtual UStringView TextValue(int record, int field) const = 0;
-  virtual double NumberValue(int record, int field) const = 0;
+  virtual UStringView TextValue(int ARecord, int AField) const = 0;
+  virtual double NumberValue(int ARecord, int AField) const = 0;
 
   // The current record: 0 after opening a non-empty dataset, -1 when empty or closed.
   virtual int CurrentRecord() const = 0;
-  virtual void SetCurrentRecord(int record) = 0;
+  virtual void SetCurrentRecord(int ARecord) = 0;
 
-  void AddObserver(IDataSetObserver* observer);
-  void RemoveObserver(IDataSetObserver* observer);
+  void AddObserver(IDataSetObserver* AObserver);
+  void RemoveObserver(IDataSetObserver* AObserver);
 
  protected:
-  void Notify(TDataEvent event);
+  void Notify(TDataEvent AEvent);
 
  private:
-  std::vector<IDataSetObserver*> observers_;
+  std::vector<IDataSetObserver*> FObservers;
 };
 
 // Links one dataset to any number of controls; follows the dataset's notifications and passes
 // them on, and can be pointed at another dataset.
 class TDataSource : public IDataSetObserver {
  public:
-  explicit TDataSource(IDataSet* dataset = nullptr);
+  explicit TDataSource(IDataSet* ADataset = nullptr);
   ~TDataSource() override;
   TDataSource(const TDataSource&) = delete;
   TDataSource& operator=(const TDataSource&) = delete;
 
-  IDataSet* DataSet() const { return dataset_; }
-  void SetDataSet(IDataSet* dataset);
-  void AddObserver(IDataSetObserver* observer);
-  void RemoveObserver(IDataSetObserver* observer);
+  IDataSet* DataSet() const { return FDataset; }
+  void SetDataSet(IDataSet* ADataset);
+  void AddObserver(IDataSetObserver* AObserver);
+  void RemoveObserver(IDataSetObserver* AObserver);
 
-  void DataSetEvent(IDataSet& dataset, TDataEvent event) override;
+  void DataSetEvent(IDataSet& ADataset, TDataEvent AEvent) override;
 
  private:
-  IDataSet* dataset_ = nullptr;
-  std::vector<IDataSetObserver*> observers_;
+  IDataSet* FDataset = nullptr;
+  std::vector<IDataSetObserver*> FObservers;
 };
 
 // A dataset held in memory, column by column (texts in one block per column), for tests,
@@ -112,19 +112,19 @@ class TDataSource : public IDataSetObserver {
 class TMemDataSet : public IDataSet {
  public:
   TMemDataSet() = default;
-  explicit TMemDataSet(std::vector<TFieldDef> fields);
+  explicit TMemDataSet(std::vector<TFieldDef> AFields);
 
-  void SetFields(std::vector<TFieldDef> fields);  // only while closed
+  void SetFields(std::vector<TFieldDef> AFields);  // only while closed
   // Appends a row; values are converted to the field's kind; Null or Empty stores NULL.
-  void AppendRow(const std::vector<Variant>& values);
-  void AppendText(int field, UStringView text);  // column-wise filling for large sets
+  void AppendRow(const std::vector<Variant>& AValues);
+  void AppendText(int AField, UStringView AText);  // column-wise filling for large sets
   // Appends UTF-8 text (a database's own encoding) decoded straight into the column's block;
   // malformed sequences become U+FFFD exactly as FromUtf8 makes them. Raises EListError when
   // the column's block would outgrow its 32-bit offsets.
-  void AppendUtf8(int field, std::string_view utf8);
-  void AppendNumber(int field, double value);
-  void AppendNull(int field);
-  void Reserve(size_t rows);
+  void AppendUtf8(int AField, std::string_view AUtf8);
+  void AppendNumber(int AField, double AValue);
+  void AppendNull(int AField);
+  void Reserve(size_t ARows);
   void ClearRows();
   // Gives back the spare capacity that growing the columns left (after a bulk fill).
   void ShrinkToFit();
@@ -134,16 +134,16 @@ class TMemDataSet : public IDataSet {
   void Open();
   void Close();
 
-  bool Active() const override { return active_; }
-  int FieldCount() const override { return int(fields_.size()); }
-  const TFieldDef& FieldDef(int field) const override;
+  bool Active() const override { return FActive; }
+  int FieldCount() const override { return int(FFields.size()); }
+  const TFieldDef& FieldDef(int AField) const override;
   int RecordCount() const override;
-  bool IsNull(int record, int field) const override;
-  Variant Value(int record, int field) const override;
-  UStringView TextValue(int record, int field) const override;
-  double NumberValue(int record, int field) const override;
-  int CurrentRecord() const override { return current_; }
-  void SetCurrentRecord(int record) override;
+  bool IsNull(int ARecord, int AField) const override;
+  Variant Value(int ARecord, int AField) const override;
+  UStringView TextValue(int ARecord, int AField) const override;
+  double NumberValue(int ARecord, int AField) const override;
+  int CurrentRecord() const override { return FCurrent; }
+  void SetCurrentRecord(int ARecord) override;
 
  private:
   struct Column {
@@ -152,12 +152,12 @@ class TMemDataSet : public IDataSet {
     std::vector<uint32_t> offsets;   // start of row i's text; one more entry at the end
     std::vector<bool> nulls;
   };
-  void CheckIndex(int record, int field) const;
+  void CheckIndex(int ARecord, int AField) const;
 
-  std::vector<TFieldDef> fields_;
-  std::vector<Column> columns_;
-  bool active_ = false;
-  int current_ = -1;
+  std::vector<TFieldDef> FFields;
+  std::vector<Column> FColumns;
+  bool FActive = false;
+  int FCurrent = -1;
 };
 
 }  // namespace halvenk

@@ -18,13 +18,13 @@ static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager's wide c
 
 namespace {
 
-SQLWCHAR* Wide(UString& text) { return reinterpret_cast<SQLWCHAR*>(text.data()); }
-const char16_t* Narrow(const SQLWCHAR* text) { return reinterpret_cast<const char16_t*>(text); }
+SQLWCHAR* Wide(UString& AText) { return reinterpret_cast<SQLWCHAR*>(AText.data()); }
+const char16_t* Narrow(const SQLWCHAR* AText) { return reinterpret_cast<const char16_t*>(AText); }
 
 // The diagnostic records of a failed call, as the driver manager and the driver wrote them:
 // the messages joined by line breaks, the first record's native error and SQLSTATE.
-[[noreturn]] void RaiseDiagnostics(SQLSMALLINT type, SQLHANDLE handle, SQLRETURN rc,
-                                   const char16_t* call) {
+[[noreturn]] void RaiseDiagnostics(SQLSMALLINT AType, SQLHANDLE AHandle, SQLRETURN AReturnCode,
+                                   const char16_t* ACall) {
   UString message, state;
   int native_error = 0;
   for (SQLSMALLINT record = 1;; ++record) {
@@ -32,12 +32,12 @@ const char16_t* Narrow(const SQLWCHAR* text) { return reinterpret_cast<const cha
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
     std::u16string text(512, u'\0');
-    SQLRETURN r = SQLGetDiagRecW(type, handle, record, sql_state, &native,
+    SQLRETURN r = SQLGetDiagRecW(AType, AHandle, record, sql_state, &native,
                                  reinterpret_cast<SQLWCHAR*>(text.data()),
                                  SQLSMALLINT(text.size()), &length);
     if (r == SQL_SUCCESS_WITH_INFO && size_t(length) >= text.size()) {
       text.assign(size_t(length) + 1, u'\0');
-      r = SQLGetDiagRecW(type, handle, record, sql_state, &native,
+      r = SQLGetDiagRecW(AType, AHandle, record, sql_state, &native,
                          reinterpret_cast<SQLWCHAR*>(text.data()), SQLSMALLINT(text.size()),
                          &length);
     }
@@ -52,28 +52,28 @@ const char16_t* Narrow(const SQLWCHAR* text) { return reinterpret_cast<const cha
     message.append(text);
   }
   if (message.empty())
-    message = Format(u"%s failed (ODBC return code %d)", {UStringView(call), int(rc)});
+    message = Format(u"%s failed (ODBC return code %d)", {UStringView(ACall), int(AReturnCode)});
   throw EDatabaseError(std::move(message), native_error, std::move(state));
 }
 
 // The one checked path for every ODBC call; SQL_NO_DATA is an answer, not a failure.
-SQLRETURN Check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, const char16_t* call) {
-  if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) return rc;
-  RaiseDiagnostics(type, handle, rc, call);
+SQLRETURN Check(SQLRETURN AReturnCode, SQLSMALLINT AType, SQLHANDLE AHandle, const char16_t* ACall) {
+  if (SQL_SUCCEEDED(AReturnCode) || AReturnCode == SQL_NO_DATA) return AReturnCode;
+  RaiseDiagnostics(AType, AHandle, AReturnCode, ACall);
 }
 
 struct TEnvironmentFree {
-  void operator()(SQLHANDLE h) const noexcept { SQLFreeHandle(SQL_HANDLE_ENV, h); }
+  void operator()(SQLHANDLE AHandle) const noexcept { SQLFreeHandle(SQL_HANDLE_ENV, AHandle); }
 };
 // Disconnecting a handle that never connected only returns an error, which is ignored here.
 struct TConnectionFree {
-  void operator()(SQLHANDLE h) const noexcept {
-    SQLDisconnect(h);
-    SQLFreeHandle(SQL_HANDLE_DBC, h);
+  void operator()(SQLHANDLE AHandle) const noexcept {
+    SQLDisconnect(AHandle);
+    SQLFreeHandle(SQL_HANDLE_DBC, AHandle);
   }
 };
 struct TStatementFree {
-  void operator()(SQLHANDLE h) const noexcept { SQLFreeHandle(SQL_HANDLE_STMT, h); }
+  void operator()(SQLHANDLE AHandle) const noexcept { SQLFreeHandle(SQL_HANDLE_STMT, AHandle); }
 };
 using TEnvironmentHandle = std::unique_ptr<void, TEnvironmentFree>;
 using TConnectionHandle = std::unique_ptr<void, TConnectionFree>;
@@ -97,28 +97,28 @@ TEnvironmentHandle AllocateEnvironment() {
 // for this thread only. Drivers with wide entry points (Oracle's) see no conversion at all.
 class TUtf8CharacterTypeScope {
  public:
-  TUtf8CharacterTypeScope() : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0))) {
-    if (utf8_) previous_ = uselocale(utf8_);
+  TUtf8CharacterTypeScope() : FUtf8(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0))) {
+    if (FUtf8) FPrevious = uselocale(FUtf8);
   }
   ~TUtf8CharacterTypeScope() {
-    if (!utf8_) return;
-    uselocale(previous_);
-    freelocale(utf8_);
+    if (!FUtf8) return;
+    uselocale(FPrevious);
+    freelocale(FUtf8);
   }
   TUtf8CharacterTypeScope(const TUtf8CharacterTypeScope&) = delete;
   TUtf8CharacterTypeScope& operator=(const TUtf8CharacterTypeScope&) = delete;
 
  private:
-  locale_t utf8_;
-  locale_t previous_ = locale_t(0);
+  locale_t FUtf8;
+  locale_t FPrevious = locale_t(0);
 };
 
 class TDriverManagerCatalog : public TOdbcCatalog {
  public:
-  UString FindDataSource(UStringView name) override {
+  UString FindDataSource(UStringView AName) override {
     UString found;
     Enumerate(true, [&](const UString& entry) {
-      if (SameText(entry, name)) found = entry;
+      if (SameText(entry, AName)) found = entry;
       return found.empty();
     });
     return found;
@@ -136,28 +136,28 @@ class TDriverManagerCatalog : public TOdbcCatalog {
  private:
   // Calls `visit` with each data source (or driver) name until it returns false.
   template <typename Visit>
-  void Enumerate(bool data_sources, Visit visit) {
-    if (!env_) env_ = AllocateEnvironment();
+  void Enumerate(bool ADataSources, Visit AVisit) {
+    if (!FEnv) FEnv = AllocateEnvironment();
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
     for (;;) {
       SQLWCHAR name[512], description[1024];
       SQLSMALLINT name_length = 0, description_length = 0;
       SQLRETURN rc =
-          data_sources
-              ? SQLDataSourcesW(env_.get(), direction, name, 512, &name_length, description,
+          ADataSources
+              ? SQLDataSourcesW(FEnv.get(), direction, name, 512, &name_length, description,
                                 1024, &description_length)
-              : SQLDriversW(env_.get(), direction, name, 512, &name_length, description, 1024,
+              : SQLDriversW(FEnv.get(), direction, name, 512, &name_length, description, 1024,
                             &description_length);
-      if (Check(rc, SQL_HANDLE_ENV, env_.get(), data_sources ? u"SQLDataSources" : u"SQLDrivers") ==
+      if (Check(rc, SQL_HANDLE_ENV, FEnv.get(), ADataSources ? u"SQLDataSources" : u"SQLDrivers") ==
           SQL_NO_DATA)
         return;
-      if (!visit(UString(Narrow(name), size_t(std::min<SQLSMALLINT>(name_length, 511)))))
+      if (!AVisit(UString(Narrow(name), size_t(std::min<SQLSMALLINT>(name_length, 511)))))
         return;
       direction = SQL_FETCH_NEXT;
     }
   }
 
-  TEnvironmentHandle env_;
+  TEnvironmentHandle FEnv;
 };
 
 // Parameter values stay here, at fixed addresses, for as long as the statement may read them.
@@ -171,25 +171,25 @@ struct TParameterBuffer {
 
 class TOdbcReader : public TResultReader {
  public:
-  TOdbcReader(TStatementHandle statement, std::vector<TParameterBuffer> parameters)
-      : statement_(std::move(statement)), parameters_(std::move(parameters)) {}
+  TOdbcReader(TStatementHandle AStatement, std::vector<TParameterBuffer> AParameters)
+      : FStatement(std::move(AStatement)), FParameters(std::move(AParameters)) {}
 
   // Executes the prepared statement and fetches the first row.
   void Start() {
-    Call(SQLExecute(statement_.get()), u"SQLExecute");
+    Call(SQLExecute(FStatement.get()), u"SQLExecute");
     SQLSMALLINT count = 0;
-    Call(SQLNumResultCols(statement_.get(), &count), u"SQLNumResultCols");
-    columns_ = count;
-    if (columns_ > 0) has_row_ = Call(SQLFetch(statement_.get()), u"SQLFetch") != SQL_NO_DATA;
+    Call(SQLNumResultCols(FStatement.get(), &count), u"SQLNumResultCols");
+    FColumns = count;
+    if (FColumns > 0) FHasRow = Call(SQLFetch(FStatement.get()), u"SQLFetch") != SQL_NO_DATA;
   }
 
-  int ColumnCount() const override { return columns_; }
+  int ColumnCount() const override { return FColumns; }
 
-  TColumnInfo Column(int column) const override {
+  TColumnInfo Column(int AColumn) const override {
     SQLWCHAR name[256];
     SQLSMALLINT name_length = 0, type = 0, digits = 0, nullable = 0;
     SQLULEN size = 0;
-    Call(SQLDescribeColW(statement_.get(), SQLUSMALLINT(column + 1), name, 256, &name_length,
+    Call(SQLDescribeColW(FStatement.get(), SQLUSMALLINT(AColumn + 1), name, 256, &name_length,
                          &type, &size, &digits, &nullable),
          u"SQLDescribeCol");
     TColumnInfo info;
@@ -217,26 +217,26 @@ class TOdbcReader : public TResultReader {
   }
 
   bool Next() override {
-    if (first_) {
-      first_ = false;
-      return has_row_;
+    if (FFirst) {
+      FFirst = false;
+      return FHasRow;
     }
-    if (!has_row_) return false;
-    has_row_ = Call(SQLFetch(statement_.get()), u"SQLFetch") != SQL_NO_DATA;
-    return has_row_;
+    if (!FHasRow) return false;
+    FHasRow = Call(SQLFetch(FStatement.get()), u"SQLFetch") != SQL_NO_DATA;
+    return FHasRow;
   }
 
-  void Read(int column, const TFieldDef& def, TMemDataSet& rows, int field) override {
-    const SQLUSMALLINT number = SQLUSMALLINT(column + 1);
+  void Read(int AColumn, const TFieldDef& ADef, TMemDataSet& ARows, int AField) override {
+    const SQLUSMALLINT number = SQLUSMALLINT(AColumn + 1);
     SQLLEN indicator = 0;
-    if (IsTextField(def.DataType)) {
-      ReadText(number, rows, field);
-    } else if (IsDateTimeField(def.DataType)) {
+    if (IsTextField(ADef.DataType)) {
+      ReadText(number, ARows, AField);
+    } else if (IsDateTimeField(ADef.DataType)) {
       SQL_TIMESTAMP_STRUCT ts{};
-      Call(SQLGetData(statement_.get(), number, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator),
+      Call(SQLGetData(FStatement.get(), number, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator),
            u"SQLGetData");
       if (indicator == SQL_NULL_DATA) {
-        rows.AppendNull(field);
+        ARows.AppendNull(AField);
         return;
       }
       TDateTime date, time;
@@ -245,134 +245,134 @@ class TOdbcReader : public TResultReader {
         RaiseDateTimeConversion(
             Format(u"%d-%d-%d %d:%d:%d", {int(ts.year), int(ts.month), int(ts.day),
                                           int(ts.hour), int(ts.minute), int(ts.second)}),
-            def);
-      rows.AppendNumber(field, date >= 0 ? date + time : date - time);
+            ADef);
+      ARows.AppendNumber(AField, date >= 0 ? date + time : date - time);
     } else {
       double value = 0;
-      Call(SQLGetData(statement_.get(), number, SQL_C_DOUBLE, &value, sizeof value, &indicator),
+      Call(SQLGetData(FStatement.get(), number, SQL_C_DOUBLE, &value, sizeof value, &indicator),
            u"SQLGetData");
-      if (indicator == SQL_NULL_DATA) rows.AppendNull(field);
-      else rows.AppendNumber(field, value);
+      if (indicator == SQL_NULL_DATA) ARows.AppendNull(AField);
+      else ARows.AppendNumber(AField, value);
     }
   }
 
  private:
-  SQLRETURN Call(SQLRETURN rc, const char16_t* call) const {
-    return Check(rc, SQL_HANDLE_STMT, statement_.get(), call);
+  SQLRETURN Call(SQLRETURN AReturnCode, const char16_t* ACall) const {
+    return Check(AReturnCode, SQL_HANDLE_STMT, FStatement.get(), ACall);
   }
 
   // A text of any length, in as many pieces as the buffer needs.
-  void ReadText(SQLUSMALLINT number, TMemDataSet& rows, int field) {
-    text_.clear();
+  void ReadText(SQLUSMALLINT ANumber, TMemDataSet& ARows, int AField) {
+    FText.clear();
     for (;;) {
       SQLLEN indicator = 0;
-      SQLRETURN rc = Call(SQLGetData(statement_.get(), number, SQL_C_WCHAR, Wide(buffer_),
-                                     SQLLEN(buffer_.size() * sizeof(char16_t)), &indicator),
+      SQLRETURN rc = Call(SQLGetData(FStatement.get(), ANumber, SQL_C_WCHAR, Wide(FBuffer),
+                                     SQLLEN(FBuffer.size() * sizeof(char16_t)), &indicator),
                           u"SQLGetData");
       if (rc == SQL_NO_DATA) break;
       if (indicator == SQL_NULL_DATA) {
-        rows.AppendNull(field);
+        ARows.AppendNull(AField);
         return;
       }
-      const size_t room = buffer_.size() - 1;  // one place for the terminating NUL
+      const size_t room = FBuffer.size() - 1;  // one place for the terminating NUL
       const bool whole = indicator != SQL_NO_TOTAL && size_t(indicator) / 2 <= room;
-      text_.append(buffer_.data(), whole ? size_t(indicator) / 2 : room);
+      FText.append(FBuffer.data(), whole ? size_t(indicator) / 2 : room);
       if (whole) break;
     }
-    if (text_.empty()) rows.AppendNull(field);
-    else rows.AppendText(field, text_);
+    if (FText.empty()) ARows.AppendNull(AField);
+    else ARows.AppendText(AField, FText);
   }
 
-  TStatementHandle statement_;
-  std::vector<TParameterBuffer> parameters_;
-  int columns_ = 0;
-  bool has_row_ = false;
-  bool first_ = true;
-  std::u16string buffer_ = std::u16string(1024, u'\0');
-  std::u16string text_;
+  TStatementHandle FStatement;
+  std::vector<TParameterBuffer> FParameters;
+  int FColumns = 0;
+  bool FHasRow = false;
+  bool FFirst = true;
+  std::u16string FBuffer = std::u16string(1024, u'\0');
+  std::u16string FText;
 };
 
 class TOdbcConnection : public TConnection {
  public:
-  TOdbcConnection(const TServerRoute& route, UStringView user, UStringView password) {
-    env_ = AllocateEnvironment();
+  TOdbcConnection(const TServerRoute& ARoute, UStringView AUser, UStringView APassword) {
+    FEnv = AllocateEnvironment();
     SQLHANDLE raw = SQL_NULL_HANDLE;
     SQLRETURN rc;
     {
       TUtf8CharacterTypeScope utf8;
-      rc = SQLAllocHandle(SQL_HANDLE_DBC, env_.get(), &raw);
+      rc = SQLAllocHandle(SQL_HANDLE_DBC, FEnv.get(), &raw);
     }
-    Check(rc, SQL_HANDLE_ENV, env_.get(), u"SQLAllocHandle");
-    dbc_.reset(raw);
-    Connect(route, user, password);
+    Check(rc, SQL_HANDLE_ENV, FEnv.get(), u"SQLAllocHandle");
+    FDbc.reset(raw);
+    Connect(ARoute, AUser, APassword);
     SQLWCHAR name[128] = {};
     SQLSMALLINT length = 0;
-    Check(SQLGetInfoW(dbc_.get(), SQL_DBMS_NAME, name, sizeof name, &length), SQL_HANDLE_DBC,
-          dbc_.get(), u"SQLGetInfo");
+    Check(SQLGetInfoW(FDbc.get(), SQL_DBMS_NAME, name, sizeof name, &length), SQL_HANDLE_DBC,
+          FDbc.get(), u"SQLGetInfo");
     UString dbms(Narrow(name), std::min<size_t>(size_t(length) / 2, 127));
-    dialect_ = UpperCase(dbms).find(u"SQLITE") != UString::npos ? TSqlDialect::sdSQLite
+    FDialect = UpperCase(dbms).find(u"SQLITE") != UString::npos ? TSqlDialect::sdSQLite
                                                                : TSqlDialect::sdOracle;
-    if (dialect_ == TSqlDialect::sdSQLite) CheckSQLiteStructure();
+    if (FDialect == TSqlDialect::sdSQLite) CheckSQLiteStructure();
   }
 
   TSessionBackend Backend() const override { return TSessionBackend::sbODBC; }
-  TSqlDialect Dialect() const override { return dialect_; }
+  TSqlDialect Dialect() const override { return FDialect; }
 
-  std::unique_ptr<TResultReader> Execute(const UString& text,
-                                         const std::vector<Variant>& values) override {
+  std::unique_ptr<TResultReader> Execute(const UString& AText,
+                                         const std::vector<Variant>& AValues) override {
     SQLHANDLE raw = SQL_NULL_HANDLE;
-    Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_.get(), &raw), SQL_HANDLE_DBC, dbc_.get(),
+    Check(SQLAllocHandle(SQL_HANDLE_STMT, FDbc.get(), &raw), SQL_HANDLE_DBC, FDbc.get(),
           u"SQLAllocHandle");
     TStatementHandle statement(raw);
-    UString sql = text;
+    UString sql = AText;
     if (sql.size() > size_t(INT32_MAX)) throw EDatabaseError(u"The statement text is too long");
     Check(SQLPrepareW(raw, Wide(sql), SQLINTEGER(sql.size())), SQL_HANDLE_STMT, raw,
           u"SQLPrepare");
-    std::vector<TParameterBuffer> buffers(values.size());
-    for (size_t i = 0; i < values.size(); ++i) Bind(raw, SQLUSMALLINT(i + 1), values[i], buffers[i]);
+    std::vector<TParameterBuffer> buffers(AValues.size());
+    for (size_t i = 0; i < AValues.size(); ++i) Bind(raw, SQLUSMALLINT(i + 1), AValues[i], buffers[i]);
     auto reader = std::make_unique<TOdbcReader>(std::move(statement), std::move(buffers));
     reader->Start();
     return reader;
   }
 
  private:
-  void Connect(const TServerRoute& route, UStringView user, UStringView password) {
+  void Connect(const TServerRoute& ARoute, UStringView AUser, UStringView APassword) {
     // Every route reads only. Drivers that know the attribute open read-only; the SQLite
     // driver in a connection string also gets NoCreat, so a missing file stays missing.
     // The mode is a request: a driver that cannot honour it still connects.
-    (void)SQLSetConnectAttrW(dbc_.get(), SQL_ATTR_ACCESS_MODE,
+    (void)SQLSetConnectAttrW(FDbc.get(), SQL_ATTR_ACCESS_MODE,
                              reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
-    if (route.Kind == TServerRouteKind::rkDataSource) {
-      if (route.Target.size() > kLongestPart || user.size() > kLongestPart ||
-          password.size() > kLongestPart)
+    if (ARoute.Kind == TServerRouteKind::rkDataSource) {
+      if (ARoute.Target.size() > kLongestPart || AUser.size() > kLongestPart ||
+          APassword.size() > kLongestPart)
         throw EDatabaseError(TooLongMessage());
-      UString dsn = route.Target, uid(user), pwd(password);
-      SQLRETURN rc = SQLConnectW(dbc_.get(), Wide(dsn), SQLSMALLINT(dsn.size()), Wide(uid),
+      UString dsn = ARoute.Target, uid(AUser), pwd(APassword);
+      SQLRETURN rc = SQLConnectW(FDbc.get(), Wide(dsn), SQLSMALLINT(dsn.size()), Wide(uid),
                                  SQLSMALLINT(uid.size()), Wide(pwd), SQLSMALLINT(pwd.size()));
       WipeText(pwd);
-      Check(rc, SQL_HANDLE_DBC, dbc_.get(), u"SQLConnect");
+      Check(rc, SQL_HANDLE_DBC, FDbc.get(), u"SQLConnect");
       return;
     }
-    UString text = route.Kind == TServerRouteKind::rkOracleDriver
-                       ? OracleDriverConnectionString(route.Driver, route.Target, user, password)
-                       : ConnectionStringWithCredentials(route.Target, user, password);
-    if (route.Kind == TServerRouteKind::rkConnectionString) AppendReadOnlyAttributes(text, route.Target);
+    UString text = ARoute.Kind == TServerRouteKind::rkOracleDriver
+                       ? OracleDriverConnectionString(ARoute.Driver, ARoute.Target, AUser, APassword)
+                       : ConnectionStringWithCredentials(ARoute.Target, AUser, APassword);
+    if (ARoute.Kind == TServerRouteKind::rkConnectionString) AppendReadOnlyAttributes(text, ARoute.Target);
     if (text.size() > kLongestPart) {
       WipeText(text);
       throw EDatabaseError(TooLongMessage());
     }
     SQLSMALLINT out_length = 0;
-    SQLRETURN rc = SQLDriverConnectW(dbc_.get(), nullptr, Wide(text), SQLSMALLINT(text.size()),
+    SQLRETURN rc = SQLDriverConnectW(FDbc.get(), nullptr, Wide(text), SQLSMALLINT(text.size()),
                                      nullptr, 0, &out_length, SQL_DRIVER_NOPROMPT);
     WipeText(text);
-    Check(rc, SQL_HANDLE_DBC, dbc_.get(), u"SQLDriverConnect");
+    Check(rc, SQL_HANDLE_DBC, FDbc.get(), u"SQLDriverConnect");
   }
 
   // An SQLite file reached through its ODBC driver is checked as the direct route checks it:
   // a damaged file is refused at sign-in rather than read in part.
   void CheckSQLiteStructure() {
     SQLHANDLE raw = SQL_NULL_HANDLE;
-    Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_.get(), &raw), SQL_HANDLE_DBC, dbc_.get(),
+    Check(SQLAllocHandle(SQL_HANDLE_STMT, FDbc.get(), &raw), SQL_HANDLE_DBC, FDbc.get(),
           u"SQLAllocHandle");
     TStatementHandle statement(raw);
     UString sql = u"PRAGMA quick_check(1)";
@@ -397,71 +397,71 @@ class TOdbcConnection : public TConnection {
     return u"The connection text, user name or password is longer than 32,767 characters";
   }
 
-  void Bind(SQLHANDLE st, SQLUSMALLINT index, const Variant& value, TParameterBuffer& b) {
+  void Bind(SQLHANDLE AStatement, SQLUSMALLINT AIndex, const Variant& AValue, TParameterBuffer& ABuffer) {
     SQLSMALLINT c_type, sql_type, digits = 0;
     SQLULEN size = 0;
     SQLPOINTER data;
     SQLLEN length = 0;
-    if (value.IsEmptyOrNull()) {
-      b.indicator = SQL_NULL_DATA;
+    if (AValue.IsEmptyOrNull()) {
+      ABuffer.indicator = SQL_NULL_DATA;
       c_type = SQL_C_WCHAR;
       sql_type = SQL_WVARCHAR;
       size = 1;
-      data = b.text.data();
-    } else if (value.VarType() == varDate) {
+      data = ABuffer.text.data();
+    } else if (AValue.VarType() == varDate) {
       TDateParts date;
       TTimeParts time;
-      DecodeDateTime(value.RawDouble(), date, time);
-      b.timestamp = {SQLSMALLINT(date.Year), SQLUSMALLINT(date.Month), SQLUSMALLINT(date.Day),
+      DecodeDateTime(AValue.RawDouble(), date, time);
+      ABuffer.timestamp = {SQLSMALLINT(date.Year), SQLUSMALLINT(date.Month), SQLUSMALLINT(date.Day),
                      SQLUSMALLINT(time.Hour), SQLUSMALLINT(time.Minute), SQLUSMALLINT(time.Second),
                      SQLUINTEGER(time.MilliSecond) * 1000000u};
       c_type = SQL_C_TYPE_TIMESTAMP;
       sql_type = SQL_TYPE_TIMESTAMP;
       size = time.MilliSecond ? 23 : 19;
       digits = time.MilliSecond ? 3 : 0;
-      data = &b.timestamp;
-      length = sizeof b.timestamp;
-    } else if (value.IsOrdinal()) {
-      b.integer = value.AsInt64();
+      data = &ABuffer.timestamp;
+      length = sizeof ABuffer.timestamp;
+    } else if (AValue.IsOrdinal()) {
+      ABuffer.integer = AValue.AsInt64();
       c_type = SQL_C_SBIGINT;
       sql_type = SQL_BIGINT;
       size = 19;
-      data = &b.integer;
-      length = sizeof b.integer;
-    } else if (value.IsNumeric()) {
-      b.number = value.AsDouble();
+      data = &ABuffer.integer;
+      length = sizeof ABuffer.integer;
+    } else if (AValue.IsNumeric()) {
+      ABuffer.number = AValue.AsDouble();
       c_type = SQL_C_DOUBLE;
       sql_type = SQL_DOUBLE;
       size = 15;
-      data = &b.number;
-      length = sizeof b.number;
+      data = &ABuffer.number;
+      length = sizeof ABuffer.number;
     } else {
-      b.text = value.AsString();
-      b.indicator = SQLLEN(b.text.size() * sizeof(char16_t));
+      ABuffer.text = AValue.AsString();
+      ABuffer.indicator = SQLLEN(ABuffer.text.size() * sizeof(char16_t));
       c_type = SQL_C_WCHAR;
       sql_type = SQL_WVARCHAR;
-      size = std::max<SQLULEN>(b.text.size(), 1);
-      data = b.text.data();
-      length = b.indicator;
+      size = std::max<SQLULEN>(ABuffer.text.size(), 1);
+      data = ABuffer.text.data();
+      length = ABuffer.indicator;
     }
-    if (b.indicator != SQL_NULL_DATA && c_type != SQL_C_WCHAR) b.indicator = length;
-    Check(SQLBindParameter(st, index, SQL_PARAM_INPUT, c_type, sql_type, size, digits, data,
-                           length, &b.indicator),
-          SQL_HANDLE_STMT, st, u"SQLBindParameter");
+    if (ABuffer.indicator != SQL_NULL_DATA && c_type != SQL_C_WCHAR) ABuffer.indicator = length;
+    Check(SQLBindParameter(AStatement, AIndex, SQL_PARAM_INPUT, c_type, sql_type, size, digits, data,
+                           length, &ABuffer.indicator),
+          SQL_HANDLE_STMT, AStatement, u"SQLBindParameter");
   }
 
-  TEnvironmentHandle env_;
-  TConnectionHandle dbc_;
-  TSqlDialect dialect_ = TSqlDialect::sdOracle;
+  TEnvironmentHandle FEnv;
+  TConnectionHandle FDbc;
+  TSqlDialect FDialect = TSqlDialect::sdOracle;
 };
 
 }  // namespace
 
 std::unique_ptr<TOdbcCatalog> MakeOdbcCatalog() { return std::make_unique<TDriverManagerCatalog>(); }
 
-std::unique_ptr<TConnection> OpenOdbcConnection(const TServerRoute& route, UStringView user,
-                                                UStringView password) {
-  return std::make_unique<TOdbcConnection>(route, user, password);
+std::unique_ptr<TConnection> OpenOdbcConnection(const TServerRoute& ARoute, UStringView AUser,
+                                                UStringView APassword) {
+  return std::make_unique<TOdbcConnection>(ARoute, AUser, APassword);
 }
 
 }  // namespace halvenk::detail

@@ -15,7 +15,7 @@ std::unique_ptr<TOdbcCatalog> MakeOdbcCatalog();
 // the user name and password as they stand. A data source is opened with SQLConnect; the
 // others with SQLDriverConnect without prompting. Every failure carries the driver manager's
 // or the driver's diagnostic message, native error and SQLSTATE.
-std::unique_ptr<TConnection> OpenOdbcConnection(const TServerRoute& route, UStringView user,
-                                                UStringView password);
+std::unique_ptr<TConnection> OpenOdbcConnection(const TServerRoute& ARoute, UStringView AUser,
+                                                UStringView APassword);
 
 }  // namespace halvenk::detail

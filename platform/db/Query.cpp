@@ -30,82 +30,82 @@ Variant TOraParam::BoundValue() const {
 TOraQuery::TOraQuery() = default;
 
 TOraQuery::~TOraQuery() {
-  if (session_) session_->Detach(this);
+  if (FSession) FSession->Detach(this);
 }
 
-void TOraQuery::SetSession(TOraSession* session) {
-  if (session == session_) return;
+void TOraQuery::SetSession(TOraSession* ASession) {
+  if (ASession == FSession) return;
   Close();
-  if (session_) session_->Detach(this);
-  session_ = session;
-  if (session_) session_->Attach(this);
+  if (FSession) FSession->Detach(this);
+  FSession = ASession;
+  if (FSession) FSession->Attach(this);
 }
 
 void TOraQuery::SessionDestroyed() {
   Close();
-  session_ = nullptr;
+  FSession = nullptr;
 }
 
-void TOraQuery::SetSQL(std::vector<UString> lines) {
+void TOraQuery::SetSQL(std::vector<UString> ALines) {
   Close();
-  sql_ = std::move(lines);
+  FSql = std::move(ALines);
   std::vector<std::unique_ptr<TOraParam>> kept;
   for (const UString& name : ParameterNames(SQLText())) {
-    auto old = std::find_if(params_.begin(), params_.end(), [&](const auto& p) {
+    auto old = std::find_if(FParams.begin(), FParams.end(), [&](const auto& p) {
       return p && SameText(p->Name(), name);
     });
-    kept.push_back(old != params_.end() ? std::move(*old) : std::make_unique<TOraParam>(name));
+    kept.push_back(old != FParams.end() ? std::move(*old) : std::make_unique<TOraParam>(name));
   }
-  params_ = std::move(kept);
+  FParams = std::move(kept);
 }
 
-UString TOraQuery::SQLText() const { return JoinStatementLines(sql_); }
+UString TOraQuery::SQLText() const { return JoinStatementLines(FSql); }
 
-void TOraQuery::SetSQLiteSQL(std::vector<UString> lines) {
+void TOraQuery::SetSQLiteSQL(std::vector<UString> ALines) {
   Close();
-  sqlite_sql_ = std::move(lines);
+  FSqliteSql = std::move(ALines);
 }
 
-TOraParam& TOraQuery::Params(int index) {
-  if (index < 0 || index >= ParamCount()) RaiseListIndexError(index);
-  return *params_[size_t(index)];
+TOraParam& TOraQuery::Params(int AIndex) {
+  if (AIndex < 0 || AIndex >= ParamCount()) RaiseListIndexError(AIndex);
+  return *FParams[size_t(AIndex)];
 }
 
-TOraParam* TOraQuery::FindParam(UStringView name) {
-  for (auto& p : params_)
-    if (SameText(p->Name(), name)) return p.get();
+TOraParam* TOraQuery::FindParam(UStringView AName) {
+  for (auto& p : FParams)
+    if (SameText(p->Name(), AName)) return p.get();
   return nullptr;
 }
 
-TOraParam& TOraQuery::ParamByName(UStringView name) {
-  if (TOraParam* p = FindParam(name)) return *p;
-  throw EDatabaseError(Format(u"Parameter '%s' not found", {name}));
+TOraParam& TOraQuery::ParamByName(UStringView AName) {
+  if (TOraParam* p = FindParam(AName)) return *p;
+  throw EDatabaseError(Format(u"Parameter '%s' not found", {AName}));
 }
 
-void TOraQuery::SetFieldDefs(std::vector<TFieldDef> fields) {
-  if (active_) throw EInvalidOperation(u"Cannot perform this operation on an open dataset");
-  field_defs_ = std::move(fields);
-  fields_ = field_defs_;
+void TOraQuery::SetFieldDefs(std::vector<TFieldDef> AFields) {
+  if (FActive) throw EInvalidOperation(u"Cannot perform this operation on an open dataset");
+  FFieldDefs = std::move(AFields);
+  FFields = FFieldDefs;
 }
 
-const TFieldDef& TOraQuery::FieldDef(int field) const {
-  if (field < 0 || field >= FieldCount()) RaiseListIndexError(field);
-  return fields_[size_t(field)];
+const TFieldDef& TOraQuery::FieldDef(int AField) const {
+  if (AField < 0 || AField >= FieldCount()) RaiseListIndexError(AField);
+  return FFields[size_t(AField)];
 }
 
-UStringView TOraQuery::TextValue(int record, int field) const {
-  return active_ ? rows_.TextValue(record, field) : UStringView();
+UStringView TOraQuery::TextValue(int ARecord, int AField) const {
+  return FActive ? FRows.TextValue(ARecord, AField) : UStringView();
 }
 
-double TOraQuery::NumberValue(int record, int field) const {
-  return active_ ? rows_.NumberValue(record, field) : 0.0;
+double TOraQuery::NumberValue(int ARecord, int AField) const {
+  return FActive ? FRows.NumberValue(ARecord, AField) : 0.0;
 }
 
-void TOraQuery::SetCurrentRecord(int record) {
-  if (!active_ || RecordCount() == 0) return;
-  record = std::clamp(record, 0, RecordCount() - 1);
-  if (record == current_) return;
-  current_ = record;
+void TOraQuery::SetCurrentRecord(int ARecord) {
+  if (!FActive || RecordCount() == 0) return;
+  ARecord = std::clamp(ARecord, 0, RecordCount() - 1);
+  if (ARecord == FCurrent) return;
+  FCurrent = ARecord;
   Notify(TDataEvent::deRecordChanged);
 }
 
@@ -114,39 +114,39 @@ void TOraQuery::Execute() {
   try {
     Fetch();
   } catch (...) {
-    rows_.Close();
-    rows_.SetFields({});
-    fields_ = field_defs_;
+    FRows.Close();
+    FRows.SetFields({});
+    FFields = FFieldDefs;
     throw;
   }
-  active_ = true;
-  current_ = RecordCount() > 0 ? 0 : -1;
+  FActive = true;
+  FCurrent = RecordCount() > 0 ? 0 : -1;
   Notify(TDataEvent::deOpened);
 }
 
 void TOraQuery::Open() {
-  if (!active_) Execute();
+  if (!FActive) Execute();
 }
 
 void TOraQuery::Close() {
-  if (!active_) return;
-  active_ = false;
-  current_ = -1;
-  rows_.Close();
-  rows_.SetFields({});  // gives the rows' memory back
-  fields_ = field_defs_;
+  if (!FActive) return;
+  FActive = false;
+  FCurrent = -1;
+  FRows.Close();
+  FRows.SetFields({});  // gives the rows' memory back
+  FFields = FFieldDefs;
   Notify(TDataEvent::deClosed);
 }
 
-void TOraQuery::SetActive(bool active) {
-  if (active) Open();
+void TOraQuery::SetActive(bool AActive) {
+  if (AActive) Open();
   else Close();
 }
 
 void TOraQuery::Fetch() {
-  if (!session_) throw EDatabaseError(Format(u"%s: no session is assigned", {Name}));
-  detail::TConnection& connection = session_->Connection();
-  TMarkedStatement statement = MarkParameters(session_->StatementText(*this));
+  if (!FSession) throw EDatabaseError(Format(u"%s: no session is assigned", {Name}));
+  detail::TConnection& connection = FSession->Connection();
+  TMarkedStatement statement = MarkParameters(FSession->StatementText(*this));
   // Every value converts before anything reaches the database.
   std::vector<Variant> values;
   values.reserve(statement.Markers.size());
@@ -157,8 +157,8 @@ void TOraQuery::Fetch() {
   // Each field and the result column it reads; read in column order, which every driver allows.
   std::vector<std::pair<int, int>> reads;  // (column, field)
   const int columns = reader->ColumnCount();
-  if (field_defs_.empty()) {
-    fields_.clear();
+  if (FFieldDefs.empty()) {
+    FFields.clear();
     for (int c = 0; c < columns; ++c) {
       detail::TColumnInfo info = reader->Column(c);
       TFieldDef def;
@@ -166,31 +166,31 @@ void TOraQuery::Fetch() {
       def.DataType = info.DataType;
       def.Size = info.Size;
       def.Required = info.Required;
-      fields_.push_back(std::move(def));
+      FFields.push_back(std::move(def));
       reads.emplace_back(c, c);
     }
   } else {
-    fields_ = field_defs_;
+    FFields = FFieldDefs;
     std::vector<UString> names;
     for (int c = 0; c < columns; ++c) names.push_back(reader->Column(c).Name);
-    for (size_t f = 0; f < fields_.size(); ++f) {
+    for (size_t f = 0; f < FFields.size(); ++f) {
       auto it = std::find_if(names.begin(), names.end(),
-                             [&](const UString& n) { return SameText(n, fields_[f].Name); });
+                             [&](const UString& n) { return SameText(n, FFields[f].Name); });
       if (it == names.end())
-        throw EDatabaseError(Format(u"Field '%s' not found", {fields_[f].Name}));
+        throw EDatabaseError(Format(u"Field '%s' not found", {FFields[f].Name}));
       reads.emplace_back(int(it - names.begin()), int(f));
     }
     std::sort(reads.begin(), reads.end());
   }
 
-  rows_.Close();
-  rows_.SetFields(fields_);
+  FRows.Close();
+  FRows.SetFields(FFields);
   while (reader->Next())
     for (const auto& [column, field] : reads)
-      reader->Read(column, fields_[size_t(field)], rows_, field);
+      reader->Read(column, FFields[size_t(field)], FRows, field);
   reader.reset();
-  rows_.ShrinkToFit();
-  rows_.Open();
+  FRows.ShrinkToFit();
+  FRows.Open();
 }
 
 }  // namespace halvenk

@@ -16,16 +16,16 @@ class TOraSession;
 
 class TOraParam {
  public:
-  explicit TOraParam(UString name) : name_(std::move(name)) {}
+  explicit TOraParam(UString AName) : FName(std::move(AName)) {}
 
-  const UString& Name() const { return name_; }
+  const UString& Name() const { return FName; }
   TFieldType DataType = TFieldType::ftUnknown;
   // The value as set: a text stays a text until the statement runs (see BoundValue).
   Variant Value = Variant::Null();
 
-  void SetAsString(UStringView text) { Value = Variant(UString(text)); }
-  void SetAsDateTime(TDateTime value) { Value = Variant::FromDate(value); }
-  void SetAsFloat(double value) { Value = Variant(value); }
+  void SetAsString(UStringView AText) { Value = Variant(UString(AText)); }
+  void SetAsDateTime(TDateTime AValue) { Value = Variant::FromDate(AValue); }
+  void SetAsFloat(double AValue) { Value = Variant(AValue); }
   void Clear() { Value = Variant::Null(); }
   UString AsString() const { return VarToStr(Value); }
 
@@ -36,7 +36,7 @@ class TOraParam {
   Variant BoundValue() const;
 
  private:
-  UString name_;
+  UString FName;
 };
 
 class TOraQuery : public IDataSet {
@@ -48,31 +48,31 @@ class TOraQuery : public IDataSet {
 
   UString Name;  // the component's name
 
-  TOraSession* Session() const { return session_; }
-  void SetSession(TOraSession* session);
+  TOraSession* Session() const { return FSession; }
+  void SetSession(TOraSession* ASession);
 
   // The statement (its Oracle text), line by line. Setting it closes the query and makes the
   // parameter list the statement's named parameters; parameters that keep their name keep
   // their type and value (references to them stay valid), the others are removed.
-  const std::vector<UString>& SQL() const { return sql_; }
-  void SetSQL(std::vector<UString> lines);
+  const std::vector<UString>& SQL() const { return FSql; }
+  void SetSQL(std::vector<UString> ALines);
   UString SQLText() const;
   // The equivalent statement for an SQLite database (same parameter names, same rows); empty
   // when the query has none, and then its SQL runs there too.
-  const std::vector<UString>& SQLiteSQL() const { return sqlite_sql_; }
-  void SetSQLiteSQL(std::vector<UString> lines);
+  const std::vector<UString>& SQLiteSQL() const { return FSqliteSql; }
+  void SetSQLiteSQL(std::vector<UString> ALines);
 
-  int ParamCount() const { return int(params_.size()); }
-  TOraParam& Params(int index);
+  int ParamCount() const { return int(FParams.size()); }
+  TOraParam& Params(int AIndex);
   // Letter case ignored (ASCII); raises EDatabaseError "Parameter '%s' not found".
-  TOraParam& ParamByName(UStringView name);
-  TOraParam* FindParam(UStringView name);
+  TOraParam& ParamByName(UStringView AName);
+  TOraParam* FindParam(UStringView AName);
 
   // The fixed field list, in order; the result's columns are found by name (ASCII letter case
   // ignored) and extra columns are left out. With no fixed fields the result's own columns
   // become the fields. Only while closed.
-  void SetFieldDefs(std::vector<TFieldDef> fields);
-  const std::vector<TFieldDef>& FieldDefs() const { return field_defs_; }
+  void SetFieldDefs(std::vector<TFieldDef> AFields);
+  const std::vector<TFieldDef>& FieldDefs() const { return FFieldDefs; }
 
   // Executes the statement and fetches every row. An open query is closed first (observers
   // see deClosed); on success observers see deOpened, and the current record is the first.
@@ -82,36 +82,36 @@ class TOraQuery : public IDataSet {
   // Executes unless already open.
   void Open();
   void Close();
-  void SetActive(bool active);
+  void SetActive(bool AActive);
 
   // Bytes held for the rows (all columns' blocks, offsets and NULL flags).
-  size_t HeldBytes() const { return rows_.HeldBytes(); }
+  size_t HeldBytes() const { return FRows.HeldBytes(); }
 
   // IDataSet
-  bool Active() const override { return active_; }
-  int FieldCount() const override { return int(fields_.size()); }
-  const TFieldDef& FieldDef(int field) const override;
-  int RecordCount() const override { return active_ ? rows_.RecordCount() : 0; }
-  bool IsNull(int record, int field) const override { return rows_.IsNull(record, field); }
-  Variant Value(int record, int field) const override { return rows_.Value(record, field); }
-  UStringView TextValue(int record, int field) const override;
-  double NumberValue(int record, int field) const override;
-  int CurrentRecord() const override { return current_; }
-  void SetCurrentRecord(int record) override;
+  bool Active() const override { return FActive; }
+  int FieldCount() const override { return int(FFields.size()); }
+  const TFieldDef& FieldDef(int AField) const override;
+  int RecordCount() const override { return FActive ? FRows.RecordCount() : 0; }
+  bool IsNull(int ARecord, int AField) const override { return FRows.IsNull(ARecord, AField); }
+  Variant Value(int ARecord, int AField) const override { return FRows.Value(ARecord, AField); }
+  UStringView TextValue(int ARecord, int AField) const override;
+  double NumberValue(int ARecord, int AField) const override;
+  int CurrentRecord() const override { return FCurrent; }
+  void SetCurrentRecord(int ARecord) override;
 
  private:
   friend class TOraSession;
   void SessionDestroyed();
   void Fetch();
 
-  TOraSession* session_ = nullptr;
-  std::vector<UString> sql_, sqlite_sql_;
-  std::vector<std::unique_ptr<TOraParam>> params_;
-  std::vector<TFieldDef> field_defs_;  // the fixed list
-  std::vector<TFieldDef> fields_;      // of the open result (the fixed list, or the result's)
-  TMemDataSet rows_;
-  bool active_ = false;
-  int current_ = -1;
+  TOraSession* FSession = nullptr;
+  std::vector<UString> FSql, FSqliteSql;
+  std::vector<std::unique_ptr<TOraParam>> FParams;
+  std::vector<TFieldDef> FFieldDefs;  // the fixed list
+  std::vector<TFieldDef> FFields;      // of the open result (the fixed list, or the result's)
+  TMemDataSet FRows;
+  bool FActive = false;
+  int FCurrent = -1;
 };
 
 }  // namespace halvenk

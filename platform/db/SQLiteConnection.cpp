@@ -16,20 +16,20 @@ namespace halvenk::detail {
 namespace {
 
 struct TDatabaseCloser {
-  void operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
+  void operator()(sqlite3* ADatabase) const noexcept { sqlite3_close_v2(ADatabase); }
 };
 struct TStatementFinalizer {
-  void operator()(sqlite3_stmt* st) const noexcept { sqlite3_finalize(st); }
+  void operator()(sqlite3_stmt* AStatement) const noexcept { sqlite3_finalize(AStatement); }
 };
 using TDatabaseHandle = std::unique_ptr<sqlite3, TDatabaseCloser>;
 using TStatementHandle = std::unique_ptr<sqlite3_stmt, TStatementFinalizer>;
 
 // The one checked path for every SQLite call: a failure becomes EDatabaseError with SQLite's
 // message and extended result code.
-int Check(int rc, sqlite3* db) {
-  if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
-  if (!db) throw EDatabaseError(FromUtf8(sqlite3_errstr(rc)), rc);
-  throw EDatabaseError(FromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+int Check(int AResultCode, sqlite3* ADatabase) {
+  if (AResultCode == SQLITE_OK || AResultCode == SQLITE_ROW || AResultCode == SQLITE_DONE) return AResultCode;
+  if (!ADatabase) throw EDatabaseError(FromUtf8(sqlite3_errstr(AResultCode)), AResultCode);
+  throw EDatabaseError(FromUtf8(sqlite3_errmsg(ADatabase)), sqlite3_extended_errcode(ADatabase));
 }
 
 struct TFileIdentity {
@@ -38,16 +38,16 @@ struct TFileIdentity {
   bool operator==(const TFileIdentity&) const = default;
 };
 
-bool IdentifyFile(const std::string& path, TFileIdentity& identity) {
+bool IdentifyFile(const std::string& APath, TFileIdentity& AIdentity) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  identity = {st.st_dev, st.st_ino};
+  if (::stat(APath.c_str(), &st) != 0) return false;
+  AIdentity = {st.st_dev, st.st_ino};
   return true;
 }
 
-TDatabaseHandle OpenReadOnly(const std::string& name, int flags) {
+TDatabaseHandle OpenReadOnly(const std::string& AName, int AFlags) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | flags, nullptr);
+  int rc = sqlite3_open_v2(AName.c_str(), &raw, SQLITE_OPEN_READONLY | AFlags, nullptr);
   TDatabaseHandle db(raw);
   Check(rc, db.get());
   sqlite3_extended_result_codes(db.get(), 1);
@@ -56,10 +56,10 @@ TDatabaseHandle OpenReadOnly(const std::string& name, int flags) {
 }
 
 // A "file:" URI for the path, every byte outside the unreserved set percent-encoded.
-std::string FileUri(const std::string& path) {
+std::string FileUri(const std::string& APath) {
   static const char hex[] = "0123456789ABCDEF";
   std::string uri = "file:";
-  for (unsigned char c : path) {
+  for (unsigned char c : APath) {
     if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
       uri.push_back(char(c));
     } else {
@@ -75,12 +75,12 @@ std::string FileUri(const std::string& path) {
 // reader may not write, where no writer can have left a write-ahead log either, the file is
 // read as immutable instead; a non-empty "-wal" file means a writer is at work, and then
 // SQLite's own message stands.
-bool MayReadImmutable(const std::string& path, int code) {
-  if ((code & 0xFF) != SQLITE_READONLY && (code & 0xFF) != SQLITE_CANTOPEN) return false;
+bool MayReadImmutable(const std::string& APath, int ACode) {
+  if ((ACode & 0xFF) != SQLITE_READONLY && (ACode & 0xFF) != SQLITE_CANTOPEN) return false;
   struct stat st {};
-  if (::stat((path + "-wal").c_str(), &st) == 0 && st.st_size > 0) return false;
+  if (::stat((APath + "-wal").c_str(), &st) == 0 && st.st_size > 0) return false;
   unsigned char header[20] = {};
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = std::fopen(APath.c_str(), "rb");
   if (!f) return false;
   size_t got = std::fread(header, 1, sizeof header, f);
   std::fclose(f);
@@ -90,11 +90,11 @@ bool MayReadImmutable(const std::string& path, int code) {
 // The whole file is checked once when it is opened: a damaged file could otherwise return
 // fewer rows without any error. quick_check reads every page (0.7 s for a million visits, the
 // page cache warm) but skips the index-to-table comparison of integrity_check (3.6 s).
-void CheckStructure(sqlite3* db) {
+void CheckStructure(sqlite3* ADatabase) {
   sqlite3_stmt* raw = nullptr;
-  Check(sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &raw, nullptr), db);
+  Check(sqlite3_prepare_v2(ADatabase, "PRAGMA quick_check(1)", -1, &raw, nullptr), ADatabase);
   TStatementHandle statement(raw);
-  if (Check(sqlite3_step(raw), db) != SQLITE_ROW) return;
+  if (Check(sqlite3_step(raw), ADatabase) != SQLITE_ROW) return;
   const char* first = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
   std::string result = first ? first : "";
   if (result == "ok") return;
@@ -102,12 +102,12 @@ void CheckStructure(sqlite3* db) {
                        SQLITE_CORRUPT);
 }
 
-TDatabaseHandle OpenDatabase(const std::string& path) {
+TDatabaseHandle OpenDatabase(const std::string& APath) {
   // Without SQLITE_OPEN_URI a "file:" name stays a plain file name.
-  TDatabaseHandle db = OpenReadOnly(path, 0);
+  TDatabaseHandle db = OpenReadOnly(APath, 0);
   int rc = sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK && MayReadImmutable(path, sqlite3_extended_errcode(db.get()))) {
-    db = OpenReadOnly(FileUri(path) + "?immutable=1", SQLITE_OPEN_URI);
+  if (rc != SQLITE_OK && MayReadImmutable(APath, sqlite3_extended_errcode(db.get()))) {
+    db = OpenReadOnly(FileUri(APath) + "?immutable=1", SQLITE_OPEN_URI);
     rc = sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   }
   Check(rc, db.get());
@@ -115,30 +115,30 @@ TDatabaseHandle OpenDatabase(const std::string& path) {
   return db;
 }
 
-bool IsBlank(const char* text) {
-  for (; *text; ++text)
-    if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n' && *text != ';')
+bool IsBlank(const char* AText) {
+  for (; *AText; ++AText)
+    if (*AText != ' ' && *AText != '\t' && *AText != '\r' && *AText != '\n' && *AText != ';')
       return false;
   return true;
 }
 
 class TSQLiteReader : public TResultReader {
  public:
-  TSQLiteReader(sqlite3* db, TStatementHandle statement)
-      : db_(db), statement_(std::move(statement)) {
-    has_row_ = Check(sqlite3_step(statement_.get()), db_) == SQLITE_ROW;
+  TSQLiteReader(sqlite3* ADatabase, TStatementHandle AStatement)
+      : FDatabase(ADatabase), FStatement(std::move(AStatement)) {
+    FHasRow = Check(sqlite3_step(FStatement.get()), FDatabase) == SQLITE_ROW;
   }
 
-  int ColumnCount() const override { return sqlite3_column_count(statement_.get()); }
+  int ColumnCount() const override { return sqlite3_column_count(FStatement.get()); }
 
-  TColumnInfo Column(int column) const override {
+  TColumnInfo Column(int AColumn) const override {
     TColumnInfo info;
-    info.Name = FromUtf8(sqlite3_column_name(statement_.get(), column));
-    if (const char* declared = sqlite3_column_decltype(statement_.get(), column)) {
+    info.Name = FromUtf8(sqlite3_column_name(FStatement.get(), AColumn));
+    if (const char* declared = sqlite3_column_decltype(FStatement.get(), AColumn)) {
       info.DataType = FieldTypeFromDeclaration(FromUtf8(declared), info.Size);
-    } else if (first_ && has_row_) {
+    } else if (FFirst && FHasRow) {
       // An expression: its first value's storage class tells numbers from texts.
-      int type = sqlite3_column_type(statement_.get(), column);
+      int type = sqlite3_column_type(FStatement.get(), AColumn);
       info.DataType = type == SQLITE_INTEGER || type == SQLITE_FLOAT ? TFieldType::ftFloat
                                                                      : TFieldType::ftWideString;
     }
@@ -146,90 +146,90 @@ class TSQLiteReader : public TResultReader {
   }
 
   bool Next() override {
-    if (first_) {
-      first_ = false;
-      return has_row_;
+    if (FFirst) {
+      FFirst = false;
+      return FHasRow;
     }
-    if (!has_row_) return false;
-    has_row_ = Check(sqlite3_step(statement_.get()), db_) == SQLITE_ROW;
-    return has_row_;
+    if (!FHasRow) return false;
+    FHasRow = Check(sqlite3_step(FStatement.get()), FDatabase) == SQLITE_ROW;
+    return FHasRow;
   }
 
-  void Read(int column, const TFieldDef& def, TMemDataSet& rows, int field) override {
-    sqlite3_stmt* st = statement_.get();
-    const int type = sqlite3_column_type(st, column);
+  void Read(int AColumn, const TFieldDef& ADef, TMemDataSet& ARows, int AField) override {
+    sqlite3_stmt* st = FStatement.get();
+    const int type = sqlite3_column_type(st, AColumn);
     if (type == SQLITE_NULL) {
-      rows.AppendNull(field);
+      ARows.AppendNull(AField);
       return;
     }
-    if (IsTextField(def.DataType)) {
-      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-      const int bytes = sqlite3_column_bytes(st, column);
-      if (bytes == 0) rows.AppendNull(field);
-      else rows.AppendUtf8(field, std::string_view(text, size_t(bytes)));
+    if (IsTextField(ADef.DataType)) {
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, AColumn));
+      const int bytes = sqlite3_column_bytes(st, AColumn);
+      if (bytes == 0) ARows.AppendNull(AField);
+      else ARows.AppendUtf8(AField, std::string_view(text, size_t(bytes)));
       return;
     }
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-      if (IsDateTimeField(def.DataType))
+      if (IsDateTimeField(ADef.DataType))
         RaiseDateTimeConversion(FromUtf8(reinterpret_cast<const char*>(
-                                    sqlite3_column_text(st, column))), def);
-      rows.AppendNumber(field, sqlite3_column_double(st, column));
+                                    sqlite3_column_text(st, AColumn))), ADef);
+      ARows.AppendNumber(AField, sqlite3_column_double(st, AColumn));
       return;
     }
     // A text (or blob) in a number or date-time column: converted strictly, never guessed.
-    std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
-                          size_t(sqlite3_column_bytes(st, column)));
+    std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(st, AColumn)),
+                          size_t(sqlite3_column_bytes(st, AColumn)));
     if (text.empty()) {
-      rows.AppendNull(field);
+      ARows.AppendNull(AField);
       return;
     }
-    if (IsDateTimeField(def.DataType)) {
+    if (IsDateTimeField(ADef.DataType)) {
       TDateTime value;
-      if (!TryParseIsoDateTime(text, value)) RaiseDateTimeConversion(FromUtf8(text), def);
-      rows.AppendNumber(field, value);
+      if (!TryParseIsoDateTime(text, value)) RaiseDateTimeConversion(FromUtf8(text), ADef);
+      ARows.AppendNumber(AField, value);
       return;
     }
     double value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (type != SQLITE_TEXT || ec != std::errc() || end != text.data() + text.size())
-      RaiseNumberConversion(FromUtf8(text), def);
-    rows.AppendNumber(field, value);
+      RaiseNumberConversion(FromUtf8(text), ADef);
+    ARows.AppendNumber(AField, value);
   }
 
  private:
-  sqlite3* db_;
-  TStatementHandle statement_;
-  bool has_row_ = false;
-  bool first_ = true;
+  sqlite3* FDatabase;
+  TStatementHandle FStatement;
+  bool FHasRow = false;
+  bool FFirst = true;
 };
 
 class TSQLiteConnection : public TConnection {
  public:
-  explicit TSQLiteConnection(std::string path) : path_(std::move(path)) {
-    db_ = OpenDatabase(path_);
-    IdentifyFile(path_, identity_);
+  explicit TSQLiteConnection(std::string APath) : FPath(std::move(APath)) {
+    FDatabase = OpenDatabase(FPath);
+    IdentifyFile(FPath, FIdentity);
   }
 
   TSessionBackend Backend() const override { return TSessionBackend::sbSQLite; }
   TSqlDialect Dialect() const override { return TSqlDialect::sdSQLite; }
 
-  std::unique_ptr<TResultReader> Execute(const UString& text,
-                                         const std::vector<Variant>& values) override {
+  std::unique_ptr<TResultReader> Execute(const UString& AText,
+                                         const std::vector<Variant>& AValues) override {
     FollowFile();
-    const std::string sql = ToUtf8(text);
+    const std::string sql = ToUtf8(AText);
     if (sql.size() >= size_t(INT_MAX)) throw EDatabaseError(u"The statement text is too long");
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    Check(sqlite3_prepare_v2(db_.get(), sql.c_str(), int(sql.size()) + 1, &raw, &tail),
-          db_.get());
+    Check(sqlite3_prepare_v2(FDatabase.get(), sql.c_str(), int(sql.size()) + 1, &raw, &tail),
+          FDatabase.get());
     TStatementHandle statement(raw);
     if (!statement) throw EDatabaseError(u"The statement is empty");
     if (tail && !IsBlank(tail))
       throw EDatabaseError(u"The statement text holds more than one statement");
-    if (sqlite3_bind_parameter_count(raw) != int(values.size()))
+    if (sqlite3_bind_parameter_count(raw) != int(AValues.size()))
       throw EDatabaseError(u"The statement's parameter markers do not match its parameters");
-    for (size_t i = 0; i < values.size(); ++i) Bind(raw, int(i) + 1, values[i]);
-    return std::make_unique<TSQLiteReader>(db_.get(), std::move(statement));
+    for (size_t i = 0; i < AValues.size(); ++i) Bind(raw, int(i) + 1, AValues[i]);
+    return std::make_unique<TSQLiteReader>(FDatabase.get(), std::move(statement));
   }
 
  private:
@@ -237,39 +237,39 @@ class TSQLiteConnection : public TConnection {
   // fails with SQLite's message, a replaced one is read from now on.
   void FollowFile() {
     TFileIdentity now;
-    if (IdentifyFile(path_, now) && now == identity_) return;
-    db_ = OpenDatabase(path_);
-    IdentifyFile(path_, identity_);
+    if (IdentifyFile(FPath, now) && now == FIdentity) return;
+    FDatabase = OpenDatabase(FPath);
+    IdentifyFile(FPath, FIdentity);
   }
 
-  void Bind(sqlite3_stmt* st, int index, const Variant& value) {
-    if (value.IsEmptyOrNull()) {
-      Check(sqlite3_bind_null(st, index), db_.get());
-    } else if (value.VarType() == varDate) {
-      std::string text = FormatIsoDateTime(value.RawDouble());
-      Check(sqlite3_bind_text(st, index, text.c_str(), int(text.size()), SQLITE_TRANSIENT),
-            db_.get());
-    } else if (value.IsOrdinal()) {
-      Check(sqlite3_bind_int64(st, index, value.AsInt64()), db_.get());
-    } else if (value.IsNumeric()) {
-      Check(sqlite3_bind_double(st, index, value.AsDouble()), db_.get());
+  void Bind(sqlite3_stmt* AStatement, int AIndex, const Variant& AValue) {
+    if (AValue.IsEmptyOrNull()) {
+      Check(sqlite3_bind_null(AStatement, AIndex), FDatabase.get());
+    } else if (AValue.VarType() == varDate) {
+      std::string text = FormatIsoDateTime(AValue.RawDouble());
+      Check(sqlite3_bind_text(AStatement, AIndex, text.c_str(), int(text.size()), SQLITE_TRANSIENT),
+            FDatabase.get());
+    } else if (AValue.IsOrdinal()) {
+      Check(sqlite3_bind_int64(AStatement, AIndex, AValue.AsInt64()), FDatabase.get());
+    } else if (AValue.IsNumeric()) {
+      Check(sqlite3_bind_double(AStatement, AIndex, AValue.AsDouble()), FDatabase.get());
     } else {
-      std::string text = ToUtf8(value.AsString());
+      std::string text = ToUtf8(AValue.AsString());
       if (text.size() > size_t(INT_MAX)) throw EDatabaseError(u"A parameter text is too long");
-      Check(sqlite3_bind_text(st, index, text.c_str(), int(text.size()), SQLITE_TRANSIENT),
-            db_.get());
+      Check(sqlite3_bind_text(AStatement, AIndex, text.c_str(), int(text.size()), SQLITE_TRANSIENT),
+            FDatabase.get());
     }
   }
 
-  std::string path_;
-  TDatabaseHandle db_;
-  TFileIdentity identity_;
+  std::string FPath;
+  TDatabaseHandle FDatabase;
+  TFileIdentity FIdentity;
 };
 
 }  // namespace
 
-std::unique_ptr<TConnection> OpenSQLiteConnection(const UString& path) {
-  return std::make_unique<TSQLiteConnection>(ToUtf8(path));
+std::unique_ptr<TConnection> OpenSQLiteConnection(const UString& APath) {
+  return std::make_unique<TSQLiteConnection>(ToUtf8(APath));
 }
 
 }  // namespace halvenk::detail

@@ -12,16 +12,16 @@ namespace halvenk {
 
 namespace {
 
-bool EndsWithNoCase(UStringView text, UStringView suffix) {
-  return text.size() >= suffix.size() && SameText(text.substr(text.size() - suffix.size()), suffix);
+bool EndsWithNoCase(UStringView AText, UStringView ASuffix) {
+  return AText.size() >= ASuffix.size() && SameText(AText.substr(AText.size() - ASuffix.size()), ASuffix);
 }
 
-bool StartsWith(UStringView text, UStringView prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(UStringView AText, UStringView APrefix) { return AText.substr(0, APrefix.size()) == APrefix; }
 
-bool HasSQLiteHeader(const std::string& path) {
+bool HasSQLiteHeader(const std::string& APath) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!std::filesystem::is_regular_file(APath, ec)) return false;
+  std::FILE* f = std::fopen(APath.c_str(), "rb");
   if (!f) return false;
   char header[16] = {};
   size_t got = std::fread(header, 1, sizeof header, f);
@@ -30,27 +30,27 @@ bool HasSQLiteHeader(const std::string& path) {
 }
 
 // Splits "KEY=value;KEY={va;lue}" into its attributes; values in braces may hold ";".
-bool FindAttribute(UStringView text, UStringView key, UString* value) {
+bool FindAttribute(UStringView AText, UStringView AKey, UString* AValue) {
   size_t i = 0;
-  const size_t n = text.size();
+  const size_t n = AText.size();
   while (i < n) {
-    size_t eq = text.find(u'=', i);
-    size_t semi = text.find(u';', i);
+    size_t eq = AText.find(u'=', i);
+    size_t semi = AText.find(u';', i);
     if (eq == UStringView::npos) break;
     if (semi != UStringView::npos && semi < eq) {  // an attribute without "="
       i = semi + 1;
       continue;
     }
-    const bool found = SameText(Trim(text.substr(i, eq - i)), key);
+    const bool found = SameText(Trim(AText.substr(i, eq - i)), AKey);
     size_t v = eq + 1;
-    while (v < n && text[v] == u' ') ++v;
+    while (v < n && AText[v] == u' ') ++v;
     size_t start = v, end;
-    if (v < n && text[v] == u'{') {
+    if (v < n && AText[v] == u'{') {
       ++v;
       start = v;
       while (v < n) {
-        if (text[v] == u'}') {
-          if (v + 1 < n && text[v + 1] == u'}') {
+        if (AText[v] == u'}') {
+          if (v + 1 < n && AText[v + 1] == u'}') {
             v += 2;
             continue;
           }
@@ -60,56 +60,56 @@ bool FindAttribute(UStringView text, UStringView key, UString* value) {
       }
       end = v;
     } else {
-      end = std::min(text.find(u';', v), n);
+      end = std::min(AText.find(u';', v), n);
     }
     if (found) {
-      if (value) *value = Trim(text.substr(start, end - start));
+      if (AValue) *AValue = Trim(AText.substr(start, end - start));
       return true;
     }
-    size_t next = text.find(u';', v);
+    size_t next = AText.find(u';', v);
     if (next == UStringView::npos) break;
     i = next + 1;
   }
   return false;
 }
 
-bool ConnectionStringHasKey(UStringView text, UStringView key) {
-  return FindAttribute(text, key, nullptr);
+bool ConnectionStringHasKey(UStringView AText, UStringView AKey) {
+  return FindAttribute(AText, AKey, nullptr);
 }
 
 }  // namespace
 
-bool NamesSQLiteFile(UStringView server) {
-  if (server.empty() || server.find(u'=') != UStringView::npos) return false;
-  if (HasSQLiteHeader(ToUtf8(server))) return true;
+bool NamesSQLiteFile(UStringView AServer) {
+  if (AServer.empty() || AServer.find(u'=') != UStringView::npos) return false;
+  if (HasSQLiteHeader(ToUtf8(AServer))) return true;
   for (UStringView ext : {u".db", u".db3", u".sqlite", u".sqlite3"})
-    if (EndsWithNoCase(server, ext)) return true;
-  if (StartsWith(server, u"//")) return false;
-  return StartsWith(server, u"/") || StartsWith(server, u"./") || StartsWith(server, u"../");
+    if (EndsWithNoCase(AServer, ext)) return true;
+  if (StartsWith(AServer, u"//")) return false;
+  return StartsWith(AServer, u"/") || StartsWith(AServer, u"./") || StartsWith(AServer, u"../");
 }
 
-TServerRoute ResolveServer(UStringView server, TOdbcCatalog& catalog) {
+TServerRoute ResolveServer(UStringView AServer, TOdbcCatalog& ACatalog) {
   TServerRoute route;
-  if (NamesSQLiteFile(server)) {
+  if (NamesSQLiteFile(AServer)) {
     std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(ToUtf8(server)), ec);
+    std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(ToUtf8(AServer)), ec);
     route.Kind = TServerRouteKind::rkSQLiteFile;
-    route.Target = ec ? UString(server) : FromUtf8(p.lexically_normal().string());
+    route.Target = ec ? UString(AServer) : FromUtf8(p.lexically_normal().string());
     return route;
   }
-  if (server.find(u'=') != UStringView::npos) {
+  if (AServer.find(u'=') != UStringView::npos) {
     route.Kind = TServerRouteKind::rkConnectionString;
-    route.Target = UString(server);
+    route.Target = UString(AServer);
     return route;
   }
-  UString dsn = catalog.FindDataSource(server);
+  UString dsn = ACatalog.FindDataSource(AServer);
   if (!dsn.empty()) {
     route.Kind = TServerRouteKind::rkDataSource;
     route.Target = dsn;
     return route;
   }
-  UString driver = catalog.FindOracleDriver();
-  route.Target = UString(server);
+  UString driver = ACatalog.FindOracleDriver();
+  route.Target = UString(AServer);
   if (!driver.empty()) {
     route.Kind = TServerRouteKind::rkOracleDriver;
     route.Driver = driver;
@@ -117,94 +117,94 @@ TServerRoute ResolveServer(UStringView server, TOdbcCatalog& catalog) {
   return route;
 }
 
-UString UnresolvedServerMessage(UStringView server) {
+UString UnresolvedServerMessage(UStringView AServer) {
   return Format(
       u"Cannot connect to '%s': it is not an SQLite database file, not an ODBC connection "
       u"string, no ODBC data source has this name, and no Oracle ODBC driver is registered",
-      {server});
+      {AServer});
 }
 
 namespace {
 
-bool IsPlainAttributeValue(UStringView value) {
-  return value.find_first_of(u";{}=") == UStringView::npos &&
-         (value.empty() || (value.front() != u' ' && value.back() != u' '));
+bool IsPlainAttributeValue(UStringView AValue) {
+  return AValue.find_first_of(u";{}=") == UStringView::npos &&
+         (AValue.empty() || (AValue.front() != u' ' && AValue.back() != u' '));
 }
 
-void AppendAttributeValue(UString& text, UStringView value) {
-  if (IsPlainAttributeValue(value)) {
-    text.append(value);
+void AppendAttributeValue(UString& AText, UStringView AValue) {
+  if (IsPlainAttributeValue(AValue)) {
+    AText.append(AValue);
     return;
   }
-  text.push_back(u'{');
-  for (char16_t c : value) {
-    text.push_back(c);
-    if (c == u'}') text.push_back(u'}');
+  AText.push_back(u'{');
+  for (char16_t c : AValue) {
+    AText.push_back(c);
+    if (c == u'}') AText.push_back(u'}');
   }
-  text.push_back(u'}');
+  AText.push_back(u'}');
 }
 
 }  // namespace
 
-UString OdbcAttributeValue(UStringView value) {
+UString OdbcAttributeValue(UStringView AValue) {
   UString text;
-  AppendAttributeValue(text, value);
+  AppendAttributeValue(text, AValue);
   return text;
 }
 
 // Connection strings carry the password: they are built in one buffer reserved up front, so no
 // reallocation leaves a copy behind, and the caller wipes them after use.
-UString ConnectionStringWithCredentials(UStringView typed, UStringView user,
-                                        UStringView password) {
+UString ConnectionStringWithCredentials(UStringView ATyped, UStringView AUser,
+                                        UStringView APassword) {
   UString text;
-  text.reserve(typed.size() + 2 * (user.size() + password.size()) + 16);
-  text.append(typed);
+  text.reserve(ATyped.size() + 2 * (AUser.size() + APassword.size()) + 16);
+  text.append(ATyped);
   auto append = [&](UStringView key, UStringView value) {
-    if (ConnectionStringHasKey(typed, key)) return;
+    if (ConnectionStringHasKey(ATyped, key)) return;
     if (!text.empty() && text.back() != u';') text.push_back(u';');
     text.append(key);
     text.push_back(u'=');
     AppendAttributeValue(text, value);
   };
-  append(u"UID", user);
-  append(u"PWD", password);
+  append(u"UID", AUser);
+  append(u"PWD", APassword);
   return text;
 }
 
-UString OracleDriverConnectionString(UStringView driver, UStringView connect_identifier,
-                                     UStringView user, UStringView password) {
+UString OracleDriverConnectionString(UStringView ADriver, UStringView AConnectIdentifier,
+                                     UStringView AUser, UStringView APassword) {
   UString text;
-  text.reserve(2 * (driver.size() + connect_identifier.size() + user.size() + password.size()) +
+  text.reserve(2 * (ADriver.size() + AConnectIdentifier.size() + AUser.size() + APassword.size()) +
                48);
   text.append(u"DRIVER={");
-  for (char16_t c : driver) {
+  for (char16_t c : ADriver) {
     text.push_back(c);
     if (c == u'}') text.push_back(u'}');
   }
   text.append(u"};DBQ=");
-  AppendAttributeValue(text, connect_identifier);
+  AppendAttributeValue(text, AConnectIdentifier);
   text.append(u";UID=");
-  AppendAttributeValue(text, user);
+  AppendAttributeValue(text, AUser);
   text.append(u";PWD=");
-  AppendAttributeValue(text, password);
+  AppendAttributeValue(text, APassword);
   text.append(u";BTD=T");
   return text;
 }
 
-void AppendReadOnlyAttributes(UString& text, UStringView typed) {
+void AppendReadOnlyAttributes(UString& AText, UStringView ATyped) {
   UString driver;
-  if (!FindAttribute(typed, u"DRIVER", &driver) ||
+  if (!FindAttribute(ATyped, u"DRIVER", &driver) ||
       UpperCase(driver).find(u"SQLITE") == UString::npos ||
-      ConnectionStringHasKey(typed, u"NoCreat"))
+      ConnectionStringHasKey(ATyped, u"NoCreat"))
     return;
-  if (!text.empty() && text.back() != u';') text.push_back(u';');
-  text.append(u"NoCreat=1");
+  if (!AText.empty() && AText.back() != u';') AText.push_back(u';');
+  AText.append(u"NoCreat=1");
 }
 
-void WipeText(UString& text) {
-  volatile char16_t* p = text.data();
-  for (size_t i = 0; i < text.size(); ++i) p[i] = 0;
-  text.clear();
+void WipeText(UString& AText) {
+  volatile char16_t* p = AText.data();
+  for (size_t i = 0; i < AText.size(); ++i) p[i] = 0;
+  AText.clear();
 }
 
 }  // namespace halvenk

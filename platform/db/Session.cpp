@@ -15,83 +15,83 @@ namespace halvenk {
 TOraSession::TOraSession() = default;
 
 TOraSession::~TOraSession() {
-  std::vector<TOraQuery*> queries = queries_;
+  std::vector<TOraQuery*> queries = FQueries;
   for (TOraQuery* q : queries) q->SessionDestroyed();
-  connection_.reset();
-  WipeText(password_);
+  FConnection.reset();
+  WipeText(FPassword);
 }
 
-void TOraSession::SetServer(UStringView server) {
-  if (server == server_) return;
+void TOraSession::SetServer(UStringView AServer) {
+  if (AServer == FServer) return;
   Close();
-  server_ = UString(server);
+  FServer = UString(AServer);
 }
 
-void TOraSession::SetUsername(UStringView username) {
-  if (username == username_) return;
+void TOraSession::SetUsername(UStringView AUsername) {
+  if (AUsername == FUsername) return;
   Close();
-  username_ = UString(username);
+  FUsername = UString(AUsername);
 }
 
-void TOraSession::SetPassword(UStringView password) {
-  if (password == password_) return;
+void TOraSession::SetPassword(UStringView APassword) {
+  if (APassword == FPassword) return;
   Close();
-  WipeText(password_);
-  password_.reserve(password.size());
-  password_.append(password);
+  WipeText(FPassword);
+  FPassword.reserve(APassword.size());
+  FPassword.append(APassword);
 }
 
 void TOraSession::Open() {
-  if (connection_) return;
+  if (FConnection) return;
   std::unique_ptr<TOdbcCatalog> catalog = detail::MakeOdbcCatalog();
-  TServerRoute route = ResolveServer(server_, *catalog);
+  TServerRoute route = ResolveServer(FServer, *catalog);
   switch (route.Kind) {
     case TServerRouteKind::rkSQLiteFile:
-      connection_ = detail::OpenSQLiteConnection(route.Target);
+      FConnection = detail::OpenSQLiteConnection(route.Target);
       break;
     case TServerRouteKind::rkConnectionString:
     case TServerRouteKind::rkDataSource:
     case TServerRouteKind::rkOracleDriver:
-      connection_ = detail::OpenOdbcConnection(route, username_, password_);
+      FConnection = detail::OpenOdbcConnection(route, FUsername, FPassword);
       break;
     case TServerRouteKind::rkUnresolved:
-      throw EDatabaseError(UnresolvedServerMessage(server_));
+      throw EDatabaseError(UnresolvedServerMessage(FServer));
   }
 }
 
-void TOraSession::Close() { connection_.reset(); }
+void TOraSession::Close() { FConnection.reset(); }
 
-void TOraSession::SetConnected(bool connected) {
-  if (connected) Open();
+void TOraSession::SetConnected(bool AConnected) {
+  if (AConnected) Open();
   else Close();
 }
 
 TSessionBackend TOraSession::Backend() const {
-  return connection_ ? connection_->Backend() : TSessionBackend::sbNone;
+  return FConnection ? FConnection->Backend() : TSessionBackend::sbNone;
 }
 
 TSqlDialect TOraSession::Dialect() const {
-  return connection_ ? connection_->Dialect() : TSqlDialect::sdOracle;
+  return FConnection ? FConnection->Dialect() : TSqlDialect::sdOracle;
 }
 
-UString TOraSession::StatementText(const TOraQuery& query) const {
-  if (Dialect() == TSqlDialect::sdSQLite && !query.SQLiteSQL().empty())
-    return JoinStatementLines(query.SQLiteSQL());
-  return query.SQLText();
+UString TOraSession::StatementText(const TOraQuery& AQuery) const {
+  if (Dialect() == TSqlDialect::sdSQLite && !AQuery.SQLiteSQL().empty())
+    return JoinStatementLines(AQuery.SQLiteSQL());
+  return AQuery.SQLText();
 }
 
 detail::TConnection& TOraSession::Connection() const {
-  if (!connection_) throw EDatabaseError(u"Session is not connected");
-  return *connection_;
+  if (!FConnection) throw EDatabaseError(u"Session is not connected");
+  return *FConnection;
 }
 
-void TOraSession::Attach(TOraQuery* query) {
-  if (std::find(queries_.begin(), queries_.end(), query) == queries_.end())
-    queries_.push_back(query);
+void TOraSession::Attach(TOraQuery* AQuery) {
+  if (std::find(FQueries.begin(), FQueries.end(), AQuery) == FQueries.end())
+    FQueries.push_back(AQuery);
 }
 
-void TOraSession::Detach(TOraQuery* query) {
-  queries_.erase(std::remove(queries_.begin(), queries_.end(), query), queries_.end());
+void TOraSession::Detach(TOraQuery* AQuery) {
+  FQueries.erase(std::remove(FQueries.begin(), FQueries.end(), AQuery), FQueries.end());
 }
 
 }  // namespace halvenk

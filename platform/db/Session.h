@@ -35,12 +35,12 @@ class TOraSession {
 
   // Changing a setting while connected closes the connection first. The password is held in
   // this object only; it is overwritten when replaced and when the session is destroyed.
-  const UString& Server() const { return server_; }
-  void SetServer(UStringView server);
-  const UString& Username() const { return username_; }
-  void SetUsername(UStringView username);
-  const UString& Password() const { return password_; }
-  void SetPassword(UStringView password);
+  const UString& Server() const { return FServer; }
+  void SetServer(UStringView AServer);
+  const UString& Username() const { return FUsername; }
+  void SetUsername(UStringView AUsername);
+  const UString& Password() const { return FPassword; }
+  void SetPassword(UStringView APassword);
 
   // Connects with the current settings, passed to the client as they stand (nothing is
   // validated first). Does nothing when already connected. Raises EDatabaseError with the
@@ -48,26 +48,26 @@ class TOraSession {
   // the ways tried when no backend matches it.
   void Open();
   void Close();
-  bool Connected() const { return connection_ != nullptr; }
-  void SetConnected(bool connected);
+  bool Connected() const { return FConnection != nullptr; }
+  void SetConnected(bool AConnected);
 
   TSessionBackend Backend() const;  // sbNone while closed
   TSqlDialect Dialect() const;      // of the open connection; sdOracle while closed
 
   // The statement a query runs on this session: its SQLite text on an SQLite database when it
   // has one, otherwise its SQL as written; named parameters still in place.
-  UString StatementText(const TOraQuery& query) const;
+  UString StatementText(const TOraQuery& AQuery) const;
 
  private:
   friend class TOraQuery;
   // Raises EDatabaseError "Session is not connected" while closed.
   detail::TConnection& Connection() const;
-  void Attach(TOraQuery* query);
-  void Detach(TOraQuery* query);
+  void Attach(TOraQuery* AQuery);
+  void Detach(TOraQuery* AQuery);
 
-  UString server_, username_, password_;
-  std::unique_ptr<detail::TConnection> connection_;
-  std::vector<TOraQuery*> queries_;
+  UString FServer, FUsername, FPassword;
+  std::unique_ptr<detail::TConnection> FConnection;
+  std::vector<TOraQuery*> FQueries;
 };
 
 }  // namespace halvenk

@@ -4,42 +4,42 @@ namespace halvenk {
 
 namespace {
 
-bool IsNameStart(char16_t c) {
-  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
-         c == u'_';
+bool IsNameStart(char16_t AChar) {
+  return (AChar >= u'A' && AChar <= u'Z') || (AChar >= u'a' && AChar <= u'z') || (AChar >= u'0' && AChar <= u'9') ||
+         AChar == u'_';
 }
 
-bool IsNameChar(char16_t c) { return IsNameStart(c) || c == u'$' || c == u'#'; }
+bool IsNameChar(char16_t AChar) { return IsNameStart(AChar) || AChar == u'$' || AChar == u'#'; }
 
-bool IsIdentifierChar(char16_t c) { return IsNameChar(c) || c > 0x7F; }
+bool IsIdentifierChar(char16_t AChar) { return IsNameChar(AChar) || AChar > 0x7F; }
 
 // The closing delimiter of an Oracle alternative-quoting literal q'<open>...<close>'.
-char16_t QuoteClose(char16_t open) {
-  switch (open) {
+char16_t QuoteClose(char16_t AOpen) {
+  switch (AOpen) {
     case u'[': return u']';
     case u'{': return u'}';
     case u'(': return u')';
     case u'<': return u'>';
-    default: return open;
+    default: return AOpen;
   }
 }
 
 // Index just past the literal, identifier or comment that starts at `i`, or `i` itself when
 // none starts there.
-size_t SkipQuoted(UStringView s, size_t i) {
-  const size_t n = s.size();
-  const char16_t c = s[i];
-  if ((c == u'q' || c == u'Q') && i + 2 < n && s[i + 1] == u'\'' &&
-      (i == 0 || !IsIdentifierChar(s[i - 1]))) {
-    const char16_t close = QuoteClose(s[i + 2]);
-    for (size_t j = i + 3; j + 1 < n; ++j)
-      if (s[j] == close && s[j + 1] == u'\'') return j + 2;
+size_t SkipQuoted(UStringView AText, size_t APos) {
+  const size_t n = AText.size();
+  const char16_t c = AText[APos];
+  if ((c == u'q' || c == u'Q') && APos + 2 < n && AText[APos + 1] == u'\'' &&
+      (APos == 0 || !IsIdentifierChar(AText[APos - 1]))) {
+    const char16_t close = QuoteClose(AText[APos + 2]);
+    for (size_t j = APos + 3; j + 1 < n; ++j)
+      if (AText[j] == close && AText[j + 1] == u'\'') return j + 2;
     return n;
   }
   if (c == u'\'' || c == u'"') {
-    for (size_t j = i + 1; j < n; ++j) {
-      if (s[j] != c) continue;
-      if (c == u'\'' && j + 1 < n && s[j + 1] == u'\'') {
+    for (size_t j = APos + 1; j < n; ++j) {
+      if (AText[j] != c) continue;
+      if (c == u'\'' && j + 1 < n && AText[j + 1] == u'\'') {
         ++j;  // '' inside a literal
         continue;
       }
@@ -47,51 +47,51 @@ size_t SkipQuoted(UStringView s, size_t i) {
     }
     return n;
   }
-  if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
-    size_t j = s.find(u'\n', i + 2);
+  if (c == u'-' && APos + 1 < n && AText[APos + 1] == u'-') {
+    size_t j = AText.find(u'\n', APos + 2);
     return j == UStringView::npos ? n : j;
   }
-  if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
-    size_t j = s.find(u"*/", i + 2);
+  if (c == u'/' && APos + 1 < n && AText[APos + 1] == u'*') {
+    size_t j = AText.find(u"*/", APos + 2);
     return j == UStringView::npos ? n : j + 2;
   }
-  return i;
+  return APos;
 }
 
 template <typename OnText, typename OnParam>
-void ScanStatement(UStringView s, OnText on_text, OnParam on_param) {
-  const size_t n = s.size();
+void ScanStatement(UStringView AText, OnText AOnText, OnParam AOnParam) {
+  const size_t n = AText.size();
   size_t i = 0, plain = 0;
   while (i < n) {
-    size_t past = SkipQuoted(s, i);
+    size_t past = SkipQuoted(AText, i);
     if (past != i) {
       i = past;
       continue;
     }
-    if (s[i] == u':' && i + 1 < n && s[i + 1] == u':') {
+    if (AText[i] == u':' && i + 1 < n && AText[i + 1] == u':') {
       i += 2;
       continue;
     }
-    if (s[i] == u':' && i + 1 < n && IsNameStart(s[i + 1])) {
+    if (AText[i] == u':' && i + 1 < n && IsNameStart(AText[i + 1])) {
       size_t j = i + 2;
-      while (j < n && IsNameChar(s[j])) ++j;
-      on_text(s.substr(plain, i - plain));
-      on_param(s.substr(i + 1, j - i - 1));
+      while (j < n && IsNameChar(AText[j])) ++j;
+      AOnText(AText.substr(plain, i - plain));
+      AOnParam(AText.substr(i + 1, j - i - 1));
       i = plain = j;
       continue;
     }
     ++i;
   }
-  on_text(s.substr(plain));
+  AOnText(AText.substr(plain));
 }
 
 }  // namespace
 
-TMarkedStatement MarkParameters(UStringView text) {
+TMarkedStatement MarkParameters(UStringView AText) {
   TMarkedStatement result;
-  result.Text.reserve(text.size());
+  result.Text.reserve(AText.size());
   ScanStatement(
-      text, [&](UStringView part) { result.Text.append(part); },
+      AText, [&](UStringView part) { result.Text.append(part); },
       [&](UStringView name) {
         result.Text.push_back(u'?');
         result.Markers.emplace_back(name);
@@ -99,10 +99,10 @@ TMarkedStatement MarkParameters(UStringView text) {
   return result;
 }
 
-std::vector<UString> ParameterNames(UStringView text) {
+std::vector<UString> ParameterNames(UStringView AText) {
   std::vector<UString> names;
   ScanStatement(
-      text, [](UStringView) {},
+      AText, [](UStringView) {},
       [&](UStringView name) {
         for (const UString& known : names)
           if (SameText(known, name)) return;
@@ -111,11 +111,11 @@ std::vector<UString> ParameterNames(UStringView text) {
   return names;
 }
 
-UString JoinStatementLines(const std::vector<UString>& lines) {
+UString JoinStatementLines(const std::vector<UString>& ALines) {
   UString text;
-  for (size_t i = 0; i < lines.size(); ++i) {
+  for (size_t i = 0; i < ALines.size(); ++i) {
     if (i) text.push_back(u'\n');
-    text.append(lines[i]);
+    text.append(ALines[i]);
   }
   return text;
 }

@@ -17,13 +17,13 @@ struct TMarkedStatement {
 // receives the statement byte for byte. A parameter is ":" followed by a letter, digit or "_"
 // and then letters, digits, "_", "$" or "#"; "::" is not one. Skipped: '...' literals (with ''
 // inside), Oracle's q'[...]' literals, "..." identifiers, -- line comments, /* */ comments.
-TMarkedStatement MarkParameters(UStringView text);
+TMarkedStatement MarkParameters(UStringView AText);
 
 // The distinct parameter names of a statement in order of first appearance; names that differ
 // only in ASCII letter case are one parameter.
-std::vector<UString> ParameterNames(UStringView text);
+std::vector<UString> ParameterNames(UStringView AText);
 
 // The lines of a statement joined by line breaks ("\n"), as the statement is sent.
-UString JoinStatementLines(const std::vector<UString>& lines);
+UString JoinStatementLines(const std::vector<UString>& ALines);
 
 }  // namespace halvenk

@@ -7,8 +7,8 @@
 
 namespace halvenk {
 
-TcxEditPropertiesKind DefaultEditPropertiesKind(TFieldType type) {
-  switch (type) {
+TcxEditPropertiesKind DefaultEditPropertiesKind(TFieldType AType) {
+  switch (AType) {
     case TFieldType::ftDate:
     case TFieldType::ftDateTime:
     case TFieldType::ftTimeStamp:
@@ -34,10 +34,10 @@ TcxEditPropertiesKind DefaultEditPropertiesKind(TFieldType type) {
   }
 }
 
-TcxCustomEditProperties::TcxCustomEditProperties(TcxEditPropertiesKind kind) : kind_(kind) {}
+TcxCustomEditProperties::TcxCustomEditProperties(TcxEditPropertiesKind AKind) : FKind(AKind) {}
 
 TcxEditValueSource TcxCustomEditProperties::GetEditValueSource() const {
-  switch (kind_) {
+  switch (FKind) {
     case TcxEditPropertiesKind::epkTextEdit:
     case TcxEditPropertiesKind::epkMaskEdit:
     case TcxEditPropertiesKind::epkMemo:
@@ -51,7 +51,7 @@ TcxEditValueSource TcxCustomEditProperties::GetEditValueSource() const {
 }
 
 bool TcxCustomEditProperties::IsTextLike() const {
-  switch (kind_) {
+  switch (FKind) {
     case TcxEditPropertiesKind::epkTextEdit:
     case TcxEditPropertiesKind::epkMaskEdit:
     case TcxEditPropertiesKind::epkCurrencyEdit:
@@ -64,33 +64,33 @@ bool TcxCustomEditProperties::IsTextLike() const {
   }
 }
 
-UString TcxCustomEditProperties::GetDisplayText(const Variant& value) const {
-  if (value.IsEmptyOrNull()) return UString();
+UString TcxCustomEditProperties::GetDisplayText(const Variant& AValue) const {
+  if (AValue.IsEmptyOrNull()) return UString();
   const TFormatSettings& fs = FormatSettings();
-  switch (kind_) {
+  switch (FKind) {
     case TcxEditPropertiesKind::epkDateEdit: {
-      TDateTime d = value.AsDateTime();
+      TDateTime d = AValue.AsDateTime();
       if (ShowTime && TimeOf(d) != 0) return DateTimeToStr(d, fs);
       return DateToStr(d, fs);
     }
     case TcxEditPropertiesKind::epkTimeEdit: {
       UString format = Use24HourFormat ? u"hh:nn" : u"h:nn ampm";
       if (TimeFormatWithSeconds) format = Use24HourFormat ? u"hh:nn:ss" : u"h:nn:ss ampm";
-      return FormatDateTime(format, value.AsDateTime(), fs);
+      return FormatDateTime(format, AValue.AsDateTime(), fs);
     }
     case TcxEditPropertiesKind::epkCurrencyEdit:
-      if (!DisplayFormat.empty()) return FormatFloat(DisplayFormat, value.AsDouble(), fs);
-      return FloatToStrF(value.AsDouble(), TFloatFormat::ffCurrency, 15, fs.CurrencyDecimals, fs);
+      if (!DisplayFormat.empty()) return FormatFloat(DisplayFormat, AValue.AsDouble(), fs);
+      return FloatToStrF(AValue.AsDouble(), TFloatFormat::ffCurrency, 15, fs.CurrencyDecimals, fs);
     case TcxEditPropertiesKind::epkCheckBox:
-      if (value.VarType() == varBoolean || value.IsNumeric())
-        return value.AsBoolean() ? u"True" : u"False";
-      return value.AsString(fs);
+      if (AValue.VarType() == varBoolean || AValue.IsNumeric())
+        return AValue.AsBoolean() ? u"True" : u"False";
+      return AValue.AsString(fs);
     default:
-      if (!DisplayFormat.empty() && (value.IsNumeric() || value.VarType() == varFMTBcd))
-        return FormatFloat(DisplayFormat, value.AsDouble(), fs);
-      if (value.VarType() == varDouble || value.VarType() == varSingle)
-        return FloatToStr(value.AsDouble(), fs);
-      return value.AsString(fs);
+      if (!DisplayFormat.empty() && (AValue.IsNumeric() || AValue.VarType() == varFMTBcd))
+        return FormatFloat(DisplayFormat, AValue.AsDouble(), fs);
+      if (AValue.VarType() == varDouble || AValue.VarType() == varSingle)
+        return FloatToStr(AValue.AsDouble(), fs);
+      return AValue.AsString(fs);
   }
 }
 

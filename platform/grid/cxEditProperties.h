@@ -20,7 +20,7 @@ enum class TcxEditValueSource : uint8_t { evsValue, evsText, evsKey };
 // editor for time fields, currency editor for currency fields, check box for Booleans, memo
 // for memo fields, image for graphic fields, blob for other binary fields, and the mask
 // editor for every other field (texts and numbers).
-TcxEditPropertiesKind DefaultEditPropertiesKind(TFieldType type);
+TcxEditPropertiesKind DefaultEditPropertiesKind(TFieldType AType);
 
 struct TcxEditAlignment {
   TcxAlignmentHorz Horz = TcxAlignmentHorz::taLeftJustify;
@@ -28,9 +28,9 @@ struct TcxEditAlignment {
 
 class TcxCustomEditProperties {
  public:
-  explicit TcxCustomEditProperties(TcxEditPropertiesKind kind = TcxEditPropertiesKind::epkMaskEdit);
+  explicit TcxCustomEditProperties(TcxEditPropertiesKind AKind = TcxEditPropertiesKind::epkMaskEdit);
 
-  TcxEditPropertiesKind Kind() const { return kind_; }
+  TcxEditPropertiesKind Kind() const { return FKind; }
 
   TcxEditAlignment Alignment;
   // Text-like editors (mask, currency, calculator, spin): a number format string applied with
@@ -44,11 +44,11 @@ class TcxCustomEditProperties {
 
   TcxEditValueSource GetEditValueSource() const;
   // The text the editor shows for a value; Null and Empty give the empty text.
-  UString GetDisplayText(const Variant& value) const;
+  UString GetDisplayText(const Variant& AValue) const;
   bool IsTextLike() const;  // mask, text, currency, calculator, spin, memo
 
  private:
-  TcxEditPropertiesKind kind_;
+  TcxEditPropertiesKind FKind;
 };
 
 }  // namespace halvenk

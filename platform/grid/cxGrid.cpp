@@ -6,38 +6,38 @@
 
 namespace halvenk {
 
-void TcxGridLevel::SetGridView(std::unique_ptr<TcxCustomGridView> view) {
-  view_ = std::move(view);
-  if (view_) grid_.ViewAttached(*view_, *this);
-  grid_.Notify(TcxGridChange::gcActiveLevel);
+void TcxGridLevel::SetGridView(std::unique_ptr<TcxCustomGridView> AView) {
+  FView = std::move(AView);
+  if (FView) FGrid.ViewAttached(*FView, *this);
+  FGrid.Notify(TcxGridChange::gcActiveLevel);
 }
 
-TcxGrid::TcxGrid() : font_(dxSkinSharp().Font), skin_(&dxSkinSharp()) {}
+TcxGrid::TcxGrid() : FFont(dxSkinSharp().Font), FSkin(&dxSkinSharp()) {}
 
 TcxGrid::~TcxGrid() {
-  listeners_.clear();
-  levels_.clear();
+  FListeners.clear();
+  FLevels.clear();
 }
 
-TcxGridLevel& TcxGrid::AddLevel(UStringView name) {
-  levels_.push_back(std::make_unique<TcxGridLevel>(*this, name));
+TcxGridLevel& TcxGrid::AddLevel(UStringView AName) {
+  FLevels.push_back(std::make_unique<TcxGridLevel>(*this, AName));
   Notify(TcxGridChange::gcActiveLevel);
-  return *levels_.back();
+  return *FLevels.back();
 }
 
-TcxGridLevel* TcxGrid::Levels(int index) const {
-  if (index < 0 || index >= LevelCount()) RaiseListIndexError(index);
-  return levels_[size_t(index)].get();
+TcxGridLevel* TcxGrid::Levels(int AIndex) const {
+  if (AIndex < 0 || AIndex >= LevelCount()) RaiseListIndexError(AIndex);
+  return FLevels[size_t(AIndex)].get();
 }
 
 TcxGridLevel* TcxGrid::ActiveLevel() const {
-  if (active_level_) return active_level_;
-  return levels_.empty() ? nullptr : levels_.front().get();
+  if (FActiveLevel) return FActiveLevel;
+  return FLevels.empty() ? nullptr : FLevels.front().get();
 }
 
-void TcxGrid::SetActiveLevel(TcxGridLevel* level) {
-  if (level && &level->Grid() != this) throw EArgumentException(u"The level belongs to another grid");
-  active_level_ = level;
+void TcxGrid::SetActiveLevel(TcxGridLevel* ALevel) {
+  if (ALevel && &ALevel->Grid() != this) throw EArgumentException(u"The level belongs to another grid");
+  FActiveLevel = ALevel;
   Notify(TcxGridChange::gcActiveLevel);
 }
 
@@ -50,76 +50,76 @@ TcxGridTableView* TcxGrid::ActiveTableView() const {
   return dynamic_cast<TcxGridTableView*>(ActiveView());
 }
 
-void TcxGrid::SetEnabled(bool enabled) {
-  if (enabled_ == enabled) return;
-  enabled_ = enabled;
+void TcxGrid::SetEnabled(bool AEnabled) {
+  if (FEnabled == AEnabled) return;
+  FEnabled = AEnabled;
   Notify(TcxGridChange::gcEnabled);
 }
 
 void TcxGrid::BeginUpdate() {
-  if (update_count_++ == 0) Notify(TcxGridChange::gcUpdateLock);
+  if (FUpdateCount++ == 0) Notify(TcxGridChange::gcUpdateLock);
 }
 
 void TcxGrid::EndUpdate() {
-  if (update_count_ <= 0) return;
-  if (--update_count_ == 0) Notify(TcxGridChange::gcUpdateLock);
+  if (FUpdateCount <= 0) return;
+  if (--FUpdateCount == 0) Notify(TcxGridChange::gcUpdateLock);
 }
 
 void TcxGrid::BeginExport() {
-  if (export_count_++ == 0) Notify(TcxGridChange::gcExport);
+  if (FExportCount++ == 0) Notify(TcxGridChange::gcExport);
 }
 
 void TcxGrid::EndExport() {
-  if (export_count_ <= 0) return;
-  if (--export_count_ == 0) Notify(TcxGridChange::gcExport);
+  if (FExportCount <= 0) return;
+  if (--FExportCount == 0) Notify(TcxGridChange::gcExport);
 }
 
-void TcxGrid::SetFont(const TFontDesc& font) {
-  if (font_ == font) return;
-  font_ = font;
+void TcxGrid::SetFont(const TFontDesc& AFont) {
+  if (FFont == AFont) return;
+  FFont = AFont;
   LookChanged();
 }
 
-void TcxGrid::SetSkinName(UStringView name) {
-  const TdxSkin* skin = dxSkinByName(name);
-  if (!skin) throw EArgumentException(u"Unknown skin: " + UString(name));
-  if (skin == skin_) return;
-  skin_ = skin;
+void TcxGrid::SetSkinName(UStringView AName) {
+  const TdxSkin* skin = dxSkinByName(AName);
+  if (!skin) throw EArgumentException(u"Unknown skin: " + UString(AName));
+  if (skin == FSkin) return;
+  FSkin = skin;
   LookChanged();
 }
 
 void TcxGrid::LookChanged() {
-  for (auto& level : levels_)
+  for (auto& level : FLevels)
     if (auto* view = dynamic_cast<TcxGridTableView*>(level->GridView())) view->LayoutChanged();
   Notify(TcxGridChange::gcLook);
 }
 
-void TcxGrid::SetSize(int width, int height) {
-  width_ = std::max(0, width);
-  height_ = std::max(0, height);
-  for (auto& level : levels_)
-    if (auto* view = dynamic_cast<TcxGridTableView*>(level->GridView())) view->SetSize(width_, height_);
+void TcxGrid::SetSize(int AWidth, int AHeight) {
+  FWidth = std::max(0, AWidth);
+  FHeight = std::max(0, AHeight);
+  for (auto& level : FLevels)
+    if (auto* view = dynamic_cast<TcxGridTableView*>(level->GridView())) view->SetSize(FWidth, FHeight);
 }
 
-void TcxGrid::ViewAttached(TcxCustomGridView& view, TcxGridLevel& level) {
-  view.grid_ = this;
-  view.level_ = &level;
-  if (auto* table = dynamic_cast<TcxGridTableView*>(&view)) table->SetSize(width_, height_);
+void TcxGrid::ViewAttached(TcxCustomGridView& AView, TcxGridLevel& ALevel) {
+  AView.FGrid = this;
+  AView.FLevel = &ALevel;
+  if (auto* table = dynamic_cast<TcxGridTableView*>(&AView)) table->SetSize(FWidth, FHeight);
 }
 
-void TcxGrid::AddListener(IcxGridListener* listener) {
-  if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
-    listeners_.push_back(listener);
+void TcxGrid::AddListener(IcxGridListener* AListener) {
+  if (std::find(FListeners.begin(), FListeners.end(), AListener) == FListeners.end())
+    FListeners.push_back(AListener);
 }
 
-void TcxGrid::RemoveListener(IcxGridListener* listener) {
-  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+void TcxGrid::RemoveListener(IcxGridListener* AListener) {
+  FListeners.erase(std::remove(FListeners.begin(), FListeners.end(), AListener), FListeners.end());
 }
 
-void TcxGrid::Notify(TcxGridChange change) {
-  std::vector<IcxGridListener*> copy = listeners_;
+void TcxGrid::Notify(TcxGridChange AChange) {
+  std::vector<IcxGridListener*> copy = FListeners;
   for (IcxGridListener* l : copy)
-    if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) l->GridChanged(*this, change);
+    if (std::find(FListeners.begin(), FListeners.end(), l) != FListeners.end()) l->GridChanged(*this, AChange);
 }
 
 }  // namespace halvenk

@@ -19,27 +19,27 @@ class TcxGrid;
 
 class TcxGridLevel {
  public:
-  TcxGridLevel(TcxGrid& grid, UStringView name) : Name(name), grid_(grid) {}
+  TcxGridLevel(TcxGrid& AGrid, UStringView AName) : Name(AName), FGrid(AGrid) {}
   TcxGridLevel(const TcxGridLevel&) = delete;
   TcxGridLevel& operator=(const TcxGridLevel&) = delete;
 
   UString Name;
-  TcxGrid& Grid() const { return grid_; }
-  TcxCustomGridView* GridView() const { return view_.get(); }
-  void SetGridView(std::unique_ptr<TcxCustomGridView> view);
+  TcxGrid& Grid() const { return FGrid; }
+  TcxCustomGridView* GridView() const { return FView.get(); }
+  void SetGridView(std::unique_ptr<TcxCustomGridView> AView);
 
   template <class TView>
-  TView& CreateView(UStringView name = u"") {
+  TView& CreateView(UStringView AName = u"") {
     auto view = std::make_unique<TView>();
-    view->Name = UString(name);
+    view->Name = UString(AName);
     TView& result = *view;
     SetGridView(std::move(view));
     return result;
   }
 
  private:
-  TcxGrid& grid_;
-  std::unique_ptr<TcxCustomGridView> view_;
+  TcxGrid& FGrid;
+  std::unique_ptr<TcxCustomGridView> FView;
 };
 
 enum class TcxGridChange : uint8_t { gcEnabled, gcUpdateLock, gcActiveLevel, gcLook, gcExport };
@@ -47,7 +47,7 @@ enum class TcxGridChange : uint8_t { gcEnabled, gcUpdateLock, gcActiveLevel, gcL
 class IcxGridListener {
  public:
   virtual ~IcxGridListener() = default;
-  virtual void GridChanged(TcxGrid& grid, TcxGridChange change) = 0;
+  virtual void GridChanged(TcxGrid& AGrid, TcxGridChange AChange) = 0;
 };
 
 class TcxGrid {
@@ -59,61 +59,61 @@ class TcxGrid {
 
   UString Name;
 
-  TcxGridLevel& AddLevel(UStringView name = u"");
-  int LevelCount() const { return int(levels_.size()); }
-  TcxGridLevel* Levels(int index) const;  // EListError when out of range
+  TcxGridLevel& AddLevel(UStringView AName = u"");
+  int LevelCount() const { return int(FLevels.size()); }
+  TcxGridLevel* Levels(int AIndex) const;  // EListError when out of range
   // The level whose view is shown: the first level unless another was made active.
   TcxGridLevel* ActiveLevel() const;
-  void SetActiveLevel(TcxGridLevel* level);
+  void SetActiveLevel(TcxGridLevel* ALevel);
   TcxCustomGridView* ActiveView() const;  // the active level's view, or nullptr
   // The active view when it is a table view, else nullptr.
   TcxGridTableView* ActiveTableView() const;
 
-  bool Enabled() const { return enabled_; }
-  void SetEnabled(bool enabled);
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool AEnabled);
 
   // Painting lock: while held, the widget does not repaint; the outermost EndUpdate repaints.
   void BeginUpdate();
   void EndUpdate();
-  bool IsUpdateLocked() const { return update_count_ > 0; }
+  bool IsUpdateLocked() const { return FUpdateCount > 0; }
   // Export mode: the grid neither repaints nor takes input while an export reads it.
   void BeginExport();
   void EndExport();
-  bool IsExporting() const { return export_count_ > 0; }
+  bool IsExporting() const { return FExportCount > 0; }
 
   // The font of every view (the window's font unless set).
-  const TFontDesc& Font() const { return font_; }
-  void SetFont(const TFontDesc& font);
-  const TdxSkin& Skin() const { return *skin_; }
-  const UString& SkinName() const { return skin_->Name; }
+  const TFontDesc& Font() const { return FFont; }
+  void SetFont(const TFontDesc& AFont);
+  const TdxSkin& Skin() const { return *FSkin; }
+  const UString& SkinName() const { return FSkin->Name; }
   // Unknown names keep the current skin and raise EArgumentException.
-  void SetSkinName(UStringView name);
+  void SetSkinName(UStringView AName);
   bool NativeStyle = false;
 
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
   // The client size; every view of the grid lays itself out for it.
-  void SetSize(int width, int height);
+  void SetSize(int AWidth, int AHeight);
 
-  void AddListener(IcxGridListener* listener);
-  void RemoveListener(IcxGridListener* listener);
+  void AddListener(IcxGridListener* AListener);
+  void RemoveListener(IcxGridListener* AListener);
 
  private:
   friend class TcxGridLevel;
-  void Notify(TcxGridChange change);
-  void ViewAttached(TcxCustomGridView& view, TcxGridLevel& level);
+  void Notify(TcxGridChange AChange);
+  void ViewAttached(TcxCustomGridView& AView, TcxGridLevel& ALevel);
   void LookChanged();
 
-  std::vector<std::unique_ptr<TcxGridLevel>> levels_;
-  TcxGridLevel* active_level_ = nullptr;
-  bool enabled_ = true;
-  int update_count_ = 0;
-  int export_count_ = 0;
-  TFontDesc font_;
-  const TdxSkin* skin_;
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<IcxGridListener*> listeners_;
+  std::vector<std::unique_ptr<TcxGridLevel>> FLevels;
+  TcxGridLevel* FActiveLevel = nullptr;
+  bool FEnabled = true;
+  int FUpdateCount = 0;
+  int FExportCount = 0;
+  TFontDesc FFont;
+  const TdxSkin* FSkin;
+  int FWidth = 0;
+  int FHeight = 0;
+  std::vector<IcxGridListener*> FListeners;
 };
 
 }  // namespace halvenk

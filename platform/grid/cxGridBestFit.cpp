@@ -25,20 +25,20 @@ constexpr int kCellPadding = 2 * cxGridCellTextOffset + 1;  // text insets and t
 // it has missed more often than it hit.
 class TTextWidthMemo {
  public:
-  TTextWidthMemo(ITextMeasurer& measurer, const TFontDesc& font)
-      : measurer_(measurer), font_(font), slots_(kSlots) {}
+  TTextWidthMemo(ITextMeasurer& AMeasurer, const TFontDesc& AFont)
+      : FMeasurer(AMeasurer), FFont(AFont), FSlots(kSlots) {}
 
-  int Width(UStringView text) {
-    if (!enabled_) return measurer_.TextWidth(font_, text);
-    const uint64_t hash = cxHashText(text);
-    Slot& slot = slots_[size_t(hash & (kSlots - 1))];
-    if (slot.hash == hash && slot.text.size() == text.size() && slot.text == text) {
-      ++hits_;
+  int Width(UStringView AText) {
+    if (!FEnabled) return FMeasurer.TextWidth(FFont, AText);
+    const uint64_t hash = cxHashText(AText);
+    Slot& slot = FSlots[size_t(hash & (kSlots - 1))];
+    if (slot.hash == hash && slot.text.size() == AText.size() && slot.text == AText) {
+      ++FHits;
       return slot.width;
     }
-    const int width = measurer_.TextWidth(font_, text);
-    slot = Slot{hash, text, width};
-    if (++misses_ == kTrial && hits_ < misses_) enabled_ = false;
+    const int width = FMeasurer.TextWidth(FFont, AText);
+    slot = Slot{hash, AText, width};
+    if (++FMisses == kTrial && FHits < FMisses) FEnabled = false;
     return width;
   }
 
@@ -50,33 +50,33 @@ class TTextWidthMemo {
     UStringView text;  // points into the dataset, valid while it is open
     int width = 0;
   };
-  ITextMeasurer& measurer_;
-  const TFontDesc& font_;
-  std::vector<Slot> slots_;
-  int hits_ = 0;
-  int misses_ = 0;
-  bool enabled_ = true;
+  ITextMeasurer& FMeasurer;
+  const TFontDesc& FFont;
+  std::vector<Slot> FSlots;
+  int FHits = 0;
+  int FMisses = 0;
+  bool FEnabled = true;
 };
 
 // Whether a field's display text is its plain general number form, which can be written into
 // a small buffer without building a string.
-bool IsPlainNumberField(const TFieldDef& def) {
-  if (!IsNumericField(def.DataType) || !def.DisplayFormat.empty() || def.Currency) return false;
-  return def.DataType != TFieldType::ftCurrency && def.DataType != TFieldType::ftBCD &&
-         def.DataType != TFieldType::ftFMTBcd;
+bool IsPlainNumberField(const TFieldDef& ADef) {
+  if (!IsNumericField(ADef.DataType) || !ADef.DisplayFormat.empty() || ADef.Currency) return false;
+  return ADef.DataType != TFieldType::ftCurrency && ADef.DataType != TFieldType::ftBCD &&
+         ADef.DataType != TFieldType::ftFMTBcd;
 }
 
 }  // namespace
 
-int TcxGridTableView::GetColumnBestFitWidth(const TcxGridColumn& column) const {
+int TcxGridTableView::GetColumnBestFitWidth(const TcxGridColumn& AColumn) const {
   ITextMeasurer& measurer = TextMeasurer();
   int width = 0;
   // The header: caption, sort mark and filter button.
   {
-    TcxViewParams hp = GetHeaderParams(&column);
-    int w = measurer.TextWidth(hp.Font, column.CaptionText()) + kCellPadding;
-    if (OptionsCustomize().ColumnFiltering && column.Options.Filtering) w += cxGridFilterButtonWidth + 1;
-    if (column.SortOrder() != TcxDataSortOrder::soNone) w += cxGridSortMarkWidth + cxGridSortMarkSpacing;
+    TcxViewParams hp = GetHeaderParams(&AColumn);
+    int w = measurer.TextWidth(hp.Font, AColumn.CaptionText()) + kCellPadding;
+    if (OptionsCustomize().ColumnFiltering && AColumn.Options.Filtering) w += cxGridFilterButtonWidth + 1;
+    if (AColumn.SortOrder() != TcxDataSortOrder::soNone) w += cxGridSortMarkWidth + cxGridSortMarkSpacing;
     width = std::max(width, w);
   }
   // The footer texts of the column's summary items that the footer shows.
@@ -84,33 +84,33 @@ int TcxGridTableView::GetColumnBestFitWidth(const TcxGridColumn& column) const {
     const TcxDataSummary& summary = DataController().Summary();
     for (int i = 0; i < summary.FooterSummaryItems.Count(); ++i) {
       const TcxGridTableSummaryItem* item = summary.FooterSummaryItems.Items(i);
-      if (item->Column != &column || item->Position != TcxSummaryPosition::spFooter) continue;
-      TcxViewParams fp = GetFooterParams(nullptr, &column, item);
+      if (item->Column != &AColumn || item->Position != TcxSummaryPosition::spFooter) continue;
+      TcxViewParams fp = GetFooterParams(nullptr, &AColumn, item);
       width = std::max(width, measurer.TextWidth(fp.Font, summary.FooterSummaryTexts(i)) + kCellPadding);
       if (!OptionsView().FooterMultiSummaries) break;
     }
   }
   // The content of every record.
   const TcxGridDataController& dc = DataController();
-  const int field = column.DataBinding().FieldIndex();
+  const int field = AColumn.DataBinding().FieldIndex();
   int content = 0;
   if (field >= 0 && dc.FilteredRecordCount() > 0) {
     const IDataSet& ds = *dc.DataSet();
     const TFieldDef& def = ds.FieldDef(field);
-    const bool per_record = bool(column.OnGetDisplayText) || bool(Styles().OnGetContentStyle);
+    const bool per_record = bool(AColumn.OnGetDisplayText) || bool(Styles().OnGetContentStyle);
     if (per_record) {
       // Texts or fonts that a handler decides per record are measured per record.
       TcxGridViewData& data = const_cast<TcxGridTableView*>(this)->ViewData();
       for (int pos = 0; pos < dc.FilteredRecordCount(); ++pos) {
         int record = dc.FilteredRecordIndex(pos);
         TcxCustomGridRecord* row = data.GetRecordByRecordIndex(record);
-        UString text = dc.DisplayTexts(record, column);
-        if (column.OnGetDisplayText) column.OnGetDisplayText(column, row, text);
-        TcxViewParams cp = GetContentParams(row, &column);
+        UString text = dc.DisplayTexts(record, AColumn);
+        if (AColumn.OnGetDisplayText) AColumn.OnGetDisplayText(AColumn, row, text);
+        TcxViewParams cp = GetContentParams(row, &AColumn);
         content = std::max(content, measurer.TextWidth(cp.Font, text));
       }
     } else {
-      const TFontDesc font = GetContentParams(nullptr, &column).Font;
+      const TFontDesc font = GetContentParams(nullptr, &AColumn).Font;
       const bool text_field = IsTextField(def.DataType);
       if (dc.HasFieldKeys(field) || (!text_field && !IsPlainNumberField(def))) {
         const TcxFieldKeys& keys = dc.FieldKeys(field);
@@ -124,7 +124,7 @@ int TcxGridTableView::GetColumnBestFitWidth(const TcxGridColumn& column) const {
         for (uint32_t r = 1; r < keys.RankCount(); ++r) {
           if (!used[r]) continue;
           int w = text_field ? measurer.TextWidth(font, ds.TextValue(keys.FirstRow(r), field))
-                             : measurer.TextWidth(font, dc.DisplayTexts(keys.FirstRow(r), column));
+                             : measurer.TextWidth(font, dc.DisplayTexts(keys.FirstRow(r), AColumn));
           content = std::max(content, w);
         }
       } else if (text_field) {
@@ -146,7 +146,7 @@ int TcxGridTableView::GetColumnBestFitWidth(const TcxGridColumn& column) const {
             for (size_t i = 0; i < len; ++i) buffer[i] = char16_t(digits[i]);
             content = std::max(content, measurer.TextWidth(font, UStringView(buffer, len)));
           } else {
-            content = std::max(content, measurer.TextWidth(font, dc.DisplayTexts(record, column)));
+            content = std::max(content, measurer.TextWidth(font, dc.DisplayTexts(record, AColumn)));
           }
         }
       }
@@ -155,19 +155,19 @@ int TcxGridTableView::GetColumnBestFitWidth(const TcxGridColumn& column) const {
   if (content > 0) {
     content += kCellPadding;
     // The first column's cells start after the group indents.
-    if (GroupedColumnCount() > 0 && VisibleColumnCount() > 0 && VisibleColumns(0) == &column)
+    if (GroupedColumnCount() > 0 && VisibleColumnCount() > 0 && VisibleColumns(0) == &AColumn)
       content += GroupedColumnCount() * cxGridLevelIndent;
     width = std::max(width, content);
   }
-  return std::max(width, column.MinWidth());
+  return std::max(width, AColumn.MinWidth());
 }
 
-void TcxGridTableView::ApplyBestFit(TcxGridColumn* column, bool check_sizing_ability, bool) {
+void TcxGridTableView::ApplyBestFit(TcxGridColumn* AColumn, bool ACheckSizingAbility, bool) {
   BeginUpdate();
   for (int i = 0; i < VisibleColumnCount(); ++i) {
     TcxGridColumn* c = VisibleColumns(i);
-    if (column && c != column) continue;
-    if (check_sizing_ability && !(OptionsCustomize().ColumnHorzSizing && c->Options.HorzSizing)) continue;
+    if (AColumn && c != AColumn) continue;
+    if (ACheckSizingAbility && !(OptionsCustomize().ColumnHorzSizing && c->Options.HorzSizing)) continue;
     c->SetWidth(GetColumnBestFitWidth(*c));
   }
   EndUpdate();

@@ -8,10 +8,10 @@
 
 namespace halvenk {
 
-TcxValueType ValueTypeOfField(TFieldType type) {
-  if (IsTextField(type)) return TcxValueType::vtString;
-  if (IsDateTimeField(type)) return TcxValueType::vtDateTime;
-  switch (type) {
+TcxValueType ValueTypeOfField(TFieldType AType) {
+  if (IsTextField(AType)) return TcxValueType::vtString;
+  if (IsDateTimeField(AType)) return TcxValueType::vtDateTime;
+  switch (AType) {
     case TFieldType::ftBoolean: return TcxValueType::vtBoolean;
     case TFieldType::ftCurrency: return TcxValueType::vtCurrency;
     case TFieldType::ftBCD:
@@ -21,22 +21,22 @@ TcxValueType ValueTypeOfField(TFieldType type) {
     case TFieldType::ftSingle: return TcxValueType::vtFloat;
     default: break;
   }
-  if (IsNumericField(type)) return TcxValueType::vtInteger;
+  if (IsNumericField(AType)) return TcxValueType::vtInteger;
   return TcxValueType::vtVariant;
 }
 
 // --- TcxGridItemDBDataBinding ----------------------------------------------------------------
 
-void TcxGridItemDBDataBinding::SetFieldName(UStringView name) {
-  if (field_name_ == name) return;
-  field_name_ = UString(name);
-  column_.GridView().DataController().ResolveBindings();
-  column_.Changed(true);
+void TcxGridItemDBDataBinding::SetFieldName(UStringView AName) {
+  if (FFieldName == AName) return;
+  FFieldName = UString(AName);
+  FColumn.GridView().DataController().ResolveBindings();
+  FColumn.Changed(true);
 }
 
 const TFieldDef* TcxGridItemDBDataBinding::Field() const {
-  if (!dataset_ || field_index_ < 0 || field_index_ >= dataset_->FieldCount()) return nullptr;
-  return &dataset_->FieldDef(field_index_);
+  if (!FDataset || FFieldIndex < 0 || FFieldIndex >= FDataset->FieldCount()) return nullptr;
+  return &FDataset->FieldDef(FFieldIndex);
 }
 
 TcxValueType TcxGridItemDBDataBinding::ValueType() const {
@@ -46,147 +46,147 @@ TcxValueType TcxGridItemDBDataBinding::ValueType() const {
 
 // --- TcxGridColumn ---------------------------------------------------------------------------
 
-TcxGridColumn::TcxGridColumn(TcxGridTableView& view) : view_(view) {}
+TcxGridColumn::TcxGridColumn(TcxGridTableView& AView) : FView(AView) {}
 TcxGridColumn::~TcxGridColumn() = default;
 
-void TcxGridColumn::Changed(bool layout) {
-  if (layout) view_.LayoutChanged();
+void TcxGridColumn::Changed(bool ALayout) {
+  if (ALayout) FView.LayoutChanged();
 }
 
-void TcxGridColumn::SetCaption(UStringView caption) {
-  if (caption_ == caption) return;
-  caption_ = UString(caption);
+void TcxGridColumn::SetCaption(UStringView ACaption) {
+  if (FCaption == ACaption) return;
+  FCaption = UString(ACaption);
   Changed(true);
 }
 
 UString TcxGridColumn::CaptionText() const {
-  if (!caption_.empty()) return caption_;
+  if (!FCaption.empty()) return FCaption;
   return DataBinding().FieldName();
 }
 
-void TcxGridColumn::SetAlternateCaption(UStringView caption) {
-  alternate_caption_ = UString(caption);
+void TcxGridColumn::SetAlternateCaption(UStringView ACaption) {
+  FAlternateCaption = UString(ACaption);
   Changed(true);
 }
 
 int TcxGridColumn::Width() const {
-  if (width_ > 0) return std::max(width_, min_width_);
+  if (FWidth > 0) return std::max(FWidth, FMinWidth);
   // The default: the field's display width in average characters of the view's font.
   const TFieldDef* field = DataBinding().Field();
-  if (!field) return std::max(64, min_width_);
+  if (!field) return std::max(64, FMinWidth);
   int chars = std::max(1, field->DisplayWidth());
-  int w = chars * TextMeasurer().Metrics(view_.Font()).AverageCharWidth + 2 * cxGridCellTextOffset + 1;
-  return std::max(w, min_width_);
+  int w = chars * TextMeasurer().Metrics(FView.Font()).AverageCharWidth + 2 * cxGridCellTextOffset + 1;
+  return std::max(w, FMinWidth);
 }
 
-void TcxGridColumn::SetWidth(int width) {
-  width = std::max(0, width);
-  if (width_ == width) return;
-  width_ = width;
+void TcxGridColumn::SetWidth(int AWidth) {
+  AWidth = std::max(0, AWidth);
+  if (FWidth == AWidth) return;
+  FWidth = AWidth;
   Changed(true);
 }
 
-void TcxGridColumn::SetMinWidth(int width) {
-  min_width_ = std::max(0, width);
+void TcxGridColumn::SetMinWidth(int AWidth) {
+  FMinWidth = std::max(0, AWidth);
   Changed(true);
 }
 
-void TcxGridColumn::SetVisible(bool visible) {
-  if (visible_ == visible) return;
-  visible_ = visible;
+void TcxGridColumn::SetVisible(bool AVisible) {
+  if (FVisible == AVisible) return;
+  FVisible = AVisible;
   Changed(true);
 }
 
 int TcxGridColumn::Index() const {
-  for (int i = 0; i < view_.ColumnCount(); ++i)
-    if (view_.Columns(i) == this) return i;
+  for (int i = 0; i < FView.ColumnCount(); ++i)
+    if (FView.Columns(i) == this) return i;
   return -1;
 }
 
-void TcxGridColumn::SetIndex(int index) { view_.MoveColumn(*this, index); }
+void TcxGridColumn::SetIndex(int AIndex) { FView.MoveColumn(*this, AIndex); }
 
 bool TcxGridColumn::IsShownInHeader() const {
-  if (!visible_) return false;
-  return !(group_index_ >= 0 && view_.OptionsCustomize().ColumnHidingOnGrouping);
+  if (!FVisible) return false;
+  return !(FGroupIndex >= 0 && FView.OptionsCustomize().ColumnHidingOnGrouping);
 }
 
 int TcxGridColumn::VisibleIndex() const {
   if (!IsShownInHeader()) return -1;
   int visible = 0;
-  for (int i = 0; i < view_.ColumnCount(); ++i) {
-    const TcxGridColumn* c = view_.Columns(i);
+  for (int i = 0; i < FView.ColumnCount(); ++i) {
+    const TcxGridColumn* c = FView.Columns(i);
     if (c == this) return visible;
     if (c->IsShownInHeader()) ++visible;
   }
   return -1;
 }
 
-void TcxGridColumn::SetHeaderAlignmentHorz(TcxAlignmentHorz a) {
-  header_alignment_ = a;
+void TcxGridColumn::SetHeaderAlignmentHorz(TcxAlignmentHorz AAlignment) {
+  FHeaderAlignment = AAlignment;
   Changed(true);
 }
 
-void TcxGridColumn::SetFooterAlignmentHorz(TcxAlignmentHorz a) {
-  footer_alignment_ = a;
+void TcxGridColumn::SetFooterAlignmentHorz(TcxAlignmentHorz AAlignment) {
+  FFooterAlignment = AAlignment;
   Changed(true);
 }
 
-TcxCustomEditProperties& TcxGridColumn::SetPropertiesKind(TcxEditPropertiesKind kind) {
-  properties_ = std::make_unique<TcxCustomEditProperties>(kind);
+TcxCustomEditProperties& TcxGridColumn::SetPropertiesKind(TcxEditPropertiesKind AKind) {
+  FProperties = std::make_unique<TcxCustomEditProperties>(AKind);
   const TFieldDef* field = DataBinding().Field();
   if (field && IsNumericField(field->DataType))
-    properties_->Alignment.Horz = TcxAlignmentHorz::taRightJustify;
+    FProperties->Alignment.Horz = TcxAlignmentHorz::taRightJustify;
   Changed(true);
-  return *properties_;
+  return *FProperties;
 }
 
 const TcxCustomEditProperties& TcxGridColumn::GetProperties() const {
-  if (properties_) return *properties_;
+  if (FProperties) return *FProperties;
   const TFieldDef* field = DataBinding().Field();
   TFieldType type = field ? field->DataType : TFieldType::ftUnknown;
-  if (!default_properties_ || default_properties_field_ != type) {
-    default_properties_ = std::make_unique<TcxCustomEditProperties>(DefaultEditPropertiesKind(type));
+  if (!FDefaultProperties || FDefaultPropertiesField != type) {
+    FDefaultProperties = std::make_unique<TcxCustomEditProperties>(DefaultEditPropertiesKind(type));
     // Numbers and amounts line up on the right, everything else on the left.
-    if (IsNumericField(type)) default_properties_->Alignment.Horz = TcxAlignmentHorz::taRightJustify;
-    default_properties_field_ = type;
+    if (IsNumericField(type)) FDefaultProperties->Alignment.Horz = TcxAlignmentHorz::taRightJustify;
+    FDefaultPropertiesField = type;
   }
-  return *default_properties_;
+  return *FDefaultProperties;
 }
 
 const TcxCustomEditProperties& TcxGridColumn::GetProperties(const TcxCustomGridRecord*) const {
   return GetProperties();
 }
 
-void TcxGridColumn::SetSortOrder(TcxDataSortOrder order) {
-  view_.ColumnSortChanged(*this, order, true);
+void TcxGridColumn::SetSortOrder(TcxDataSortOrder AOrder) {
+  FView.ColumnSortChanged(*this, AOrder, true);
 }
 
 int TcxGridColumn::SortIndex() const {
-  for (int i = 0; i < view_.SortedColumnCount(); ++i)
-    if (view_.SortedColumns(i) == this) return i;
+  for (int i = 0; i < FView.SortedColumnCount(); ++i)
+    if (FView.SortedColumns(i) == this) return i;
   return -1;
 }
 
-void TcxGridColumn::SetGroupIndex(int index) { view_.ColumnGroupChanged(*this, index); }
+void TcxGridColumn::SetGroupIndex(int AIndex) { FView.ColumnGroupChanged(*this, AIndex); }
 
-UString TcxGridColumn::GetDisplayText(const TcxCustomGridRecord& record) const {
-  UString text = record.DisplayTexts(*this);
-  if (OnGetDisplayText) OnGetDisplayText(*this, &record, text);
+UString TcxGridColumn::GetDisplayText(const TcxCustomGridRecord& ARecord) const {
+  UString text = ARecord.DisplayTexts(*this);
+  if (OnGetDisplayText) OnGetDisplayText(*this, &ARecord, text);
   return text;
 }
 
-bool TcxGridColumn::DoCompareValuesForCellMerging(const TcxCustomGridRecord& record1,
-                                                  const TcxCustomGridRecord& record2) const {
-  if (!record1.IsData() || !record2.IsData()) return false;
-  bool equal = record1.Values(*this) == record2.Values(*this);
-  if (OnCompareRowValuesForCellMerging) OnCompareRowValuesForCellMerging(*this, record1, record2, equal);
+bool TcxGridColumn::DoCompareValuesForCellMerging(const TcxCustomGridRecord& ARecord1,
+                                                  const TcxCustomGridRecord& ARecord2) const {
+  if (!ARecord1.IsData() || !ARecord2.IsData()) return false;
+  bool equal = ARecord1.Values(*this) == ARecord2.Values(*this);
+  if (OnCompareRowValuesForCellMerging) OnCompareRowValuesForCellMerging(*this, ARecord1, ARecord2, equal);
   return equal;
 }
 
 Variant TcxGridColumn::GetEditValue() const {
-  int record = view_.Controller().FocusedRecordIndex();
+  int record = FView.Controller().FocusedRecordIndex();
   if (record < 0) return Variant();
-  const TcxGridDataController& dc = view_.DataController();
+  const TcxGridDataController& dc = FView.DataController();
   if (DataBinding().FieldIndex() < 0) return Variant();
   if (dc.IsNull(record, *this)) return Variant::Null();
   if (GetProperties().GetEditValueSource() == TcxEditValueSource::evsValue)

@@ -19,207 +19,207 @@ namespace {
 
 // The general number form (FloatToStr) of whole numbers below 1E15 is their plain digits;
 // writing those directly keeps scans over every row cheap. Other values go to FloatToStr.
-UString NumberText(double value) {
-  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15 &&
-      !(value == 0 && std::signbit(value))) {
+UString NumberText(double AValue) {
+  if (std::isfinite(AValue) && AValue == std::trunc(AValue) && std::fabs(AValue) < 1e15 &&
+      !(AValue == 0 && std::signbit(AValue))) {
     char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, int64_t(value));
+    auto r = std::to_chars(buf, buf + sizeof buf, int64_t(AValue));
     return UString(buf, r.ptr);
   }
-  return FloatToStr(value);
+  return FloatToStr(AValue);
 }
 
 }  // namespace
 
-TcxGridDataController::TcxGridDataController(TcxGridTableView& view)
-    : view_(view), summary_(*this) {}
+TcxGridDataController::TcxGridDataController(TcxGridTableView& AView)
+    : FView(AView), FSummary(*this) {}
 
 TcxGridDataController::~TcxGridDataController() {
-  if (data_source_) data_source_->RemoveObserver(this);
+  if (FDataSource) FDataSource->RemoveObserver(this);
 }
 
 IDataSet* TcxGridDataController::DataSet() const {
-  return data_source_ ? data_source_->DataSet() : nullptr;
+  return FDataSource ? FDataSource->DataSet() : nullptr;
 }
 
-void TcxGridDataController::SetDataSource(TDataSource* source) {
-  if (source == data_source_) return;
-  if (data_source_) data_source_->RemoveObserver(this);
-  data_source_ = source;
-  if (data_source_) data_source_->AddObserver(this);
+void TcxGridDataController::SetDataSource(TDataSource* ASource) {
+  if (ASource == FDataSource) return;
+  if (FDataSource) FDataSource->RemoveObserver(this);
+  FDataSource = ASource;
+  if (FDataSource) FDataSource->AddObserver(this);
   Need(kReload);
 }
 
-void TcxGridDataController::DataSetEvent(IDataSet& dataset, TDataEvent event) {
-  switch (event) {
+void TcxGridDataController::DataSetEvent(IDataSet& ADataset, TDataEvent AEvent) {
+  switch (AEvent) {
     case TDataEvent::deOpened:
     case TDataEvent::deClosed:
     case TDataEvent::deDataChanged:
       Need(kReload);
       break;
     case TDataEvent::deRecordChanged:
-      if (!syncing_position_) view_.Controller().DataSetMoved(dataset.CurrentRecord());
+      if (!FSyncingPosition) FView.Controller().DataSetMoved(ADataset.CurrentRecord());
       break;
   }
 }
 
-void TcxGridDataController::SetGridMode(bool value) { grid_mode_ = value; }
+void TcxGridDataController::SetGridMode(bool AValue) { FGridMode = AValue; }
 
 void TcxGridDataController::SaveDataSetPos() {
   IDataSet* ds = DataSet();
-  saved_position_ = ds && ds->Active() ? ds->CurrentRecord() : -1;
+  FSavedPosition = ds && ds->Active() ? ds->CurrentRecord() : -1;
 }
 
 void TcxGridDataController::RestoreDataSetPos() {
   IDataSet* ds = DataSet();
-  if (ds && ds->Active() && saved_position_ >= 0 && saved_position_ < ds->RecordCount())
-    ds->SetCurrentRecord(saved_position_);
+  if (ds && ds->Active() && FSavedPosition >= 0 && FSavedPosition < ds->RecordCount())
+    ds->SetCurrentRecord(FSavedPosition);
 }
 
-void TcxGridDataController::SetCurrentRecordOfDataSet(int record_index) {
+void TcxGridDataController::SetCurrentRecordOfDataSet(int ARecordIndex) {
   IDataSet* ds = DataSet();
-  if (!ds || !ds->Active() || record_index < 0 || record_index >= ds->RecordCount()) return;
-  if (ds->CurrentRecord() == record_index) return;
-  syncing_position_ = true;
+  if (!ds || !ds->Active() || ARecordIndex < 0 || ARecordIndex >= ds->RecordCount()) return;
+  if (ds->CurrentRecord() == ARecordIndex) return;
+  FSyncingPosition = true;
   try {
-    ds->SetCurrentRecord(record_index);
+    ds->SetCurrentRecord(ARecordIndex);
   } catch (...) {
-    syncing_position_ = false;
+    FSyncingPosition = false;
     throw;
   }
-  syncing_position_ = false;
+  FSyncingPosition = false;
 }
 
 // --- updates ---------------------------------------------------------------------------------
 
-void TcxGridDataController::BeginUpdate() { view_.BeginUpdate(); }
-void TcxGridDataController::EndUpdate() { view_.EndUpdate(); }
-bool TcxGridDataController::IsUpdateLocked() const { return view_.IsUpdateLocked(); }
+void TcxGridDataController::BeginUpdate() { FView.BeginUpdate(); }
+void TcxGridDataController::EndUpdate() { FView.EndUpdate(); }
+bool TcxGridDataController::IsUpdateLocked() const { return FView.IsUpdateLocked(); }
 
-void TcxGridDataController::Need(uint32_t what) {
-  view_.BeginUpdate();
-  pending_ |= what;
-  view_.EndUpdate();
+void TcxGridDataController::Need(uint32_t AWhat) {
+  FView.BeginUpdate();
+  FPending |= AWhat;
+  FView.EndUpdate();
 }
 
 void TcxGridDataController::Reload() { Need(kReload); }
 
 void TcxGridDataController::ApplyPending() {
-  uint32_t p = pending_;
-  pending_ = 0;
+  uint32_t p = FPending;
+  FPending = 0;
   if (!p) return;
   if (p & kReload) {
     IDataSet* ds = DataSet();
-    keys_.clear();
-    record_count_ = ds && ds->Active() ? ds->RecordCount() : 0;
+    FKeys.clear();
+    FRecordCount = ds && ds->Active() ? ds->RecordCount() : 0;
     ResolveBindings();
     // Keys are built when a column is first sorted, grouped or filtered.
-    if (record_count_ > 0) keys_.resize(size_t(ds->FieldCount()));
-    regrouped_ = false;
+    if (FRecordCount > 0) FKeys.resize(size_t(ds->FieldCount()));
+    FRegrouped = false;
     ApplyFilter();
     Structure(false);
-    view_.RowsRebuilt(true);
-    view_.Notify(TcxGridViewChange::gvcReloaded);
+    FView.RowsRebuilt(true);
+    FView.Notify(TcxGridViewChange::gvcReloaded);
     return;
   }
   if (p & kFilter) ApplyFilter();
   if (p & (kFilter | kStructure)) {
-    Structure(!regrouped_);
-    regrouped_ = false;
+    Structure(!FRegrouped);
+    FRegrouped = false;
   }
   if (p & (kExpandAll | kCollapseAll))
-    for (auto& g : groups_) g.Expanded = (p & kExpandAll) != 0;
-  view_.RowsRebuilt(false);
+    for (auto& g : FGroups) g.Expanded = (p & kExpandAll) != 0;
+  FView.RowsRebuilt(false);
 }
 
 void TcxGridDataController::ResolveBindings() {
   IDataSet* ds = DataSet();
-  for (int i = 0; i < view_.ColumnCount(); ++i) {
-    TcxGridItemDBDataBinding& b = view_.Columns(i)->DataBinding();
-    b.dataset_ = ds;
-    b.field_index_ = ds && !b.field_name_.empty() ? ds->FieldIndex(b.field_name_) : -1;
+  for (int i = 0; i < FView.ColumnCount(); ++i) {
+    TcxGridItemDBDataBinding& b = FView.Columns(i)->DataBinding();
+    b.FDataset = ds;
+    b.FFieldIndex = ds && !b.FFieldName.empty() ? ds->FieldIndex(b.FFieldName) : -1;
   }
 }
 
-const TcxFieldKeys& TcxGridDataController::FieldKeys(int field_index) const {
+const TcxFieldKeys& TcxGridDataController::FieldKeys(int AFieldIndex) const {
   IDataSet* ds = DataSet();
-  if (!ds || field_index < 0 || field_index >= ds->FieldCount()) RaiseListIndexError(field_index);
-  if (keys_.size() < size_t(ds->FieldCount())) keys_.resize(size_t(ds->FieldCount()));
-  auto& slot = keys_[size_t(field_index)];
+  if (!ds || AFieldIndex < 0 || AFieldIndex >= ds->FieldCount()) RaiseListIndexError(AFieldIndex);
+  if (FKeys.size() < size_t(ds->FieldCount())) FKeys.resize(size_t(ds->FieldCount()));
+  auto& slot = FKeys[size_t(AFieldIndex)];
   if (!slot) {
     slot = std::make_unique<TcxFieldKeys>();
-    if (ds->Active()) slot->Build(*ds, field_index);
+    if (ds->Active()) slot->Build(*ds, AFieldIndex);
   }
   return *slot;
 }
 
 // --- values and texts --------------------------------------------------------------------------
 
-bool TcxGridDataController::IsNull(int record_index, const TcxGridColumn& column) const {
-  int f = column.DataBinding().FieldIndex();
+bool TcxGridDataController::IsNull(int ARecordIndex, const TcxGridColumn& AColumn) const {
+  int f = AColumn.DataBinding().FieldIndex();
   IDataSet* ds = DataSet();
   if (f < 0 || !ds) return true;
-  return ds->IsNull(record_index, f);
+  return ds->IsNull(ARecordIndex, f);
 }
 
-Variant TcxGridDataController::Values(int record_index, const TcxGridColumn& column) const {
-  int f = column.DataBinding().FieldIndex();
+Variant TcxGridDataController::Values(int ARecordIndex, const TcxGridColumn& AColumn) const {
+  int f = AColumn.DataBinding().FieldIndex();
   IDataSet* ds = DataSet();
   if (f < 0 || !ds) return Variant();
-  return ds->Value(record_index, f);
+  return ds->Value(ARecordIndex, f);
 }
 
-UString TcxGridDataController::DisplayTexts(int record_index, const TcxGridColumn& column) const {
-  int f = column.DataBinding().FieldIndex();
+UString TcxGridDataController::DisplayTexts(int ARecordIndex, const TcxGridColumn& AColumn) const {
+  int f = AColumn.DataBinding().FieldIndex();
   if (f < 0 || !DataSet()) return UString();
-  return FormatText(record_index, f, false);
+  return FormatText(ARecordIndex, f, false);
 }
 
-UString TcxGridDataController::EditTexts(int record_index, const TcxGridColumn& column) const {
-  int f = column.DataBinding().FieldIndex();
+UString TcxGridDataController::EditTexts(int ARecordIndex, const TcxGridColumn& AColumn) const {
+  int f = AColumn.DataBinding().FieldIndex();
   if (f < 0 || !DataSet()) return UString();
-  return FormatText(record_index, f, true);
+  return FormatText(ARecordIndex, f, true);
 }
 
-UString TcxGridDataController::FormatText(int record_index, int field, bool edit) const {
+UString TcxGridDataController::FormatText(int ARecordIndex, int AField, bool AEdit) const {
   const IDataSet& ds = *DataSet();
-  const TFieldDef& def = ds.FieldDef(field);
-  if (ds.IsNull(record_index, field)) return UString();
+  const TFieldDef& def = ds.FieldDef(AField);
+  if (ds.IsNull(ARecordIndex, AField)) return UString();
   const TFieldType type = def.DataType;
-  if (IsTextField(type)) return UString(ds.TextValue(record_index, field));
+  if (IsTextField(type)) return UString(ds.TextValue(ARecordIndex, AField));
   const TFormatSettings& fs = FormatSettings();
   if (IsDateTimeField(type)) {
-    double v = ds.NumberValue(record_index, field);
-    if (!edit && !def.DisplayFormat.empty()) return FormatDateTime(def.DisplayFormat, v, fs);
+    double v = ds.NumberValue(ARecordIndex, AField);
+    if (!AEdit && !def.DisplayFormat.empty()) return FormatDateTime(def.DisplayFormat, v, fs);
     if (type == TFieldType::ftDate) return DateToStr(v, fs);
     if (type == TFieldType::ftTime) return TimeToStr(v, fs);
     return DateTimeToStr(v, fs);
   }
-  if (type == TFieldType::ftBoolean) return ds.NumberValue(record_index, field) != 0 ? u"True" : u"False";
+  if (type == TFieldType::ftBoolean) return ds.NumberValue(ARecordIndex, AField) != 0 ? u"True" : u"False";
   if (type == TFieldType::ftBCD || type == TFieldType::ftFMTBcd) {
-    Variant v = ds.Value(record_index, field);
-    if (!edit && !def.DisplayFormat.empty()) return FormatFloat(def.DisplayFormat, v.AsDouble(), fs);
-    if (!edit && def.Currency)
+    Variant v = ds.Value(ARecordIndex, AField);
+    if (!AEdit && !def.DisplayFormat.empty()) return FormatFloat(def.DisplayFormat, v.AsDouble(), fs);
+    if (!AEdit && def.Currency)
       return FloatToStrF(v.AsDouble(), TFloatFormat::ffCurrency, 15, fs.CurrencyDecimals, fs);
     if (v.VarType() == varFMTBcd) return BcdToStr(v.RawBcd(), fs);
     return NumberText(v.AsDouble());
   }
   if (IsNumericField(type)) {
-    double v = ds.NumberValue(record_index, field);
-    if (!edit && !def.DisplayFormat.empty()) return FormatFloat(def.DisplayFormat, v, fs);
-    if (!edit && (def.Currency || type == TFieldType::ftCurrency))
+    double v = ds.NumberValue(ARecordIndex, AField);
+    if (!AEdit && !def.DisplayFormat.empty()) return FormatFloat(def.DisplayFormat, v, fs);
+    if (!AEdit && (def.Currency || type == TFieldType::ftCurrency))
       return FloatToStrF(v, TFloatFormat::ffCurrency, 15, fs.CurrencyDecimals, fs);
     return NumberText(v);
   }
-  return VarToStr(ds.Value(record_index, field));
+  return VarToStr(ds.Value(ARecordIndex, AField));
 }
 
 // --- filter ----------------------------------------------------------------------------------
 
-std::vector<UString> TcxGridDataController::GetFilterValueList(const TcxGridColumn& column) const {
+std::vector<UString> TcxGridDataController::GetFilterValueList(const TcxGridColumn& AColumn) const {
   std::vector<UString> list;
-  if (record_count_ == 0) return list;
-  int f = column.DataBinding().FieldIndex();
+  if (FRecordCount == 0) return list;
+  int f = AColumn.DataBinding().FieldIndex();
   if (f < 0) {
     list.emplace_back();
     return list;
@@ -228,7 +228,7 @@ std::vector<UString> TcxGridDataController::GetFilterValueList(const TcxGridColu
   std::unordered_set<UString> seen;
   for (uint32_t r = 0; r < keys.RankCount(); ++r) {
     if (keys.RowCount(r) == 0) continue;
-    UString text = DisplayTexts(keys.FirstRow(r), column);
+    UString text = DisplayTexts(keys.FirstRow(r), AColumn);
     if (seen.insert(text).second) list.push_back(std::move(text));
   }
   // NULL and the empty text show alike; the empty entry leads.
@@ -237,67 +237,67 @@ std::vector<UString> TcxGridDataController::GetFilterValueList(const TcxGridColu
   return list;
 }
 
-void TcxGridDataController::SetColumnFilter(const TcxGridColumn& column, std::vector<UString> values) {
-  std::sort(values.begin(), values.end());
-  values.erase(std::unique(values.begin(), values.end()), values.end());
-  auto it = std::find_if(filters_.begin(), filters_.end(),
-                         [&](const ColumnFilter& cf) { return cf.column == &column; });
-  if (it != filters_.end()) it->values = std::move(values);
-  else filters_.push_back(ColumnFilter{&column, std::move(values)});
-  view_.BeginUpdate();
-  pending_ |= kFilter;
-  view_.Notify(TcxGridViewChange::gvcFiltered);
-  view_.Notify(TcxGridViewChange::gvcLayout);
-  view_.EndUpdate();
+void TcxGridDataController::SetColumnFilter(const TcxGridColumn& AColumn, std::vector<UString> AValues) {
+  std::sort(AValues.begin(), AValues.end());
+  AValues.erase(std::unique(AValues.begin(), AValues.end()), AValues.end());
+  auto it = std::find_if(FFilters.begin(), FFilters.end(),
+                         [&](const ColumnFilter& cf) { return cf.column == &AColumn; });
+  if (it != FFilters.end()) it->values = std::move(AValues);
+  else FFilters.push_back(ColumnFilter{&AColumn, std::move(AValues)});
+  FView.BeginUpdate();
+  FPending |= kFilter;
+  FView.Notify(TcxGridViewChange::gvcFiltered);
+  FView.Notify(TcxGridViewChange::gvcLayout);
+  FView.EndUpdate();
 }
 
-void TcxGridDataController::ClearColumnFilter(const TcxGridColumn& column) {
-  auto it = std::find_if(filters_.begin(), filters_.end(),
-                         [&](const ColumnFilter& cf) { return cf.column == &column; });
-  if (it == filters_.end()) return;
-  filters_.erase(it);
-  view_.BeginUpdate();
-  pending_ |= kFilter;
-  view_.Notify(TcxGridViewChange::gvcFiltered);
-  view_.Notify(TcxGridViewChange::gvcLayout);
-  view_.EndUpdate();
+void TcxGridDataController::ClearColumnFilter(const TcxGridColumn& AColumn) {
+  auto it = std::find_if(FFilters.begin(), FFilters.end(),
+                         [&](const ColumnFilter& cf) { return cf.column == &AColumn; });
+  if (it == FFilters.end()) return;
+  FFilters.erase(it);
+  FView.BeginUpdate();
+  FPending |= kFilter;
+  FView.Notify(TcxGridViewChange::gvcFiltered);
+  FView.Notify(TcxGridViewChange::gvcLayout);
+  FView.EndUpdate();
 }
 
 void TcxGridDataController::ClearFilter() {
-  if (filters_.empty()) return;
-  filters_.clear();
-  view_.BeginUpdate();
-  pending_ |= kFilter;
-  view_.Notify(TcxGridViewChange::gvcFiltered);
-  view_.Notify(TcxGridViewChange::gvcLayout);
-  view_.EndUpdate();
+  if (FFilters.empty()) return;
+  FFilters.clear();
+  FView.BeginUpdate();
+  FPending |= kFilter;
+  FView.Notify(TcxGridViewChange::gvcFiltered);
+  FView.Notify(TcxGridViewChange::gvcLayout);
+  FView.EndUpdate();
 }
 
-bool TcxGridDataController::IsColumnFiltered(const TcxGridColumn& column) const {
-  return ColumnFilterValues(column) != nullptr;
+bool TcxGridDataController::IsColumnFiltered(const TcxGridColumn& AColumn) const {
+  return ColumnFilterValues(AColumn) != nullptr;
 }
 
-const std::vector<UString>* TcxGridDataController::ColumnFilterValues(const TcxGridColumn& column) const {
-  for (const ColumnFilter& cf : filters_)
-    if (cf.column == &column) return &cf.values;
+const std::vector<UString>* TcxGridDataController::ColumnFilterValues(const TcxGridColumn& AColumn) const {
+  for (const ColumnFilter& cf : FFilters)
+    if (cf.column == &AColumn) return &cf.values;
   return nullptr;
 }
 
-void TcxGridDataController::ColumnRemoved(const TcxGridColumn& column) {
-  auto it = std::find_if(filters_.begin(), filters_.end(),
-                         [&](const ColumnFilter& cf) { return cf.column == &column; });
-  if (it != filters_.end()) {
-    filters_.erase(it);
-    pending_ |= kFilter;
+void TcxGridDataController::ColumnRemoved(const TcxGridColumn& AColumn) {
+  auto it = std::find_if(FFilters.begin(), FFilters.end(),
+                         [&](const ColumnFilter& cf) { return cf.column == &AColumn; });
+  if (it != FFilters.end()) {
+    FFilters.erase(it);
+    FPending |= kFilter;
   }
-  summary_.FooterSummaryItems.ColumnRemoved(&column);
-  summary_.DefaultGroupSummaryItems.ColumnRemoved(&column);
+  FSummary.FooterSummaryItems.ColumnRemoved(&AColumn);
+  FSummary.DefaultGroupSummaryItems.ColumnRemoved(&AColumn);
 }
 
 void TcxGridDataController::ApplyFilter() {
-  filtered_.resize(size_t(record_count_));
-  std::iota(filtered_.begin(), filtered_.end(), 0);
-  if (filters_.empty() || record_count_ == 0) return;
+  FFiltered.resize(size_t(FRecordCount));
+  std::iota(FFiltered.begin(), FFiltered.end(), 0);
+  if (FFilters.empty() || FRecordCount == 0) return;
   // Each filter becomes a table over the ranks of its field: a rank passes when its display
   // text is one of the chosen values.
   struct Test {
@@ -305,12 +305,12 @@ void TcxGridDataController::ApplyFilter() {
     std::vector<uint8_t> pass;
   };
   std::vector<Test> tests;
-  for (const ColumnFilter& cf : filters_) {
+  for (const ColumnFilter& cf : FFilters) {
     int f = cf.column->DataBinding().FieldIndex();
     if (f < 0) {
       // An unbound column shows the empty text in every row.
       if (!std::binary_search(cf.values.begin(), cf.values.end(), UString())) {
-        filtered_.clear();
+        FFiltered.clear();
         return;
       }
       continue;
@@ -325,24 +325,24 @@ void TcxGridDataController::ApplyFilter() {
     tests.push_back(std::move(t));
   }
   size_t out = 0;
-  for (int row = 0; row < record_count_; ++row) {
+  for (int row = 0; row < FRecordCount; ++row) {
     bool pass = true;
     for (const Test& t : tests)
       if (!t.pass[t.keys->Rank(row)]) {
         pass = false;
         break;
       }
-    if (pass) filtered_[out++] = row;
+    if (pass) FFiltered[out++] = row;
   }
-  filtered_.resize(out);
+  FFiltered.resize(out);
 }
 
 // --- sorting and grouping ----------------------------------------------------------------------
 
-int TcxGridDataController::GroupingLevelCount() const { return view_.GroupedColumnCount(); }
+int TcxGridDataController::GroupingLevelCount() const { return FView.GroupedColumnCount(); }
 
 void TcxGridDataController::ApplySort() {
-  order_ = filtered_;
+  FOrder = FFiltered;
   // The keys from the most significant: grouped columns, then sort columns.
   struct Key {
     const TcxFieldKeys* keys;
@@ -351,15 +351,15 @@ void TcxGridDataController::ApplySort() {
   std::vector<Key> keys;
   auto add = [&](const TcxGridColumn* c) {
     int f = c->DataBinding().FieldIndex();
-    if (f < 0 || record_count_ == 0) return;
+    if (f < 0 || FRecordCount == 0) return;
     keys.push_back(Key{&FieldKeys(f), c->SortOrder() == TcxDataSortOrder::soDescending});
   };
-  for (int i = 0; i < view_.GroupedColumnCount(); ++i) add(view_.GroupedColumns(i));
-  for (int i = 0; i < view_.SortedColumnCount(); ++i)
-    if (view_.SortedColumns(i)->GroupIndex() < 0) add(view_.SortedColumns(i));
+  for (int i = 0; i < FView.GroupedColumnCount(); ++i) add(FView.GroupedColumns(i));
+  for (int i = 0; i < FView.SortedColumnCount(); ++i)
+    if (FView.SortedColumns(i)->GroupIndex() < 0) add(FView.SortedColumns(i));
   // Stable counting sorts from the least significant key up give the order of all keys with
   // ties kept in dataset order.
-  std::vector<int32_t> tmp(order_.size());
+  std::vector<int32_t> tmp(FOrder.size());
   std::vector<uint32_t> counts;
   for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
     const std::vector<uint32_t>& ranks = k->keys->Ranks();
@@ -369,31 +369,31 @@ void TcxGridDataController::ApplySort() {
       uint32_t r = ranks[size_t(row)];
       return k->descending ? n - 1 - r : r;
     };
-    for (int32_t row : order_) ++counts[key_of(row) + 1];
+    for (int32_t row : FOrder) ++counts[key_of(row) + 1];
     for (uint32_t i = 1; i <= n; ++i) counts[i] += counts[i - 1];
-    for (int32_t row : order_) tmp[counts[key_of(row)]++] = row;
-    order_.swap(tmp);
+    for (int32_t row : FOrder) tmp[counts[key_of(row)]++] = row;
+    FOrder.swap(tmp);
   }
-  position_of_.assign(size_t(record_count_), -1);
-  for (size_t i = 0; i < order_.size(); ++i) position_of_[size_t(order_[i])] = int32_t(i);
+  FPositionOf.assign(size_t(FRecordCount), -1);
+  for (size_t i = 0; i < FOrder.size(); ++i) FPositionOf[size_t(FOrder[i])] = int32_t(i);
 }
 
 void TcxGridDataController::BuildGroups() {
-  groups_.clear();
-  top_group_count_ = 0;
-  const int levels = view_.GroupedColumnCount();
-  if (levels == 0 || order_.empty()) return;
+  FGroups.clear();
+  FTopGroupCount = 0;
+  const int levels = FView.GroupedColumnCount();
+  if (levels == 0 || FOrder.empty()) return;
   std::vector<const TcxFieldKeys*> level_keys(size_t(levels), nullptr);
   for (int l = 0; l < levels; ++l) {
-    int f = view_.GroupedColumns(l)->DataBinding().FieldIndex();
+    int f = FView.GroupedColumns(l)->DataBinding().FieldIndex();
     if (f >= 0) level_keys[size_t(l)] = &FieldKeys(f);
   }
   auto rank_at = [&](int level, int position) -> uint32_t {
     const TcxFieldKeys* k = level_keys[size_t(level)];
-    return k ? k->Rank(order_[size_t(position)]) : 0;
+    return k ? k->Rank(FOrder[size_t(position)]) : 0;
   };
   auto split = [&](int level, int parent, int begin, int end) {
-    int first = int(groups_.size());
+    int first = int(FGroups.size());
     int start = begin;
     for (int pos = begin + 1; pos <= end; ++pos) {
       if (pos == end || rank_at(level, pos) != rank_at(level, start)) {
@@ -402,72 +402,72 @@ void TcxGridDataController::BuildGroups() {
         g.Parent = parent;
         g.BeginRow = start;
         g.EndRow = pos;
-        groups_.push_back(g);
+        FGroups.push_back(g);
         start = pos;
       }
     }
-    groups_.back().LastOfParent = true;
-    return std::pair<int, int>(first, int(groups_.size()) - first);
+    FGroups.back().LastOfParent = true;
+    return std::pair<int, int>(first, int(FGroups.size()) - first);
   };
-  top_group_count_ = split(0, -1, 0, int(order_.size())).second;
-  int level_begin = 0, level_end = top_group_count_;
+  FTopGroupCount = split(0, -1, 0, int(FOrder.size())).second;
+  int level_begin = 0, level_end = FTopGroupCount;
   for (int level = 1; level < levels; ++level) {
     for (int g = level_begin; g < level_end; ++g) {
-      auto [first, count] = split(level, g, groups_[size_t(g)].BeginRow, groups_[size_t(g)].EndRow);
-      groups_[size_t(g)].FirstChild = first;
-      groups_[size_t(g)].ChildCount = count;
+      auto [first, count] = split(level, g, FGroups[size_t(g)].BeginRow, FGroups[size_t(g)].EndRow);
+      FGroups[size_t(g)].FirstChild = first;
+      FGroups[size_t(g)].ChildCount = count;
     }
     level_begin = level_end;
-    level_end = int(groups_.size());
+    level_end = int(FGroups.size());
   }
 }
 
-void TcxGridDataController::Structure(bool keep_expansion) {
+void TcxGridDataController::Structure(bool AKeepExpansion) {
   // Expanded groups are remembered by the ranks of their values, which stay valid until the
   // dataset is read anew.
   std::vector<std::vector<uint32_t>> expanded;
   auto path_of = [&](int g) {
     std::vector<uint32_t> path;
-    const TcxDataGroupInfo& info = groups_[size_t(g)];
-    int record = order_[size_t(info.BeginRow)];
+    const TcxDataGroupInfo& info = FGroups[size_t(g)];
+    int record = FOrder[size_t(info.BeginRow)];
     for (int l = 0; l <= info.Level; ++l) {
-      int f = view_.GroupedColumns(l)->DataBinding().FieldIndex();
+      int f = FView.GroupedColumns(l)->DataBinding().FieldIndex();
       path.push_back(f >= 0 ? FieldKeys(f).Rank(record) : 0);
     }
     return path;
   };
-  if (keep_expansion) {
-    for (int g = 0; g < int(groups_.size()); ++g)
-      if (groups_[size_t(g)].Expanded) expanded.push_back(path_of(g));
+  if (AKeepExpansion) {
+    for (int g = 0; g < int(FGroups.size()); ++g)
+      if (FGroups[size_t(g)].Expanded) expanded.push_back(path_of(g));
     std::sort(expanded.begin(), expanded.end());
   }
   ApplySort();
   BuildGroups();
   if (!expanded.empty())
-    for (int g = 0; g < int(groups_.size()); ++g)
-      groups_[size_t(g)].Expanded = std::binary_search(expanded.begin(), expanded.end(), path_of(g));
+    for (int g = 0; g < int(FGroups.size()); ++g)
+      FGroups[size_t(g)].Expanded = std::binary_search(expanded.begin(), expanded.end(), path_of(g));
 }
 
-void TcxGridDataController::ChangeExpanded(int group_index, bool expanded, bool recursive) {
-  if (group_index < 0 || group_index >= int(groups_.size())) RaiseListIndexError(group_index);
+void TcxGridDataController::ChangeExpanded(int AGroupIndex, bool AExpanded, bool ARecursive) {
+  if (AGroupIndex < 0 || AGroupIndex >= int(FGroups.size())) RaiseListIndexError(AGroupIndex);
   bool changed = false;
-  std::vector<int> stack{group_index};
+  std::vector<int> stack{AGroupIndex};
   while (!stack.empty()) {
     int g = stack.back();
     stack.pop_back();
-    TcxDataGroupInfo& info = groups_[size_t(g)];
-    if (info.Expanded != expanded) {
-      info.Expanded = expanded;
+    TcxDataGroupInfo& info = FGroups[size_t(g)];
+    if (info.Expanded != AExpanded) {
+      info.Expanded = AExpanded;
       changed = true;
     }
-    if (recursive)
+    if (ARecursive)
       for (int c = 0; c < info.ChildCount; ++c) stack.push_back(info.FirstChild + c);
   }
   if (!changed) return;
-  view_.BeginUpdate();
-  pending_ |= kRows;
-  view_.Notify(TcxGridViewChange::gvcExpanded);
-  view_.EndUpdate();
+  FView.BeginUpdate();
+  FPending |= kRows;
+  FView.Notify(TcxGridViewChange::gvcExpanded);
+  FView.EndUpdate();
 }
 
 // Inside an update lock the groups may still be rebuilt; expanding or collapsing all of them
@@ -475,47 +475,47 @@ void TcxGridDataController::ChangeExpanded(int group_index, bool expanded, bool 
 void TcxGridDataController::FullExpand() { SetAllExpanded(true); }
 void TcxGridDataController::FullCollapse() { SetAllExpanded(false); }
 
-void TcxGridDataController::SetAllExpanded(bool expanded) {
-  view_.BeginUpdate();
-  pending_ &= ~(kExpandAll | kCollapseAll);
-  pending_ |= (expanded ? kExpandAll : kCollapseAll) | kRows;
-  view_.Notify(TcxGridViewChange::gvcExpanded);
-  view_.EndUpdate();
+void TcxGridDataController::SetAllExpanded(bool AExpanded) {
+  FView.BeginUpdate();
+  FPending &= ~(kExpandAll | kCollapseAll);
+  FPending |= (AExpanded ? kExpandAll : kCollapseAll) | kRows;
+  FView.Notify(TcxGridViewChange::gvcExpanded);
+  FView.EndUpdate();
 }
 
-int TcxGridDataController::GroupFirstRecordIndex(int group_index) const {
-  if (group_index < 0 || group_index >= int(groups_.size())) RaiseListIndexError(group_index);
-  return order_[size_t(groups_[size_t(group_index)].BeginRow)];
+int TcxGridDataController::GroupFirstRecordIndex(int AGroupIndex) const {
+  if (AGroupIndex < 0 || AGroupIndex >= int(FGroups.size())) RaiseListIndexError(AGroupIndex);
+  return FOrder[size_t(FGroups[size_t(AGroupIndex)].BeginRow)];
 }
 
-UString TcxGridDataController::GroupDisplayText(int group_index) const {
-  const TcxDataGroupInfo& g = groups_.at(size_t(group_index));
-  return DisplayTexts(GroupFirstRecordIndex(group_index), *view_.GroupedColumns(g.Level));
+UString TcxGridDataController::GroupDisplayText(int AGroupIndex) const {
+  const TcxDataGroupInfo& g = FGroups.at(size_t(AGroupIndex));
+  return DisplayTexts(GroupFirstRecordIndex(AGroupIndex), *FView.GroupedColumns(g.Level));
 }
 
-Variant TcxGridDataController::GroupValue(int group_index) const {
-  const TcxDataGroupInfo& g = groups_.at(size_t(group_index));
-  return Values(GroupFirstRecordIndex(group_index), *view_.GroupedColumns(g.Level));
+Variant TcxGridDataController::GroupValue(int AGroupIndex) const {
+  const TcxDataGroupInfo& g = FGroups.at(size_t(AGroupIndex));
+  return Values(GroupFirstRecordIndex(AGroupIndex), *FView.GroupedColumns(g.Level));
 }
 
-int TcxGridDataController::RecordPosition(int record_index) const {
-  if (record_index < 0 || record_index >= int(position_of_.size())) return -1;
-  return position_of_[size_t(record_index)];
+int TcxGridDataController::RecordPosition(int ARecordIndex) const {
+  if (ARecordIndex < 0 || ARecordIndex >= int(FPositionOf.size())) return -1;
+  return FPositionOf[size_t(ARecordIndex)];
 }
 
-int TcxGridDataController::GroupOfPosition(int position, int level) const {
-  if (groups_.empty() || position < 0) return -1;
-  int first = 0, count = top_group_count_, found = -1;
-  for (int l = 0; l <= level && count > 0; ++l) {
+int TcxGridDataController::GroupOfPosition(int APosition, int ALevel) const {
+  if (FGroups.empty() || APosition < 0) return -1;
+  int first = 0, count = FTopGroupCount, found = -1;
+  for (int l = 0; l <= ALevel && count > 0; ++l) {
     // Groups of one parent are consecutive and ordered by their ranges.
     int lo = first, hi = first + count - 1;
     while (lo < hi) {
       int mid = (lo + hi + 1) / 2;
-      if (groups_[size_t(mid)].BeginRow <= position) lo = mid;
+      if (FGroups[size_t(mid)].BeginRow <= APosition) lo = mid;
       else hi = mid - 1;
     }
-    const TcxDataGroupInfo& g = groups_[size_t(lo)];
-    if (position < g.BeginRow || position >= g.EndRow) return found;
+    const TcxDataGroupInfo& g = FGroups[size_t(lo)];
+    if (APosition < g.BeginRow || APosition >= g.EndRow) return found;
     found = lo;
     first = g.FirstChild;
     count = g.ChildCount;

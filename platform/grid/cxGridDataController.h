@@ -38,23 +38,23 @@ struct TcxDataGroupInfo {
 
 class TcxGridDataController : private IDataSetObserver {
  public:
-  explicit TcxGridDataController(TcxGridTableView& view);
+  explicit TcxGridDataController(TcxGridTableView& AView);
   ~TcxGridDataController() override;
   TcxGridDataController(const TcxGridDataController&) = delete;
   TcxGridDataController& operator=(const TcxGridDataController&) = delete;
 
-  TcxGridTableView& GridView() const { return view_; }
+  TcxGridTableView& GridView() const { return FView; }
 
   // --- binding ---
-  TDataSource* DataSource() const { return data_source_; }
-  void SetDataSource(TDataSource* source);  // not owned; nullptr unbinds
+  TDataSource* DataSource() const { return FDataSource; }
+  void SetDataSource(TDataSource* ASource);  // not owned; nullptr unbinds
   IDataSet* DataSet() const;
   bool IsDataSetBound() const { return DataSet() != nullptr; }
   // Grid mode: the flag the export saves and restores. This controller always holds every row
   // of the dataset (the dataset interface keeps all rows in memory), so the mode changes no
   // rows; switching it off and on keeps the dataset position.
-  bool IsGridMode() const { return grid_mode_; }
-  void SetGridMode(bool value);
+  bool IsGridMode() const { return FGridMode; }
+  void SetGridMode(bool AValue);
   void SaveDataSetPos();
   void RestoreDataSetPos();
   bool IsDetailMode() const { return false; }
@@ -62,52 +62,52 @@ class TcxGridDataController : private IDataSetObserver {
   bool MultiSelectionSyncGroupWithChildren = false;
 
   // --- records ---
-  int RecordCount() const { return record_count_; }  // every row of the open dataset
+  int RecordCount() const { return FRecordCount; }  // every row of the open dataset
   // Records that pass the filter, in display order.
-  int FilteredRecordCount() const { return int(order_.size()); }
-  int FilteredRecordIndex(int position) const { return order_[size_t(position)]; }
-  const std::vector<int32_t>& DisplayOrder() const { return order_; }
-  bool IsNull(int record_index, const TcxGridColumn& column) const;
+  int FilteredRecordCount() const { return int(FOrder.size()); }
+  int FilteredRecordIndex(int APosition) const { return FOrder[size_t(APosition)]; }
+  const std::vector<int32_t>& DisplayOrder() const { return FOrder; }
+  bool IsNull(int ARecordIndex, const TcxGridColumn& AColumn) const;
   // The field's value: texts as UnicodeString, numbers as Double, date-times as Date, NULL as
   // Null; Empty for an unbound column.
-  Variant Values(int record_index, const TcxGridColumn& column) const;
+  Variant Values(int ARecordIndex, const TcxGridColumn& AColumn) const;
   // The field's display text: numbers in the general form (FloatToStr) or the field's display
   // format, currency fields as amounts, date-times with the regional formats, NULL as "".
-  UString DisplayTexts(int record_index, const TcxGridColumn& column) const;
+  UString DisplayTexts(int ARecordIndex, const TcxGridColumn& AColumn) const;
   // The field's edit text: as the display text but without display formats.
-  UString EditTexts(int record_index, const TcxGridColumn& column) const;
+  UString EditTexts(int ARecordIndex, const TcxGridColumn& AColumn) const;
 
   // --- filter ---
   // The distinct display texts of a column over every record, in the column's sort order
   // (the empty text, for NULL or empty values, first).
-  std::vector<UString> GetFilterValueList(const TcxGridColumn& column) const;
+  std::vector<UString> GetFilterValueList(const TcxGridColumn& AColumn) const;
   // Keeps only the records whose display text in that column is one of `values`.
-  void SetColumnFilter(const TcxGridColumn& column, std::vector<UString> values);
-  void ClearColumnFilter(const TcxGridColumn& column);
+  void SetColumnFilter(const TcxGridColumn& AColumn, std::vector<UString> AValues);
+  void ClearColumnFilter(const TcxGridColumn& AColumn);
   void ClearFilter();
-  bool IsColumnFiltered(const TcxGridColumn& column) const;
-  const std::vector<UString>* ColumnFilterValues(const TcxGridColumn& column) const;
-  bool IsFiltered() const { return !filters_.empty(); }
+  bool IsColumnFiltered(const TcxGridColumn& AColumn) const;
+  const std::vector<UString>* ColumnFilterValues(const TcxGridColumn& AColumn) const;
+  bool IsFiltered() const { return !FFilters.empty(); }
 
   // --- groups ---
   int GroupingLevelCount() const;
-  const std::vector<TcxDataGroupInfo>& Groups() const { return groups_; }
-  int TopGroupCount() const { return top_group_count_; }  // top-level groups are 0..count-1
-  void ChangeExpanded(int group_index, bool expanded, bool recursive);
+  const std::vector<TcxDataGroupInfo>& Groups() const { return FGroups; }
+  int TopGroupCount() const { return FTopGroupCount; }  // top-level groups are 0..count-1
+  void ChangeExpanded(int AGroupIndex, bool AExpanded, bool ARecursive);
   void FullExpand();
   void FullCollapse();
   // The display text of a group's value (its grouped column at its level).
-  UString GroupDisplayText(int group_index) const;
-  Variant GroupValue(int group_index) const;
+  UString GroupDisplayText(int AGroupIndex) const;
+  Variant GroupValue(int AGroupIndex) const;
   // The first record of a group in display order (the record its value is taken from).
-  int GroupFirstRecordIndex(int group_index) const;
+  int GroupFirstRecordIndex(int AGroupIndex) const;
   // The position of a record in the display order, or -1 when the filter hides it.
-  int RecordPosition(int record_index) const;
+  int RecordPosition(int ARecordIndex) const;
   // The deepest group that holds a display position at a level, or -1.
-  int GroupOfPosition(int position, int level) const;
+  int GroupOfPosition(int APosition, int ALevel) const;
 
-  TcxDataSummary& Summary() { return summary_; }
-  const TcxDataSummary& Summary() const { return summary_; }
+  TcxDataSummary& Summary() { return FSummary; }
+  const TcxDataSummary& Summary() const { return FSummary; }
 
   // --- updates ---
   // Inside an update lock, changes of sort, filter, grouping and expansion are collected and
@@ -120,14 +120,14 @@ class TcxGridDataController : private IDataSetObserver {
 
   // Per-field precomputation (distinct values and ranks) for one field; built on demand and
   // dropped when the dataset is read anew.
-  const TcxFieldKeys& FieldKeys(int field_index) const;
-  bool HasFieldKeys(int field_index) const {
-    return field_index >= 0 && size_t(field_index) < keys_.size() && keys_[size_t(field_index)];
+  const TcxFieldKeys& FieldKeys(int AFieldIndex) const;
+  bool HasFieldKeys(int AFieldIndex) const {
+    return AFieldIndex >= 0 && size_t(AFieldIndex) < FKeys.size() && FKeys[size_t(AFieldIndex)];
   }
   // Moves the dataset's current record (the focused data row follows it the other way).
-  void SetCurrentRecordOfDataSet(int record_index);
+  void SetCurrentRecordOfDataSet(int ARecordIndex);
   // Forgets a column that is being deleted (its filter and summary links).
-  void ColumnRemoved(const TcxGridColumn& column);
+  void ColumnRemoved(const TcxGridColumn& AColumn);
 
  private:
   friend class TcxGridTableView;
@@ -135,38 +135,38 @@ class TcxGridDataController : private IDataSetObserver {
   friend class TcxGridItemDBDataBinding;
   // Work left for the end of an update lock.
   enum : uint32_t { kReload = 1, kFilter = 2, kStructure = 4, kRows = 8, kExpandAll = 16, kCollapseAll = 32 };
-  void SetAllExpanded(bool expanded);
+  void SetAllExpanded(bool AExpanded);
   void ApplyPending();
-  void DataSetEvent(IDataSet& dataset, TDataEvent event) override;
+  void DataSetEvent(IDataSet& ADataset, TDataEvent AEvent) override;
   void ResolveBindings();
   void ApplyFilter();
   void ApplySort();
   void BuildGroups();
-  void Structure(bool keep_expansion);  // sort + groups after a change
-  void Need(uint32_t what);
-  UString FormatText(int record_index, int field, bool edit) const;
+  void Structure(bool AKeepExpansion);  // sort + groups after a change
+  void Need(uint32_t AWhat);
+  UString FormatText(int ARecordIndex, int AField, bool AEdit) const;
 
-  TcxGridTableView& view_;
-  TDataSource* data_source_ = nullptr;
-  IDataSet* bound_dataset_ = nullptr;
-  bool grid_mode_ = false;
-  int saved_position_ = -1;
-  int record_count_ = 0;
-  mutable std::vector<std::unique_ptr<TcxFieldKeys>> keys_;  // per field, on demand
+  TcxGridTableView& FView;
+  TDataSource* FDataSource = nullptr;
+  IDataSet* FBoundDataset = nullptr;
+  bool FGridMode = false;
+  int FSavedPosition = -1;
+  int FRecordCount = 0;
+  mutable std::vector<std::unique_ptr<TcxFieldKeys>> FKeys;  // per field, on demand
   struct ColumnFilter {
     const TcxGridColumn* column;
     std::vector<UString> values;
   };
-  std::vector<ColumnFilter> filters_;
-  std::vector<int32_t> filtered_;  // records passing the filter, dataset order
-  std::vector<int32_t> order_;     // the same in display order
-  std::vector<int32_t> position_of_;  // dataset row -> position in order_, or -1
-  bool regrouped_ = false;            // the grouped columns changed: groups start collapsed
-  std::vector<TcxDataGroupInfo> groups_;
-  int top_group_count_ = 0;
-  uint32_t pending_ = 0;
-  bool syncing_position_ = false;
-  TcxDataSummary summary_;
+  std::vector<ColumnFilter> FFilters;
+  std::vector<int32_t> FFiltered;  // records passing the filter, dataset order
+  std::vector<int32_t> FOrder;     // the same in display order
+  std::vector<int32_t> FPositionOf;  // dataset row -> position in order_, or -1
+  bool FRegrouped = false;            // the grouped columns changed: groups start collapsed
+  std::vector<TcxDataGroupInfo> FGroups;
+  int FTopGroupCount = 0;
+  uint32_t FPending = 0;
+  bool FSyncingPosition = false;
+  TcxDataSummary FSummary;
 };
 
 }  // namespace halvenk

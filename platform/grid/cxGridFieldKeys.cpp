@@ -9,10 +9,10 @@
 namespace halvenk {
 
 // Four code units at a time, multiply and fold.
-uint64_t cxHashText(UStringView text) {
-  uint64_t h = 0x9E3779B97F4A7C15ull ^ (uint64_t(text.size()) * 0xC2B2AE3D27D4EB4Full);
-  const char16_t* p = text.data();
-  size_t n = text.size();
+uint64_t cxHashText(UStringView AText) {
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ (uint64_t(AText.size()) * 0xC2B2AE3D27D4EB4Full);
+  const char16_t* p = AText.data();
+  size_t n = AText.size();
   while (n >= 4) {
     uint64_t w;
     std::memcpy(&w, p, sizeof w);
@@ -30,17 +30,17 @@ uint64_t cxHashText(UStringView text) {
 namespace {
 
 // An order-preserving integer image of a double: -0 equals +0, NaN sorts last.
-uint64_t SortableBits(double value) {
-  if (value == 0) value = 0;
-  uint64_t bits = std::bit_cast<uint64_t>(value);
+uint64_t SortableBits(double AValue) {
+  if (AValue == 0) AValue = 0;
+  uint64_t bits = std::bit_cast<uint64_t>(AValue);
   return (bits & 0x8000000000000000ull) ? ~bits : bits | 0x8000000000000000ull;
 }
 
 }  // namespace
 
-void TcxCollationKeys::Prepare(const std::vector<UStringView>& texts) {
+void TcxCollationKeys::Prepare(const std::vector<UStringView>& ATexts) {
   std::vector<bool> seen(0x10000, false);
-  for (UStringView t : texts)
+  for (UStringView t : ATexts)
     for (char16_t c : t) seen[c] = true;
   std::vector<char16_t> units;
   for (uint32_t c = 0; c < 0x10000; ++c)
@@ -51,39 +51,39 @@ void TcxCollationKeys::Prepare(const std::vector<UStringView>& texts) {
   };
   std::stable_sort(units.begin(), units.end(),
                    [&](char16_t a, char16_t b) { return compare(a, b) < 0; });
-  weight_.assign(0x10000, 0);
+  FWeight.assign(0x10000, 0);
   uint16_t w = 0;
-  identity_ = true;
+  FIdentity = true;
   for (size_t i = 0; i < units.size(); ++i) {
     if (i == 0 || compare(units[i - 1], units[i]) != 0) ++w;
-    else identity_ = false;  // two code units weigh the same
-    if (i > 0 && units[i] < units[i - 1]) identity_ = false;
-    weight_[units[i]] = w;
+    else FIdentity = false;  // two code units weigh the same
+    if (i > 0 && units[i] < units[i - 1]) FIdentity = false;
+    FWeight[units[i]] = w;
   }
 }
 
-std::u16string TcxCollationKeys::Key(UStringView text) const {
+std::u16string TcxCollationKeys::Key(UStringView AText) const {
   std::u16string key;
-  AppendKey(text, key);
+  AppendKey(AText, key);
   return key;
 }
 
-void TcxCollationKeys::AppendKey(UStringView text, std::u16string& out) const {
-  for (char16_t c : text) out.push_back(char16_t(weight_[c]));
+void TcxCollationKeys::AppendKey(UStringView AText, std::u16string& AOut) const {
+  for (char16_t c : AText) AOut.push_back(char16_t(FWeight[c]));
 }
 
-void TcxFieldKeys::Build(const IDataSet& dataset, int field) {
-  ranks_.clear();
-  first_row_.clear();
-  row_count_.clear();
-  is_text_ = IsTextField(dataset.FieldDef(field).DataType);
-  if (is_text_) BuildText(dataset, field);
-  else BuildNumber(dataset, field);
+void TcxFieldKeys::Build(const IDataSet& ADataset, int AField) {
+  FRanks.clear();
+  FFirstRow.clear();
+  FRowCount.clear();
+  FIsText = IsTextField(ADataset.FieldDef(AField).DataType);
+  if (FIsText) BuildText(ADataset, AField);
+  else BuildNumber(ADataset, AField);
 }
 
-void TcxFieldKeys::BuildText(const IDataSet& dataset, int field) {
-  const int n = dataset.RecordCount();
-  ranks_.resize(size_t(n));
+void TcxFieldKeys::BuildText(const IDataSet& ADataset, int AField) {
+  const int n = ADataset.RecordCount();
+  FRanks.resize(size_t(n));
   // Distinct texts in order of first appearance, found through an open-addressing table.
   std::vector<UStringView> texts;
   std::vector<int32_t> first, count;
@@ -94,12 +94,12 @@ void TcxFieldKeys::BuildText(const IDataSet& dataset, int field) {
   std::vector<int32_t> slots(capacity, -1);
   std::vector<uint64_t> hashes;
   for (int row = 0; row < n; ++row) {
-    if (dataset.IsNull(row, field)) {
+    if (ADataset.IsNull(row, AField)) {
       ids[size_t(row)] = kNull;
       if (nulls++ == 0) first_null = row;
       continue;
     }
-    UStringView text = dataset.TextValue(row, field);
+    UStringView text = ADataset.TextValue(row, AField);
     uint64_t h = cxHashText(text);
     size_t mask = capacity - 1, slot = size_t(h) & mask;
     int32_t id = -1;
@@ -155,46 +155,46 @@ void TcxFieldKeys::BuildText(const IDataSet& dataset, int field) {
     });
   }
   std::vector<uint32_t> rank_of(texts.size());
-  first_row_.assign(texts.size() + 1, -1);
-  row_count_.assign(texts.size() + 1, 0);
-  first_row_[0] = first_null;
-  row_count_[0] = nulls;
+  FFirstRow.assign(texts.size() + 1, -1);
+  FRowCount.assign(texts.size() + 1, 0);
+  FFirstRow[0] = first_null;
+  FRowCount[0] = nulls;
   for (size_t r = 0; r < order.size(); ++r) {
     rank_of[order[r]] = uint32_t(r + 1);
-    first_row_[r + 1] = first[order[r]];
-    row_count_[r + 1] = count[order[r]];
+    FFirstRow[r + 1] = first[order[r]];
+    FRowCount[r + 1] = count[order[r]];
   }
   for (int row = 0; row < n; ++row) {
     uint32_t id = ids[size_t(row)];
-    ranks_[size_t(row)] = id == kNull ? 0 : rank_of[id];
+    FRanks[size_t(row)] = id == kNull ? 0 : rank_of[id];
   }
 }
 
-void TcxFieldKeys::BuildNumber(const IDataSet& dataset, int field) {
-  const int n = dataset.RecordCount();
-  ranks_.assign(size_t(n), 0);
+void TcxFieldKeys::BuildNumber(const IDataSet& ADataset, int AField) {
+  const int n = ADataset.RecordCount();
+  FRanks.assign(size_t(n), 0);
   std::vector<std::pair<uint64_t, uint32_t>> values;
   values.reserve(size_t(n));
   int nulls = 0, first_null = -1;
   for (int row = 0; row < n; ++row) {
-    if (dataset.IsNull(row, field)) {
+    if (ADataset.IsNull(row, AField)) {
       if (nulls++ == 0) first_null = row;
       continue;
     }
-    values.emplace_back(SortableBits(dataset.NumberValue(row, field)), uint32_t(row));
+    values.emplace_back(SortableBits(ADataset.NumberValue(row, AField)), uint32_t(row));
   }
   std::sort(values.begin(), values.end());
-  first_row_.assign(1, first_null);
-  row_count_.assign(1, nulls);
+  FFirstRow.assign(1, first_null);
+  FRowCount.assign(1, nulls);
   uint32_t rank = 0;
   for (size_t i = 0; i < values.size(); ++i) {
     if (i == 0 || values[i].first != values[i - 1].first) {
       ++rank;
-      first_row_.push_back(int32_t(values[i].second));
-      row_count_.push_back(0);
+      FFirstRow.push_back(int32_t(values[i].second));
+      FRowCount.push_back(0);
     }
-    ranks_[values[i].second] = rank;
-    ++row_count_[rank];
+    FRanks[values[i].second] = rank;
+    ++FRowCount[rank];
   }
 }
 

@@ -14,31 +14,31 @@
 namespace halvenk {
 
 // A 64-bit hash of a text, four code units at a time; for tables of texts inside the grid.
-uint64_t cxHashText(UStringView text);
+uint64_t cxHashText(UStringView AText);
 
 class TcxFieldKeys {
  public:
   // Reads the field's values of every row.
-  void Build(const IDataSet& dataset, int field);
+  void Build(const IDataSet& ADataset, int AField);
 
-  bool IsText() const { return is_text_; }
-  const std::vector<uint32_t>& Ranks() const { return ranks_; }
-  uint32_t Rank(int record) const { return ranks_[size_t(record)]; }
+  bool IsText() const { return FIsText; }
+  const std::vector<uint32_t>& Ranks() const { return FRanks; }
+  uint32_t Rank(int ARecord) const { return FRanks[size_t(ARecord)]; }
   // Ranks in use are 0 .. RankCount() - 1 (rank 0 exists even when no row is NULL).
-  uint32_t RankCount() const { return uint32_t(first_row_.size()); }
+  uint32_t RankCount() const { return uint32_t(FFirstRow.size()); }
   // The first row (dataset order) holding the value of a rank; -1 for rank 0 without NULLs.
-  int FirstRow(uint32_t rank) const { return first_row_[rank]; }
+  int FirstRow(uint32_t ARank) const { return FFirstRow[ARank]; }
   // Number of rows holding the value of a rank.
-  int RowCount(uint32_t rank) const { return row_count_[rank]; }
+  int RowCount(uint32_t ARank) const { return FRowCount[ARank]; }
 
  private:
-  void BuildText(const IDataSet& dataset, int field);
-  void BuildNumber(const IDataSet& dataset, int field);
+  void BuildText(const IDataSet& ADataset, int AField);
+  void BuildNumber(const IDataSet& ADataset, int AField);
 
-  bool is_text_ = false;
-  std::vector<uint32_t> ranks_;
-  std::vector<int32_t> first_row_;
-  std::vector<int32_t> row_count_;
+  bool FIsText = false;
+  std::vector<uint32_t> FRanks;
+  std::vector<int32_t> FFirstRow;
+  std::vector<int32_t> FRowCount;
 };
 
 // Orders texts as AnsiCompareText does, with AnsiCompareStr breaking ties, through
@@ -47,18 +47,18 @@ class TcxFieldKeys {
 class TcxCollationKeys {
  public:
   // Prepares the weights of every code unit that occurs in the texts.
-  void Prepare(const std::vector<UStringView>& texts);
+  void Prepare(const std::vector<UStringView>& ATexts);
   // The key of one text (a text of weights); compare keys with <, then break ties with
   // AnsiCompareStr on the texts themselves.
-  std::u16string Key(UStringView text) const;
-  void AppendKey(UStringView text, std::u16string& out) const;
+  std::u16string Key(UStringView AText) const;
+  void AppendKey(UStringView AText, std::u16string& AOut) const;
   // Whether the prepared code units sort in collation order by their values and no two weigh
   // the same: then plain comparison of the texts is the collation order.
-  bool IsIdentity() const { return identity_; }
+  bool IsIdentity() const { return FIdentity; }
 
  private:
-  std::vector<uint16_t> weight_;  // per code unit; 0 for code units not prepared
-  bool identity_ = true;
+  std::vector<uint16_t> FWeight;  // per code unit; 0 for code units not prepared
+  bool FIdentity = true;
 };
 
 }  // namespace halvenk

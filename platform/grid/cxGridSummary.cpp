@@ -11,96 +11,96 @@
 
 namespace halvenk {
 
-UString TcxGridTableSummaryItem::FormatValue(const Variant& value, bool is_footer) const {
+UString TcxGridTableSummaryItem::FormatValue(const Variant& AValue, bool AIsFooter) const {
   UString text;
-  if (!value.IsEmptyOrNull()) {
-    if (!Format.empty() && (value.IsNumeric() || value.VarType() == varFMTBcd ||
-                            value.VarType() == varDate))
-      text = FormatFloat(Format, value.AsDouble());
-    else if (value.VarType() == varDouble)
-      text = FloatToStr(value.RawDouble());
+  if (!AValue.IsEmptyOrNull()) {
+    if (!Format.empty() && (AValue.IsNumeric() || AValue.VarType() == varFMTBcd ||
+                            AValue.VarType() == varDate))
+      text = FormatFloat(Format, AValue.AsDouble());
+    else if (AValue.VarType() == varDouble)
+      text = FloatToStr(AValue.RawDouble());
     else
-      text = value.AsString();
+      text = AValue.AsString();
   }
-  if (OnGetText) OnGetText(*this, value, is_footer, text);
+  if (OnGetText) OnGetText(*this, AValue, AIsFooter, text);
   return text;
 }
 
 // --- TcxDataSummaryItems -----------------------------------------------------------------------
 
 TcxGridTableSummaryItem* TcxDataSummaryItems::Add() {
-  items_.push_back(std::make_unique<TcxGridTableSummaryItem>());
-  items_.back()->index_ = int(items_.size()) - 1;
+  FItems.push_back(std::make_unique<TcxGridTableSummaryItem>());
+  FItems.back()->FIndex = int(FItems.size()) - 1;
   Changed();
-  return items_.back().get();
+  return FItems.back().get();
 }
 
-TcxGridTableSummaryItem* TcxDataSummaryItems::Add(TcxGridColumn* column, TcxSummaryPosition position,
-                                                  TcxSummaryKind kind, UStringView format) {
+TcxGridTableSummaryItem* TcxDataSummaryItems::Add(TcxGridColumn* AColumn, TcxSummaryPosition APosition,
+                                                  TcxSummaryKind AKind, UStringView AFormat) {
   TcxGridTableSummaryItem* item = Add();
-  item->Column = column;
-  item->Position = position;
-  item->Kind = kind;
-  item->Format = UString(format);
+  item->Column = AColumn;
+  item->Position = APosition;
+  item->Kind = AKind;
+  item->Format = UString(AFormat);
   Changed();
   return item;
 }
 
-void TcxDataSummaryItems::Delete(int index) {
-  if (index < 0 || index >= Count()) RaiseListIndexError(index);
-  items_.erase(items_.begin() + index);
-  for (int i = 0; i < Count(); ++i) items_[size_t(i)]->index_ = i;
+void TcxDataSummaryItems::Delete(int AIndex) {
+  if (AIndex < 0 || AIndex >= Count()) RaiseListIndexError(AIndex);
+  FItems.erase(FItems.begin() + AIndex);
+  for (int i = 0; i < Count(); ++i) FItems[size_t(i)]->FIndex = i;
   Changed();
 }
 
 void TcxDataSummaryItems::Clear() {
-  items_.clear();
+  FItems.clear();
   Changed();
 }
 
-TcxGridTableSummaryItem* TcxDataSummaryItems::Items(int index) const {
-  if (index < 0 || index >= Count()) RaiseListIndexError(index);
-  return items_[size_t(index)].get();
+TcxGridTableSummaryItem* TcxDataSummaryItems::Items(int AIndex) const {
+  if (AIndex < 0 || AIndex >= Count()) RaiseListIndexError(AIndex);
+  return FItems[size_t(AIndex)].get();
 }
 
-void TcxDataSummaryItems::ColumnRemoved(const TcxGridColumn* column) {
-  for (auto& item : items_)
-    if (item->Column == column) item->Column = nullptr;
+void TcxDataSummaryItems::ColumnRemoved(const TcxGridColumn* AColumn) {
+  for (auto& item : FItems)
+    if (item->Column == AColumn) item->Column = nullptr;
   Changed();
 }
 
 void TcxDataSummaryItems::Changed() {
-  controller_.Summary().Invalidate();
-  controller_.GridView().LayoutChanged();
+  FController.Summary().Invalidate();
+  FController.GridView().LayoutChanged();
 }
 
 // --- TcxDataSummary ----------------------------------------------------------------------------
 
-TcxDataSummary::TcxDataSummary(TcxGridDataController& controller)
-    : FooterSummaryItems(controller), DefaultGroupSummaryItems(controller), controller_(controller) {}
+TcxDataSummary::TcxDataSummary(TcxGridDataController& AController)
+    : FooterSummaryItems(AController), DefaultGroupSummaryItems(AController), FController(AController) {}
 
 void TcxDataSummary::Invalidate() {
-  footer_valid_ = false;
-  footer_values_.clear();
-  group_values_.clear();
-  group_valid_.clear();
+  FFooterValid = false;
+  FFooterValues.clear();
+  FGroupValues.clear();
+  FGroupValid.clear();
 }
 
-Variant TcxDataSummary::Compute(const TcxGridTableSummaryItem& item, int begin, int end) const {
-  if (item.Kind == TcxSummaryKind::skNone) return Variant::Null();
-  if (item.Kind == TcxSummaryKind::skCount) return Variant(end - begin);
-  IDataSet* ds = controller_.DataSet();
+Variant TcxDataSummary::Compute(const TcxGridTableSummaryItem& AItem, int ABegin, int AEnd) const {
+  if (AItem.Kind == TcxSummaryKind::skNone) return Variant::Null();
+  if (AItem.Kind == TcxSummaryKind::skCount) return Variant(AEnd - ABegin);
+  IDataSet* ds = FController.DataSet();
   if (!ds) return Variant::Null();
   int field = -1;
-  if (item.Column) field = item.Column->DataBinding().FieldIndex();
-  else if (!item.FieldName.empty()) field = ds->FieldIndex(item.FieldName);
+  if (AItem.Column) field = AItem.Column->DataBinding().FieldIndex();
+  else if (!AItem.FieldName.empty()) field = ds->FieldIndex(AItem.FieldName);
   if (field < 0) return Variant::Null();
   TFieldType type = ds->FieldDef(field).DataType;
   if (!IsNumericField(type) && !IsDateTimeField(type)) return Variant::Null();
-  const std::vector<int32_t>& order = controller_.DisplayOrder();
+  const std::vector<int32_t>& order = FController.DisplayOrder();
   double sum = 0, lo = 0, hi = 0;
   int n = 0;
-  for (int pos = begin; pos < end; ++pos) {
+  for (int pos = ABegin; pos < AEnd; ++pos) {
     int row = order[size_t(pos)];
     if (ds->IsNull(row, field)) continue;
     double v = ds->NumberValue(row, field);
@@ -114,7 +114,7 @@ Variant TcxDataSummary::Compute(const TcxGridTableSummaryItem& item, int begin, 
   auto typed = [&](double v) {
     return IsDateTimeField(type) ? Variant::FromDate(v) : Variant(v);
   };
-  switch (item.Kind) {
+  switch (AItem.Kind) {
     case TcxSummaryKind::skSum: return Variant(sum);
     case TcxSummaryKind::skMin: return typed(lo);
     case TcxSummaryKind::skMax: return typed(hi);
@@ -123,57 +123,57 @@ Variant TcxDataSummary::Compute(const TcxGridTableSummaryItem& item, int begin, 
   }
 }
 
-std::vector<TcxDataSummary::Signature> TcxDataSummary::SignatureOf(const TcxDataSummaryItems& items) {
+std::vector<TcxDataSummary::Signature> TcxDataSummary::SignatureOf(const TcxDataSummaryItems& AItems) {
   std::vector<Signature> sig;
-  for (int i = 0; i < items.Count(); ++i) {
-    const TcxGridTableSummaryItem& item = *items.Items(i);
+  for (int i = 0; i < AItems.Count(); ++i) {
+    const TcxGridTableSummaryItem& item = *AItems.Items(i);
     sig.push_back(Signature{item.Kind, item.Column, item.FieldName});
   }
   return sig;
 }
 
-Variant TcxDataSummary::FooterSummaryValues(int index) const {
-  FooterSummaryItems.Items(index);  // range check
+Variant TcxDataSummary::FooterSummaryValues(int AIndex) const {
+  FooterSummaryItems.Items(AIndex);  // range check
   std::vector<Signature> sig = SignatureOf(FooterSummaryItems);
-  if (!footer_valid_ || sig != footer_signature_) {
-    footer_signature_ = std::move(sig);
-    footer_values_.clear();
+  if (!FFooterValid || sig != FFooterSignature) {
+    FFooterSignature = std::move(sig);
+    FFooterValues.clear();
     for (int i = 0; i < FooterSummaryItems.Count(); ++i)
-      footer_values_.push_back(Compute(*FooterSummaryItems.Items(i), 0, controller_.FilteredRecordCount()));
-    footer_valid_ = true;
+      FFooterValues.push_back(Compute(*FooterSummaryItems.Items(i), 0, FController.FilteredRecordCount()));
+    FFooterValid = true;
   }
-  return footer_values_[size_t(index)];
+  return FFooterValues[size_t(AIndex)];
 }
 
-UString TcxDataSummary::FooterSummaryTexts(int index) const {
-  return FooterSummaryItems.Items(index)->FormatValue(FooterSummaryValues(index), true);
+UString TcxDataSummary::FooterSummaryTexts(int AIndex) const {
+  return FooterSummaryItems.Items(AIndex)->FormatValue(FooterSummaryValues(AIndex), true);
 }
 
-Variant TcxDataSummary::GroupSummaryValues(int group_index, int item_index) const {
-  DefaultGroupSummaryItems.Items(item_index);  // range check
-  const auto& groups = controller_.Groups();
-  if (group_index < 0 || group_index >= int(groups.size())) RaiseListIndexError(group_index);
+Variant TcxDataSummary::GroupSummaryValues(int AGroupIndex, int AItemIndex) const {
+  DefaultGroupSummaryItems.Items(AItemIndex);  // range check
+  const auto& groups = FController.Groups();
+  if (AGroupIndex < 0 || AGroupIndex >= int(groups.size())) RaiseListIndexError(AGroupIndex);
   std::vector<Signature> sig = SignatureOf(DefaultGroupSummaryItems);
-  if (group_values_.size() != groups.size() || sig != group_signature_) {
-    group_signature_ = std::move(sig);
-    group_values_.assign(groups.size(), {});
-    group_valid_.assign(groups.size(), false);
+  if (FGroupValues.size() != groups.size() || sig != FGroupSignature) {
+    FGroupSignature = std::move(sig);
+    FGroupValues.assign(groups.size(), {});
+    FGroupValid.assign(groups.size(), false);
   }
-  if (!group_valid_[size_t(group_index)] ||
-      group_values_[size_t(group_index)].size() != size_t(DefaultGroupSummaryItems.Count())) {
-    auto& values = group_values_[size_t(group_index)];
+  if (!FGroupValid[size_t(AGroupIndex)] ||
+      FGroupValues[size_t(AGroupIndex)].size() != size_t(DefaultGroupSummaryItems.Count())) {
+    auto& values = FGroupValues[size_t(AGroupIndex)];
     values.clear();
-    const TcxDataGroupInfo& g = groups[size_t(group_index)];
+    const TcxDataGroupInfo& g = groups[size_t(AGroupIndex)];
     for (int i = 0; i < DefaultGroupSummaryItems.Count(); ++i)
       values.push_back(Compute(*DefaultGroupSummaryItems.Items(i), g.BeginRow, g.EndRow));
-    group_valid_[size_t(group_index)] = true;
+    FGroupValid[size_t(AGroupIndex)] = true;
   }
-  return group_values_[size_t(group_index)][size_t(item_index)];
+  return FGroupValues[size_t(AGroupIndex)][size_t(AItemIndex)];
 }
 
-UString TcxDataSummary::GroupSummaryTexts(int group_index, int item_index) const {
-  return DefaultGroupSummaryItems.Items(item_index)->FormatValue(
-      GroupSummaryValues(group_index, item_index), false);
+UString TcxDataSummary::GroupSummaryTexts(int AGroupIndex, int AItemIndex) const {
+  return DefaultGroupSummaryItems.Items(AItemIndex)->FormatValue(
+      GroupSummaryValues(AGroupIndex, AItemIndex), false);
 }
 
 }  // namespace halvenk

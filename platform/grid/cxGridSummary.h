@@ -22,8 +22,8 @@ enum class TcxSummaryPosition : uint8_t { spGroup, spFooter };
 class TcxGridTableSummaryItem {
  public:
   // Replaces the text made of a value (`text` arrives holding the formatted value).
-  using TGetTextEvent = std::function<void(const TcxGridTableSummaryItem& sender,
-                                           const Variant& value, bool is_footer, UString& text)>;
+  using TGetTextEvent = std::function<void(const TcxGridTableSummaryItem& ASender,
+                                           const Variant& AValue, bool AIsFooter, UString& AText)>;
 
   TcxSummaryKind Kind = TcxSummaryKind::skNone;
   // The column the item is shown under and whose values it summarises; may be nullptr.
@@ -38,42 +38,42 @@ class TcxGridTableSummaryItem {
   bool HasTextHandler() const { return bool(OnGetText); }
   // The text shown for a value: Null gives the empty text; with a format, FormatFloat of the
   // value; without one, the plain number (whole counts without decimals); then OnGetText.
-  UString FormatValue(const Variant& value, bool is_footer) const;
+  UString FormatValue(const Variant& AValue, bool AIsFooter) const;
   // Position in its collection.
-  int Index() const { return index_; }
+  int Index() const { return FIndex; }
 
  private:
   friend class TcxDataSummaryItems;
-  int index_ = 0;
+  int FIndex = 0;
 };
 
 class TcxDataSummaryItems {
  public:
-  explicit TcxDataSummaryItems(TcxGridDataController& controller) : controller_(controller) {}
+  explicit TcxDataSummaryItems(TcxGridDataController& AController) : FController(AController) {}
   TcxDataSummaryItems(const TcxDataSummaryItems&) = delete;
   TcxDataSummaryItems& operator=(const TcxDataSummaryItems&) = delete;
 
   TcxGridTableSummaryItem* Add();
-  TcxGridTableSummaryItem* Add(TcxGridColumn* column, TcxSummaryPosition position,
-                               TcxSummaryKind kind, UStringView format = u"");
-  void Delete(int index);
+  TcxGridTableSummaryItem* Add(TcxGridColumn* AColumn, TcxSummaryPosition APosition,
+                               TcxSummaryKind AKind, UStringView AFormat = u"");
+  void Delete(int AIndex);
   void Clear();
-  int Count() const { return int(items_.size()); }
-  TcxGridTableSummaryItem* Items(int index) const;  // EListError when out of range
+  int Count() const { return int(FItems.size()); }
+  TcxGridTableSummaryItem* Items(int AIndex) const;  // EListError when out of range
   // Removes every link to a column that is being destroyed.
-  void ColumnRemoved(const TcxGridColumn* column);
+  void ColumnRemoved(const TcxGridColumn* AColumn);
 
  private:
   void Changed();
-  TcxGridDataController& controller_;
-  std::vector<std::unique_ptr<TcxGridTableSummaryItem>> items_;
+  TcxGridDataController& FController;
+  std::vector<std::unique_ptr<TcxGridTableSummaryItem>> FItems;
 };
 
 // The summary values are computed on demand over the rows that pass the filter, and again
 // after every reload, filter, grouping and change of the items.
 class TcxDataSummary {
  public:
-  explicit TcxDataSummary(TcxGridDataController& controller);
+  explicit TcxDataSummary(TcxGridDataController& AController);
   TcxDataSummary(const TcxDataSummary&) = delete;
   TcxDataSummary& operator=(const TcxDataSummary&) = delete;
 
@@ -82,18 +82,18 @@ class TcxDataSummary {
 
   // A count is the number of rows (every row counts, also one whose linked value is empty);
   // sum, minimum, maximum and average take the non-NULL numbers; no numbers give Null.
-  Variant FooterSummaryValues(int index) const;
-  UString FooterSummaryTexts(int index) const;
+  Variant FooterSummaryValues(int AIndex) const;
+  UString FooterSummaryTexts(int AIndex) const;
   // The value of a group item over the rows of one group (an index into the data
   // controller's groups).
-  Variant GroupSummaryValues(int group_index, int item_index) const;
-  UString GroupSummaryTexts(int group_index, int item_index) const;
+  Variant GroupSummaryValues(int AGroupIndex, int AItemIndex) const;
+  UString GroupSummaryTexts(int AGroupIndex, int AItemIndex) const;
 
   // Drops every cached value; the data controller calls it after each change of rows.
   void Invalidate();
 
  private:
-  Variant Compute(const TcxGridTableSummaryItem& item, int begin, int end) const;
+  Variant Compute(const TcxGridTableSummaryItem& AItem, int ABegin, int AEnd) const;
   // What a cached value was computed for; items are plain structs that callers may change.
   struct Signature {
     TcxSummaryKind Kind;
@@ -101,14 +101,14 @@ class TcxDataSummary {
     UString FieldName;
     bool operator==(const Signature&) const = default;
   };
-  static std::vector<Signature> SignatureOf(const TcxDataSummaryItems& items);
-  TcxGridDataController& controller_;
-  mutable std::vector<Variant> footer_values_;
-  mutable std::vector<Signature> footer_signature_;
-  mutable std::vector<Signature> group_signature_;
-  mutable bool footer_valid_ = false;
-  mutable std::vector<std::vector<Variant>> group_values_;  // per group, filled on demand
-  mutable std::vector<bool> group_valid_;
+  static std::vector<Signature> SignatureOf(const TcxDataSummaryItems& AItems);
+  TcxGridDataController& FController;
+  mutable std::vector<Variant> FFooterValues;
+  mutable std::vector<Signature> FFooterSignature;
+  mutable std::vector<Signature> FGroupSignature;
+  mutable bool FFooterValid = false;
+  mutable std::vector<std::vector<Variant>> FGroupValues;  // per group, filled on demand
+  mutable std::vector<bool> FGroupValid;
 };
 
 }  // namespace halvenk

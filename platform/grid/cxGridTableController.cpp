@@ -7,8 +7,8 @@
 namespace halvenk {
 
 TcxCustomGridRecord* TcxGridTableController::FocusedRecord() const {
-  if (focused_row_ < 0 || focused_row_ >= view_.ViewData().RecordCount()) return nullptr;
-  return view_.ViewData().Records(focused_row_);
+  if (FFocusedRow < 0 || FFocusedRow >= FView.ViewData().RecordCount()) return nullptr;
+  return FView.ViewData().Records(FFocusedRow);
 }
 
 int TcxGridTableController::FocusedRecordIndex() const {
@@ -19,124 +19,124 @@ int TcxGridTableController::FocusedRecordIndex() const {
 void TcxGridTableController::Remember() {
   const TcxCustomGridRecord* r = FocusedRecord();
   if (!r) {
-    focused_record_ = -1;
-    focused_level_ = -1;
+    FFocusedRecord = -1;
+    FFocusedLevel = -1;
   } else if (r->IsData()) {
-    focused_record_ = r->RecordIndex();
-    focused_level_ = -1;
+    FFocusedRecord = r->RecordIndex();
+    FFocusedLevel = -1;
   } else {
-    focused_record_ = view_.DataController().GroupFirstRecordIndex(r->GroupIndex());
-    focused_level_ = r->Level();
+    FFocusedRecord = FView.DataController().GroupFirstRecordIndex(r->GroupIndex());
+    FFocusedLevel = r->Level();
   }
 }
 
 void TcxGridTableController::SyncDataSet() {
   int record = FocusedRecordIndex();
-  if (record >= 0) view_.DataController().SetCurrentRecordOfDataSet(record);
+  if (record >= 0) FView.DataController().SetCurrentRecordOfDataSet(record);
 }
 
-void TcxGridTableController::SetFocusedRowIndex(int index) {
-  const int n = view_.ViewData().RecordCount();
-  index = n == 0 ? -1 : std::clamp(index, 0, n - 1);
-  view_.BeginUpdate();
-  if (index != focused_row_) {
-    focused_row_ = index;
+void TcxGridTableController::SetFocusedRowIndex(int AIndex) {
+  const int n = FView.ViewData().RecordCount();
+  AIndex = n == 0 ? -1 : std::clamp(AIndex, 0, n - 1);
+  FView.BeginUpdate();
+  if (AIndex != FFocusedRow) {
+    FFocusedRow = AIndex;
     Remember();
     SyncDataSet();
-    view_.Notify(TcxGridViewChange::gvcFocus);
-    if (!view_.OptionsSelection().MultiSelect) view_.Notify(TcxGridViewChange::gvcSelection);
+    FView.Notify(TcxGridViewChange::gvcFocus);
+    if (!FView.OptionsSelection().MultiSelect) FView.Notify(TcxGridViewChange::gvcSelection);
   }
   MakeFocusedRowVisible();
-  view_.EndUpdate();
+  FView.EndUpdate();
 }
 
 void TcxGridTableController::GoToFirst() { SetFocusedRowIndex(0); }
-void TcxGridTableController::GoToLast() { SetFocusedRowIndex(view_.ViewData().RecordCount() - 1); }
-void TcxGridTableController::GoToNext() { SetFocusedRowIndex(focused_row_ + 1); }
-void TcxGridTableController::GoToPrev() { SetFocusedRowIndex(std::max(0, focused_row_ - 1)); }
+void TcxGridTableController::GoToLast() { SetFocusedRowIndex(FView.ViewData().RecordCount() - 1); }
+void TcxGridTableController::GoToNext() { SetFocusedRowIndex(FFocusedRow + 1); }
+void TcxGridTableController::GoToPrev() { SetFocusedRowIndex(std::max(0, FFocusedRow - 1)); }
 
 void TcxGridTableController::GoToNextPage() {
-  int page = std::max(1, view_.ViewInfo().PageRowCount());
-  view_.BeginUpdate();
-  SetTopRowIndex(top_row_ + page);
-  SetFocusedRowIndex(std::max(0, focused_row_) + page);
-  view_.EndUpdate();
+  int page = std::max(1, FView.ViewInfo().PageRowCount());
+  FView.BeginUpdate();
+  SetTopRowIndex(FTopRow + page);
+  SetFocusedRowIndex(std::max(0, FFocusedRow) + page);
+  FView.EndUpdate();
 }
 
 void TcxGridTableController::GoToPrevPage() {
-  int page = std::max(1, view_.ViewInfo().PageRowCount());
-  view_.BeginUpdate();
-  SetTopRowIndex(top_row_ - page);
-  SetFocusedRowIndex(std::max(0, focused_row_ - page));
-  view_.EndUpdate();
+  int page = std::max(1, FView.ViewInfo().PageRowCount());
+  FView.BeginUpdate();
+  SetTopRowIndex(FTopRow - page);
+  SetFocusedRowIndex(std::max(0, FFocusedRow - page));
+  FView.EndUpdate();
 }
 
 int TcxGridTableController::SelectedRecordCount() const {
-  if (!view_.OptionsSelection().MultiSelect) return FocusedRecord() ? 1 : 0;
-  return selected_count_;
+  if (!FView.OptionsSelection().MultiSelect) return FocusedRecord() ? 1 : 0;
+  return FSelectedCount;
 }
 
-TcxCustomGridRecord* TcxGridTableController::SelectedRecords(int index) const {
-  if (index < 0 || index >= SelectedRecordCount()) RaiseListIndexError(index);
-  if (!view_.OptionsSelection().MultiSelect) return FocusedRecord();
-  TcxGridViewData& data = const_cast<TcxGridTableView&>(view_).ViewData();
+TcxCustomGridRecord* TcxGridTableController::SelectedRecords(int AIndex) const {
+  if (AIndex < 0 || AIndex >= SelectedRecordCount()) RaiseListIndexError(AIndex);
+  if (!FView.OptionsSelection().MultiSelect) return FocusedRecord();
+  TcxGridViewData& data = const_cast<TcxGridTableView&>(FView).ViewData();
   int seen = 0;
   for (int i = 0; i < data.RecordCount(); ++i) {
     TcxCustomGridRecord* r = data.Records(i);
-    if (r->IsData() && IsRecordSelected(r->RecordIndex()) && seen++ == index) return r;
+    if (r->IsData() && IsRecordSelected(r->RecordIndex()) && seen++ == AIndex) return r;
   }
-  RaiseListIndexError(index);
+  RaiseListIndexError(AIndex);
 }
 
-bool TcxGridTableController::IsRecordSelected(int record_index) const {
-  if (!view_.OptionsSelection().MultiSelect) return record_index >= 0 && record_index == FocusedRecordIndex();
-  return record_index >= 0 && size_t(record_index) < selected_.size() && selected_[size_t(record_index)];
+bool TcxGridTableController::IsRecordSelected(int ARecordIndex) const {
+  if (!FView.OptionsSelection().MultiSelect) return ARecordIndex >= 0 && ARecordIndex == FocusedRecordIndex();
+  return ARecordIndex >= 0 && size_t(ARecordIndex) < FSelected.size() && FSelected[size_t(ARecordIndex)];
 }
 
-void TcxGridTableController::SelectRecord(int record_index, bool selected) {
-  if (record_index < 0 || record_index >= view_.DataController().RecordCount()) return;
-  if (selected_.size() != size_t(view_.DataController().RecordCount()))
-    selected_.assign(size_t(view_.DataController().RecordCount()), false);
-  if (selected_[size_t(record_index)] == selected) return;
-  selected_[size_t(record_index)] = selected;
-  selected_count_ += selected ? 1 : -1;
-  view_.Notify(TcxGridViewChange::gvcSelection);
+void TcxGridTableController::SelectRecord(int ARecordIndex, bool ASelected) {
+  if (ARecordIndex < 0 || ARecordIndex >= FView.DataController().RecordCount()) return;
+  if (FSelected.size() != size_t(FView.DataController().RecordCount()))
+    FSelected.assign(size_t(FView.DataController().RecordCount()), false);
+  if (FSelected[size_t(ARecordIndex)] == ASelected) return;
+  FSelected[size_t(ARecordIndex)] = ASelected;
+  FSelectedCount += ASelected ? 1 : -1;
+  FView.Notify(TcxGridViewChange::gvcSelection);
 }
 
 void TcxGridTableController::ClearSelection() {
-  if (selected_count_ == 0) return;
-  std::fill(selected_.begin(), selected_.end(), false);
-  selected_count_ = 0;
-  view_.Notify(TcxGridViewChange::gvcSelection);
+  if (FSelectedCount == 0) return;
+  std::fill(FSelected.begin(), FSelected.end(), false);
+  FSelectedCount = 0;
+  FView.Notify(TcxGridViewChange::gvcSelection);
 }
 
-void TcxGridTableController::SetTopRowIndex(int index) {
-  int max_top = view_.ViewInfo().MaxTopRowIndex();
-  index = std::clamp(index, 0, std::max(0, max_top));
-  if (index == top_row_) return;
-  top_row_ = index;
-  view_.Notify(TcxGridViewChange::gvcScrolled);
+void TcxGridTableController::SetTopRowIndex(int AIndex) {
+  int max_top = FView.ViewInfo().MaxTopRowIndex();
+  AIndex = std::clamp(AIndex, 0, std::max(0, max_top));
+  if (AIndex == FTopRow) return;
+  FTopRow = AIndex;
+  FView.Notify(TcxGridViewChange::gvcScrolled);
 }
 
-void TcxGridTableController::SetLeftPos(int pos) {
-  pos = std::max(0, pos);
-  if (pos == left_pos_) return;
-  left_pos_ = pos;
-  view_.Notify(TcxGridViewChange::gvcScrolled);
+void TcxGridTableController::SetLeftPos(int APos) {
+  APos = std::max(0, APos);
+  if (APos == FLeftPos) return;
+  FLeftPos = APos;
+  FView.Notify(TcxGridViewChange::gvcScrolled);
 }
 
 void TcxGridTableController::MakeFocusedRowVisible() {
-  if (focused_row_ < 0) return;
-  const TcxGridTableViewInfo& vi = view_.ViewInfo();
+  if (FFocusedRow < 0) return;
+  const TcxGridTableViewInfo& vi = FView.ViewInfo();
   int area = vi.RowsAreaBounds.Height();
-  if (focused_row_ < top_row_) {
-    SetTopRowIndex(focused_row_);
+  if (FFocusedRow < FTopRow) {
+    SetTopRowIndex(FFocusedRow);
     return;
   }
-  int bottom = vi.RowContentsTop(focused_row_ + 1);
-  if (bottom - vi.RowContentsTop(top_row_) <= area) return;
+  int bottom = vi.RowContentsTop(FFocusedRow + 1);
+  if (bottom - vi.RowContentsTop(FTopRow) <= area) return;
   // The smallest top row that shows the focused row whole.
-  int lo = top_row_, hi = focused_row_;
+  int lo = FTopRow, hi = FFocusedRow;
   while (lo < hi) {
     int mid = (lo + hi) / 2;
     if (bottom - vi.RowContentsTop(mid) <= area) hi = mid;
@@ -145,45 +145,45 @@ void TcxGridTableController::MakeFocusedRowVisible() {
   SetTopRowIndex(lo);
 }
 
-void TcxGridTableController::RowsRebuilt(bool reset_focus) {
-  const TcxGridViewData& data = view_.ViewData();
+void TcxGridTableController::RowsRebuilt(bool AResetFocus) {
+  const TcxGridViewData& data = FView.ViewData();
   const int n = data.RecordCount();
-  const int old_row = focused_row_;
-  const int old_record = focused_record_;
-  if (reset_focus) {
-    selected_.assign(size_t(view_.DataController().RecordCount()), false);
-    if (selected_count_ != 0) view_.Notify(TcxGridViewChange::gvcSelection);
-    selected_count_ = 0;
-    anchor_row_ = -1;
-    top_row_ = 0;
-    focused_row_ = n > 0 ? 0 : -1;
+  const int old_row = FFocusedRow;
+  const int old_record = FFocusedRecord;
+  if (AResetFocus) {
+    FSelected.assign(size_t(FView.DataController().RecordCount()), false);
+    if (FSelectedCount != 0) FView.Notify(TcxGridViewChange::gvcSelection);
+    FSelectedCount = 0;
+    FAnchorRow = -1;
+    FTopRow = 0;
+    FFocusedRow = n > 0 ? 0 : -1;
   } else if (n == 0) {
-    focused_row_ = -1;
+    FFocusedRow = -1;
   } else {
-    int row = focused_record_ >= 0 ? data.VisibleRowOfRecord(focused_record_) : -1;
-    if (row >= 0 && focused_level_ >= 0) {
+    int row = FFocusedRecord >= 0 ? data.VisibleRowOfRecord(FFocusedRecord) : -1;
+    if (row >= 0 && FFocusedLevel >= 0) {
       // A focused group keeps the focus at its level.
       const TcxCustomGridRecord* r = data.Records(row);
-      while (r->Level() > focused_level_ && r->ParentRecord()) r = r->ParentRecord();
+      while (r->Level() > FFocusedLevel && r->ParentRecord()) r = r->ParentRecord();
       row = r->Index();
     }
-    focused_row_ = row >= 0 ? row : std::clamp(focused_row_, 0, n - 1);
+    FFocusedRow = row >= 0 ? row : std::clamp(FFocusedRow, 0, n - 1);
   }
   Remember();
-  if (focused_row_ != old_row || focused_record_ != old_record) {
+  if (FFocusedRow != old_row || FFocusedRecord != old_record) {
     SyncDataSet();
-    view_.Notify(TcxGridViewChange::gvcFocus);
+    FView.Notify(TcxGridViewChange::gvcFocus);
   }
-  int max_top = view_.ViewInfo().MaxTopRowIndex();
-  if (top_row_ > max_top) {
-    top_row_ = std::max(0, max_top);
-    view_.Notify(TcxGridViewChange::gvcScrolled);
+  int max_top = FView.ViewInfo().MaxTopRowIndex();
+  if (FTopRow > max_top) {
+    FTopRow = std::max(0, max_top);
+    FView.Notify(TcxGridViewChange::gvcScrolled);
   }
-  if (!reset_focus && focused_row_ != old_row) MakeFocusedRowVisible();
+  if (!AResetFocus && FFocusedRow != old_row) MakeFocusedRowVisible();
 }
 
-void TcxGridTableController::DataSetMoved(int record_index) {
-  int row = view_.ViewData().VisibleRowOfRecord(record_index);
+void TcxGridTableController::DataSetMoved(int ARecordIndex) {
+  int row = FView.ViewData().VisibleRowOfRecord(ARecordIndex);
   if (row >= 0) SetFocusedRowIndex(row);
 }
 

@@ -13,8 +13,8 @@ namespace {
 constexpr size_t kChangeCount = size_t(TcxGridViewChange::gvcScrolled) + 1;
 }
 
-const char16_t* GridViewChangeName(TcxGridViewChange change) {
-  switch (change) {
+const char16_t* GridViewChangeName(TcxGridViewChange AChange) {
+  switch (AChange) {
     case TcxGridViewChange::gvcReloaded: return u"reloaded";
     case TcxGridViewChange::gvcFiltered: return u"filtered";
     case TcxGridViewChange::gvcSorted: return u"sorted";
@@ -30,150 +30,150 @@ const char16_t* GridViewChangeName(TcxGridViewChange change) {
 }
 
 TcxGridTableView::TcxGridTableView()
-    : data_controller_(*this), view_data_(*this), controller_(*this), pending_(kChangeCount, false) {}
+    : FDataController(*this), FViewData(*this), FController(*this), FPending(kChangeCount, false) {}
 
 TcxGridTableView::~TcxGridTableView() {
   // Columns go first: their removal consults the view.
-  listeners_.clear();
+  FListeners.clear();
 }
 
 // --- columns ---------------------------------------------------------------------------------
 
-TcxGridColumn& TcxGridTableView::AddColumn(UStringView name) {
-  columns_.push_back(NewColumn());
-  columns_.back()->Name = UString(name);
-  data_controller_.ResolveBindings();
+TcxGridColumn& TcxGridTableView::AddColumn(UStringView AName) {
+  FColumns.push_back(NewColumn());
+  FColumns.back()->Name = UString(AName);
+  FDataController.ResolveBindings();
   LayoutChanged();
-  return *columns_.back();
+  return *FColumns.back();
 }
 
-TcxGridColumn* TcxGridTableView::Columns(int index) const {
-  if (index < 0 || index >= ColumnCount()) RaiseListIndexError(index);
-  return columns_[size_t(index)].get();
+TcxGridColumn* TcxGridTableView::Columns(int AIndex) const {
+  if (AIndex < 0 || AIndex >= ColumnCount()) RaiseListIndexError(AIndex);
+  return FColumns[size_t(AIndex)].get();
 }
 
-TcxGridColumn* TcxGridTableView::FindColumnByName(UStringView name) const {
-  for (const auto& c : columns_)
-    if (AnsiSameText(c->Name, name)) return c.get();
+TcxGridColumn* TcxGridTableView::FindColumnByName(UStringView AName) const {
+  for (const auto& c : FColumns)
+    if (AnsiSameText(c->Name, AName)) return c.get();
   return nullptr;
 }
 
-TcxGridColumn* TcxGridTableView::FindColumnByFieldName(UStringView field_name) const {
-  for (const auto& c : columns_)
-    if (AnsiSameText(c->DataBinding().FieldName(), field_name)) return c.get();
+TcxGridColumn* TcxGridTableView::FindColumnByFieldName(UStringView AFieldName) const {
+  for (const auto& c : FColumns)
+    if (AnsiSameText(c->DataBinding().FieldName(), AFieldName)) return c.get();
   return nullptr;
 }
 
-void TcxGridTableView::DeleteColumn(TcxGridColumn* column) {
-  auto it = std::find_if(columns_.begin(), columns_.end(),
-                         [&](const auto& c) { return c.get() == column; });
-  if (it == columns_.end()) return;
+void TcxGridTableView::DeleteColumn(TcxGridColumn* AColumn) {
+  auto it = std::find_if(FColumns.begin(), FColumns.end(),
+                         [&](const auto& c) { return c.get() == AColumn; });
+  if (it == FColumns.end()) return;
   BeginUpdate();
-  bool grouped = column->GroupIndex() >= 0;
-  sorted_.erase(std::remove(sorted_.begin(), sorted_.end(), column), sorted_.end());
-  grouped_.erase(std::remove(grouped_.begin(), grouped_.end(), column), grouped_.end());
-  for (size_t i = 0; i < grouped_.size(); ++i) grouped_[i]->group_index_ = int(i);
-  data_controller_.ColumnRemoved(*column);
-  if (grouped) data_controller_.regrouped_ = true;
-  data_controller_.pending_ |= TcxGridDataController::kStructure;
+  bool grouped = AColumn->GroupIndex() >= 0;
+  FSorted.erase(std::remove(FSorted.begin(), FSorted.end(), AColumn), FSorted.end());
+  FGrouped.erase(std::remove(FGrouped.begin(), FGrouped.end(), AColumn), FGrouped.end());
+  for (size_t i = 0; i < FGrouped.size(); ++i) FGrouped[i]->FGroupIndex = int(i);
+  FDataController.ColumnRemoved(*AColumn);
+  if (grouped) FDataController.FRegrouped = true;
+  FDataController.FPending |= TcxGridDataController::kStructure;
   std::unique_ptr<TcxGridColumn> doomed = std::move(*it);
-  columns_.erase(it);
+  FColumns.erase(it);
   Notify(TcxGridViewChange::gvcLayout);
   EndUpdate();
 }
 
 int TcxGridTableView::VisibleColumnCount() const {
   int n = 0;
-  for (const auto& c : columns_)
+  for (const auto& c : FColumns)
     if (c->IsShownInHeader()) ++n;
   return n;
 }
 
-TcxGridColumn* TcxGridTableView::VisibleColumns(int index) const {
+TcxGridColumn* TcxGridTableView::VisibleColumns(int AIndex) const {
   int n = 0;
-  for (const auto& c : columns_)
-    if (c->IsShownInHeader() && n++ == index) return c.get();
-  RaiseListIndexError(index);
+  for (const auto& c : FColumns)
+    if (c->IsShownInHeader() && n++ == AIndex) return c.get();
+  RaiseListIndexError(AIndex);
 }
 
-void TcxGridTableView::MoveColumn(TcxGridColumn& column, int new_index) {
-  auto it = std::find_if(columns_.begin(), columns_.end(),
-                         [&](const auto& c) { return c.get() == &column; });
-  if (it == columns_.end()) return;
-  new_index = std::clamp(new_index, 0, ColumnCount() - 1);
-  int old_index = int(it - columns_.begin());
-  if (old_index == new_index) return;
+void TcxGridTableView::MoveColumn(TcxGridColumn& AColumn, int ANewIndex) {
+  auto it = std::find_if(FColumns.begin(), FColumns.end(),
+                         [&](const auto& c) { return c.get() == &AColumn; });
+  if (it == FColumns.end()) return;
+  ANewIndex = std::clamp(ANewIndex, 0, ColumnCount() - 1);
+  int old_index = int(it - FColumns.begin());
+  if (old_index == ANewIndex) return;
   std::unique_ptr<TcxGridColumn> moving = std::move(*it);
-  columns_.erase(it);
-  columns_.insert(columns_.begin() + new_index, std::move(moving));
+  FColumns.erase(it);
+  FColumns.insert(FColumns.begin() + ANewIndex, std::move(moving));
   Notify(TcxGridViewChange::gvcLayout);
 }
 
 // --- sorting and grouping ----------------------------------------------------------------------
 
-void TcxGridTableView::ColumnSortChanged(TcxGridColumn& column, TcxDataSortOrder order, bool add) {
+void TcxGridTableView::ColumnSortChanged(TcxGridColumn& AColumn, TcxDataSortOrder AOrder, bool AAdd) {
   BeginUpdate();
-  if (!add) {
-    for (TcxGridColumn* c : sorted_)
-      if (c != &column) c->sort_order_ = TcxDataSortOrder::soNone;
-    sorted_.erase(std::remove_if(sorted_.begin(), sorted_.end(),
-                                 [&](TcxGridColumn* c) { return c != &column; }),
-                  sorted_.end());
+  if (!AAdd) {
+    for (TcxGridColumn* c : FSorted)
+      if (c != &AColumn) c->FSortOrder = TcxDataSortOrder::soNone;
+    FSorted.erase(std::remove_if(FSorted.begin(), FSorted.end(),
+                                 [&](TcxGridColumn* c) { return c != &AColumn; }),
+                  FSorted.end());
   }
-  column.sort_order_ = order;
-  bool listed = std::find(sorted_.begin(), sorted_.end(), &column) != sorted_.end();
-  if (column.GroupIndex() >= 0) {
+  AColumn.FSortOrder = AOrder;
+  bool listed = std::find(FSorted.begin(), FSorted.end(), &AColumn) != FSorted.end();
+  if (AColumn.GroupIndex() >= 0) {
     // A grouped column sorts its groups; it does not join the sort columns.
-    if (listed) sorted_.erase(std::find(sorted_.begin(), sorted_.end(), &column));
-    if (order == TcxDataSortOrder::soNone) column.sort_order_ = TcxDataSortOrder::soAscending;
-  } else if (order == TcxDataSortOrder::soNone) {
-    if (listed) sorted_.erase(std::find(sorted_.begin(), sorted_.end(), &column));
+    if (listed) FSorted.erase(std::find(FSorted.begin(), FSorted.end(), &AColumn));
+    if (AOrder == TcxDataSortOrder::soNone) AColumn.FSortOrder = TcxDataSortOrder::soAscending;
+  } else if (AOrder == TcxDataSortOrder::soNone) {
+    if (listed) FSorted.erase(std::find(FSorted.begin(), FSorted.end(), &AColumn));
   } else if (!listed) {
-    sorted_.push_back(&column);
+    FSorted.push_back(&AColumn);
   }
-  data_controller_.pending_ |= TcxGridDataController::kStructure;
+  FDataController.FPending |= TcxGridDataController::kStructure;
   Notify(TcxGridViewChange::gvcSorted);
   Notify(TcxGridViewChange::gvcLayout);
   EndUpdate();
 }
 
-void TcxGridTableView::ToggleSortOrder(TcxGridColumn& column, bool add) {
-  if (!OptionsCustomize().ColumnSorting || !column.Options.Sorting) return;
-  TcxDataSortOrder next = column.SortOrder() == TcxDataSortOrder::soAscending
+void TcxGridTableView::ToggleSortOrder(TcxGridColumn& AColumn, bool AAdd) {
+  if (!OptionsCustomize().ColumnSorting || !AColumn.Options.Sorting) return;
+  TcxDataSortOrder next = AColumn.SortOrder() == TcxDataSortOrder::soAscending
                               ? TcxDataSortOrder::soDescending
                               : TcxDataSortOrder::soAscending;
-  ColumnSortChanged(column, next, add);
+  ColumnSortChanged(AColumn, next, AAdd);
 }
 
-void TcxGridTableView::ClearSorting(bool keep_grouped) {
+void TcxGridTableView::ClearSorting(bool AKeepGrouped) {
   BeginUpdate();
-  for (TcxGridColumn* c : sorted_) c->sort_order_ = TcxDataSortOrder::soNone;
-  sorted_.clear();
-  if (!keep_grouped)
-    while (!grouped_.empty()) ColumnGroupChanged(*grouped_.back(), -1);
-  data_controller_.pending_ |= TcxGridDataController::kStructure;
+  for (TcxGridColumn* c : FSorted) c->FSortOrder = TcxDataSortOrder::soNone;
+  FSorted.clear();
+  if (!AKeepGrouped)
+    while (!FGrouped.empty()) ColumnGroupChanged(*FGrouped.back(), -1);
+  FDataController.FPending |= TcxGridDataController::kStructure;
   Notify(TcxGridViewChange::gvcSorted);
   Notify(TcxGridViewChange::gvcLayout);
   EndUpdate();
 }
 
-void TcxGridTableView::ColumnGroupChanged(TcxGridColumn& column, int index) {
+void TcxGridTableView::ColumnGroupChanged(TcxGridColumn& AColumn, int AIndex) {
   BeginUpdate();
-  auto it = std::find(grouped_.begin(), grouped_.end(), &column);
-  bool was_grouped = it != grouped_.end();
-  if (was_grouped) grouped_.erase(it);
-  if (index < 0) {
-    column.group_index_ = -1;
-    if (was_grouped) column.sort_order_ = TcxDataSortOrder::soNone;
+  auto it = std::find(FGrouped.begin(), FGrouped.end(), &AColumn);
+  bool was_grouped = it != FGrouped.end();
+  if (was_grouped) FGrouped.erase(it);
+  if (AIndex < 0) {
+    AColumn.FGroupIndex = -1;
+    if (was_grouped) AColumn.FSortOrder = TcxDataSortOrder::soNone;
   } else {
-    index = std::min(index, int(grouped_.size()));
-    grouped_.insert(grouped_.begin() + index, &column);
-    sorted_.erase(std::remove(sorted_.begin(), sorted_.end(), &column), sorted_.end());
-    if (column.sort_order_ == TcxDataSortOrder::soNone) column.sort_order_ = TcxDataSortOrder::soAscending;
+    AIndex = std::min(AIndex, int(FGrouped.size()));
+    FGrouped.insert(FGrouped.begin() + AIndex, &AColumn);
+    FSorted.erase(std::remove(FSorted.begin(), FSorted.end(), &AColumn), FSorted.end());
+    if (AColumn.FSortOrder == TcxDataSortOrder::soNone) AColumn.FSortOrder = TcxDataSortOrder::soAscending;
   }
-  for (size_t i = 0; i < grouped_.size(); ++i) grouped_[i]->group_index_ = int(i);
-  data_controller_.regrouped_ = true;
-  data_controller_.pending_ |= TcxGridDataController::kStructure;
+  for (size_t i = 0; i < FGrouped.size(); ++i) FGrouped[i]->FGroupIndex = int(i);
+  FDataController.FRegrouped = true;
+  FDataController.FPending |= TcxGridDataController::kStructure;
   Notify(TcxGridViewChange::gvcGrouped);
   Notify(TcxGridViewChange::gvcLayout);
   EndUpdate();
@@ -187,71 +187,71 @@ TFontDesc TcxGridTableView::Font() const { return Grid() ? Grid()->Font() : Skin
 
 namespace {
 
-TcxViewParams ParamsOf(const TdxSkinElement& element, const TFontDesc& font) {
+TcxViewParams ParamsOf(const TdxSkinElement& AElement, const TFontDesc& AFont) {
   TcxViewParams p;
-  p.Color = element.Color;
-  p.TextColor = element.TextColor;
-  p.Font = font;
-  p.Font.Style |= element.FontStyle;
+  p.Color = AElement.Color;
+  p.TextColor = AElement.TextColor;
+  p.Font = AFont;
+  p.Font.Style |= AElement.FontStyle;
   return p;
 }
 
-void ApplyStyle(TcxViewParams& p, const TcxStyle* style) {
-  if (!style) return;
-  if (style->Color != clDefault) p.Color = style->Color;
-  if (style->TextColor != clDefault) p.TextColor = style->TextColor;
-  if (style->Font) p.Font = *style->Font;
+void ApplyStyle(TcxViewParams& AParams, const TcxStyle* AStyle) {
+  if (!AStyle) return;
+  if (AStyle->Color != clDefault) AParams.Color = AStyle->Color;
+  if (AStyle->TextColor != clDefault) AParams.TextColor = AStyle->TextColor;
+  if (AStyle->Font) AParams.Font = *AStyle->Font;
 }
 
 }  // namespace
 
-TcxViewParams TcxGridTableView::GetViewParams(int style_index, const TcxCustomGridRecord* record,
-                                              const TcxGridColumn* column) const {
+TcxViewParams TcxGridTableView::GetViewParams(int AStyleIndex, const TcxCustomGridRecord* ARecord,
+                                              const TcxGridColumn* AColumn) const {
   const TdxSkin& skin = Skin();
   const TFontDesc font = Font();
   TcxViewParams p;
-  switch (style_index) {
+  switch (AStyleIndex) {
     case vsBackground:
       p = ParamsOf(skin.Background, font);
-      ApplyStyle(p, styles_.Background);
+      ApplyStyle(p, FStyles.Background);
       break;
     case vsSelection:
       p = ParamsOf(skin.Selection, font);
-      ApplyStyle(p, styles_.Selection);
+      ApplyStyle(p, FStyles.Selection);
       break;
     case vsInactive:
       p = ParamsOf(skin.InactiveSelection, font);
-      ApplyStyle(p, styles_.Inactive);
+      ApplyStyle(p, FStyles.Inactive);
       break;
     case vsFooter:
-      p = ParamsOf(column ? skin.FooterCell : skin.Footer, font);
-      ApplyStyle(p, styles_.Footer);
+      p = ParamsOf(AColumn ? skin.FooterCell : skin.Footer, font);
+      ApplyStyle(p, FStyles.Footer);
       break;
     case vsGroup:
       p = ParamsOf(skin.GroupRow, font);
-      ApplyStyle(p, styles_.Group);
+      ApplyStyle(p, FStyles.Group);
       break;
     case vsGroupByBox:
       p = ParamsOf(skin.GroupByBox, font);
-      ApplyStyle(p, styles_.GroupByBox);
+      ApplyStyle(p, FStyles.GroupByBox);
       break;
     case vsHeader:
       p = ParamsOf(skin.Header, font);
-      ApplyStyle(p, styles_.Header);
+      ApplyStyle(p, FStyles.Header);
       break;
     case vsIndicator:
       p = ParamsOf(skin.Indicator, font);
-      ApplyStyle(p, styles_.Indicator);
+      ApplyStyle(p, FStyles.Indicator);
       break;
     default: {
       // Content (and the kinds drawn like it): the background style first, then the content
       // style, then a style chosen for the cell.
       p = ParamsOf(skin.Content, font);
-      ApplyStyle(p, styles_.Background);
-      ApplyStyle(p, styles_.Content);
-      if (styles_.OnGetContentStyle && (record || column)) {
+      ApplyStyle(p, FStyles.Background);
+      ApplyStyle(p, FStyles.Content);
+      if (FStyles.OnGetContentStyle && (ARecord || AColumn)) {
         const TcxStyle* chosen = nullptr;
-        styles_.OnGetContentStyle(record, column, chosen);
+        FStyles.OnGetContentStyle(ARecord, AColumn, chosen);
         ApplyStyle(p, chosen);
       }
       break;
@@ -260,111 +260,111 @@ TcxViewParams TcxGridTableView::GetViewParams(int style_index, const TcxCustomGr
   return p;
 }
 
-TcxViewParams TcxGridTableView::GetContentParams(const TcxCustomGridRecord* record,
-                                                 const TcxGridColumn* column) const {
-  return GetViewParams(vsContent, record, column);
+TcxViewParams TcxGridTableView::GetContentParams(const TcxCustomGridRecord* ARecord,
+                                                 const TcxGridColumn* AColumn) const {
+  return GetViewParams(vsContent, ARecord, AColumn);
 }
 
-TcxViewParams TcxGridTableView::GetGroupParams(const TcxCustomGridRecord* record, int) const {
-  return GetViewParams(vsGroup, record, nullptr);
+TcxViewParams TcxGridTableView::GetGroupParams(const TcxCustomGridRecord* ARecord, int) const {
+  return GetViewParams(vsGroup, ARecord, nullptr);
 }
 
-TcxViewParams TcxGridTableView::GetFooterParams(const TcxCustomGridRecord* record,
-                                                const TcxGridColumn* column,
+TcxViewParams TcxGridTableView::GetFooterParams(const TcxCustomGridRecord* ARecord,
+                                                const TcxGridColumn* AColumn,
                                                 const TcxGridTableSummaryItem*) const {
-  return GetViewParams(vsFooter, record, column);
+  return GetViewParams(vsFooter, ARecord, AColumn);
 }
 
-TcxViewParams TcxGridTableView::GetHeaderParams(const TcxGridColumn* column) const {
-  return GetViewParams(vsHeader, nullptr, column);
+TcxViewParams TcxGridTableView::GetHeaderParams(const TcxGridColumn* AColumn) const {
+  return GetViewParams(vsHeader, nullptr, AColumn);
 }
 
-TcxViewParams TcxGridTableView::GetSelectionParams(bool grid_has_focus) const {
-  return GetViewParams(grid_has_focus ? vsSelection : vsInactive);
+TcxViewParams TcxGridTableView::GetSelectionParams(bool AGridHasFocus) const {
+  return GetViewParams(AGridHasFocus ? vsSelection : vsInactive);
 }
 
 TColor TcxGridTableView::GridLineColor() const {
-  return options_view_.GridLineColor == clDefault ? Skin().GridLineColor : options_view_.GridLineColor;
+  return FOptionsView.GridLineColor == clDefault ? Skin().GridLineColor : FOptionsView.GridLineColor;
 }
 
 TColor TcxGridTableView::FooterSeparatorColor() const { return Skin().FooterSeparatorColor; }
 
 // --- size and layout -------------------------------------------------------------------------
 
-void TcxGridTableView::SetSize(int width, int height) {
-  width = std::max(0, width);
-  height = std::max(0, height);
-  if (width == width_ && height == height_) return;
+void TcxGridTableView::SetSize(int AWidth, int AHeight) {
+  AWidth = std::max(0, AWidth);
+  AHeight = std::max(0, AHeight);
+  if (AWidth == FWidth && AHeight == FHeight) return;
   BeginUpdate();
-  width_ = width;
-  height_ = height;
+  FWidth = AWidth;
+  FHeight = AHeight;
   Notify(TcxGridViewChange::gvcLayout);
-  controller_.SetTopRowIndex(controller_.TopRowIndex());
-  controller_.MakeFocusedRowVisible();
+  FController.SetTopRowIndex(FController.TopRowIndex());
+  FController.MakeFocusedRowVisible();
   EndUpdate();
 }
 
 const TcxGridTableViewInfo& TcxGridTableView::ViewInfo() const {
-  if (!view_info_) view_info_ = std::make_unique<TcxGridTableViewInfo>(*this);
+  if (!FViewInfo) FViewInfo = std::make_unique<TcxGridTableViewInfo>(*this);
   // Options are plain structs that callers change directly: compare what the layout saw.
-  if (!view_info_valid_ || !(seen_options_view_ == options_view_) ||
-      !(seen_options_customize_ == options_customize_)) {
-    seen_options_view_ = options_view_;
-    seen_options_customize_ = options_customize_;
-    view_info_valid_ = true;
-    view_info_->Calculate();
+  if (!FViewInfoValid || !(FSeenOptionsView == FOptionsView) ||
+      !(FSeenOptionsCustomize == FOptionsCustomize)) {
+    FSeenOptionsView = FOptionsView;
+    FSeenOptionsCustomize = FOptionsCustomize;
+    FViewInfoValid = true;
+    FViewInfo->Calculate();
   }
-  return *view_info_;
+  return *FViewInfo;
 }
 
 void TcxGridTableView::LayoutChanged() { Notify(TcxGridViewChange::gvcLayout); }
 
 // --- updates and listeners ---------------------------------------------------------------------
 
-void TcxGridTableView::BeginUpdate() { ++update_count_; }
+void TcxGridTableView::BeginUpdate() { ++FUpdateCount; }
 
 void TcxGridTableView::EndUpdate() {
-  if (update_count_ <= 0) return;
-  if (update_count_ == 1) data_controller_.ApplyPending();
-  if (--update_count_ == 0) Flush();
+  if (FUpdateCount <= 0) return;
+  if (FUpdateCount == 1) FDataController.ApplyPending();
+  if (--FUpdateCount == 0) Flush();
 }
 
-void TcxGridTableView::RowsRebuilt(bool reset_focus) {
-  view_data_.Rebuild();
-  data_controller_.Summary().Invalidate();
-  view_info_valid_ = false;
-  controller_.RowsRebuilt(reset_focus);
+void TcxGridTableView::RowsRebuilt(bool AResetFocus) {
+  FViewData.Rebuild();
+  FDataController.Summary().Invalidate();
+  FViewInfoValid = false;
+  FController.RowsRebuilt(AResetFocus);
   Notify(TcxGridViewChange::gvcSummary);
   Notify(TcxGridViewChange::gvcLayout);
 }
 
-void TcxGridTableView::Notify(TcxGridViewChange change) {
-  view_info_valid_ = false;
-  if (update_count_ > 0) {
-    pending_[size_t(change)] = true;
+void TcxGridTableView::Notify(TcxGridViewChange AChange) {
+  FViewInfoValid = false;
+  if (FUpdateCount > 0) {
+    FPending[size_t(AChange)] = true;
     return;
   }
-  std::vector<IcxGridViewListener*> copy = listeners_;
+  std::vector<IcxGridViewListener*> copy = FListeners;
   for (IcxGridViewListener* l : copy)
-    if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end())
-      l->GridViewChanged(*this, change);
+    if (std::find(FListeners.begin(), FListeners.end(), l) != FListeners.end())
+      l->GridViewChanged(*this, AChange);
 }
 
 void TcxGridTableView::Flush() {
   for (size_t i = 0; i < kChangeCount; ++i) {
-    if (!pending_[i]) continue;
-    pending_[i] = false;
+    if (!FPending[i]) continue;
+    FPending[i] = false;
     Notify(TcxGridViewChange(i));
   }
 }
 
-void TcxGridTableView::AddListener(IcxGridViewListener* listener) {
-  if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
-    listeners_.push_back(listener);
+void TcxGridTableView::AddListener(IcxGridViewListener* AListener) {
+  if (std::find(FListeners.begin(), FListeners.end(), AListener) == FListeners.end())
+    FListeners.push_back(AListener);
 }
 
-void TcxGridTableView::RemoveListener(IcxGridViewListener* listener) {
-  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+void TcxGridTableView::RemoveListener(IcxGridViewListener* AListener) {
+  FListeners.erase(std::remove(FListeners.begin(), FListeners.end(), AListener), FListeners.end());
 }
 
 }  // namespace halvenk

@@ -58,12 +58,12 @@ enum class TcxGridViewChange : uint8_t {
   gvcSelection,
   gvcScrolled,   // top row or horizontal position
 };
-const char16_t* GridViewChangeName(TcxGridViewChange change);  // "reloaded", "sorted", ...
+const char16_t* GridViewChangeName(TcxGridViewChange AChange);  // "reloaded", "sorted", ...
 
 class IcxGridViewListener {
  public:
   virtual ~IcxGridViewListener() = default;
-  virtual void GridViewChanged(TcxGridTableView& view, TcxGridViewChange change) = 0;
+  virtual void GridViewChanged(TcxGridTableView& AView, TcxGridViewChange AChange) = 0;
 };
 
 struct TcxGridTableOptionsData {
@@ -146,18 +146,18 @@ struct TcxGridTableViewStyles {
   const TcxStyle* Header = nullptr;
   const TcxStyle* Indicator = nullptr;
   // May pick a style for one data cell (record and column given).
-  std::function<void(const TcxCustomGridRecord* record, const TcxGridColumn* column,
-                     const TcxStyle*& style)> OnGetContentStyle;
+  std::function<void(const TcxCustomGridRecord* ARecord, const TcxGridColumn* AColumn,
+                     const TcxStyle*& AStyle)> OnGetContentStyle;
 };
 
 // Focus, selection and scrolling of a view.
 class TcxGridTableController {
  public:
-  explicit TcxGridTableController(TcxGridTableView& view) : view_(view) {}
+  explicit TcxGridTableController(TcxGridTableView& AView) : FView(AView) {}
 
   // The focused row (an index into the view data), -1 when the view has no rows.
-  int FocusedRowIndex() const { return focused_row_; }
-  void SetFocusedRowIndex(int index);  // clamped to the rows; makes the row visible
+  int FocusedRowIndex() const { return FFocusedRow; }
+  void SetFocusedRowIndex(int AIndex);  // clamped to the rows; makes the row visible
   TcxCustomGridRecord* FocusedRecord() const;
   // The dataset row of the focused data row, -1 for a group row or none.
   int FocusedRecordIndex() const;
@@ -170,37 +170,37 @@ class TcxGridTableController {
 
   // Selected data records. Without multi-selection the focused data row is the selection.
   int SelectedRecordCount() const;
-  TcxCustomGridRecord* SelectedRecords(int index) const;  // visible selected rows in order
-  bool IsRecordSelected(int record_index) const;
-  void SelectRecord(int record_index, bool selected);
+  TcxCustomGridRecord* SelectedRecords(int AIndex) const;  // visible selected rows in order
+  bool IsRecordSelected(int ARecordIndex) const;
+  void SelectRecord(int ARecordIndex, bool ASelected);
   void ClearSelection();
 
   // The first row shown at the top of the rows area.
-  int TopRowIndex() const { return top_row_; }
-  void SetTopRowIndex(int index);
+  int TopRowIndex() const { return FTopRow; }
+  void SetTopRowIndex(int AIndex);
   // The horizontal scroll position in pixels (0 with column auto width).
-  int LeftPos() const { return left_pos_; }
-  void SetLeftPos(int pos);
+  int LeftPos() const { return FLeftPos; }
+  void SetLeftPos(int APos);
   void MakeFocusedRowVisible();
 
  private:
   friend class TcxGridTableView;
   friend class TcxGridDataController;
-  void RowsRebuilt(bool reset_focus);
-  void DataSetMoved(int record_index);
+  void RowsRebuilt(bool AResetFocus);
+  void DataSetMoved(int ARecordIndex);
   void Remember();
   void SyncDataSet();
-  TcxGridTableView& view_;
-  int focused_row_ = -1;
-  int top_row_ = 0;
-  int left_pos_ = 0;
+  TcxGridTableView& FView;
+  int FFocusedRow = -1;
+  int FTopRow = 0;
+  int FLeftPos = 0;
   // What the focus stays on across rebuilds: a data record, or the group at a level that
   // holds that record (the group's first record).
-  int focused_record_ = -1;
-  int focused_level_ = -1;  // -1: the data row itself
-  int anchor_row_ = -1;     // start of a Shift range
-  std::vector<bool> selected_;  // per dataset row (multi-selection)
-  int selected_count_ = 0;
+  int FFocusedRecord = -1;
+  int FFocusedLevel = -1;  // -1: the data row itself
+  int FAnchorRow = -1;     // start of a Shift range
+  std::vector<bool> FSelected;  // per dataset row (multi-selection)
+  int FSelectedCount = 0;
 };
 
 class TcxCustomGridView {
@@ -208,13 +208,13 @@ class TcxCustomGridView {
   virtual ~TcxCustomGridView() = default;
   virtual TcxGridViewKind ViewKind() const = 0;
   UString Name;
-  TcxGrid* Grid() const { return grid_; }
-  TcxGridLevel* Level() const { return level_; }
+  TcxGrid* Grid() const { return FGrid; }
+  TcxGridLevel* Level() const { return FLevel; }
 
  private:
   friend class TcxGrid;
-  TcxGrid* grid_ = nullptr;
-  TcxGridLevel* level_ = nullptr;
+  TcxGrid* FGrid = nullptr;
+  TcxGridLevel* FLevel = nullptr;
 };
 
 class TcxGridTableView : public TcxCustomGridView {
@@ -227,51 +227,51 @@ class TcxGridTableView : public TcxCustomGridView {
   TcxGridViewKind ViewKind() const override { return TcxGridViewKind::gvkTable; }
 
   // --- columns ---
-  int ColumnCount() const { return int(columns_.size()); }
-  TcxGridColumn* Columns(int index) const;  // EListError when out of range
-  TcxGridColumn* FindColumnByName(UStringView name) const;
-  TcxGridColumn* FindColumnByFieldName(UStringView field_name) const;
-  void DeleteColumn(TcxGridColumn* column);
+  int ColumnCount() const { return int(FColumns.size()); }
+  TcxGridColumn* Columns(int AIndex) const;  // EListError when out of range
+  TcxGridColumn* FindColumnByName(UStringView AName) const;
+  TcxGridColumn* FindColumnByFieldName(UStringView AFieldName) const;
+  void DeleteColumn(TcxGridColumn* AColumn);
   // Columns shown in the header panel, in display order.
   int VisibleColumnCount() const;
-  TcxGridColumn* VisibleColumns(int index) const;
-  int GroupedColumnCount() const { return int(grouped_.size()); }
-  TcxGridColumn* GroupedColumns(int index) const { return grouped_[size_t(index)]; }
-  int SortedColumnCount() const { return int(sorted_.size()); }
-  TcxGridColumn* SortedColumns(int index) const { return sorted_[size_t(index)]; }
+  TcxGridColumn* VisibleColumns(int AIndex) const;
+  int GroupedColumnCount() const { return int(FGrouped.size()); }
+  TcxGridColumn* GroupedColumns(int AIndex) const { return FGrouped[size_t(AIndex)]; }
+  int SortedColumnCount() const { return int(FSorted.size()); }
+  TcxGridColumn* SortedColumns(int AIndex) const { return FSorted[size_t(AIndex)]; }
 
-  TcxGridDataController& DataController() { return data_controller_; }
-  const TcxGridDataController& DataController() const { return data_controller_; }
-  TcxGridViewData& ViewData() { return view_data_; }
-  const TcxGridViewData& ViewData() const { return view_data_; }
-  TcxGridTableController& Controller() { return controller_; }
-  const TcxGridTableController& Controller() const { return controller_; }
+  TcxGridDataController& DataController() { return FDataController; }
+  const TcxGridDataController& DataController() const { return FDataController; }
+  TcxGridViewData& ViewData() { return FViewData; }
+  const TcxGridViewData& ViewData() const { return FViewData; }
+  TcxGridTableController& Controller() { return FController; }
+  const TcxGridTableController& Controller() const { return FController; }
 
-  TcxGridTableOptionsData& OptionsData() { return options_data_; }
-  TcxGridTableOptionsView& OptionsView() { return options_view_; }
-  TcxGridTableOptionsCustomize& OptionsCustomize() { return options_customize_; }
-  TcxGridTableOptionsSelection& OptionsSelection() { return options_selection_; }
-  const TcxGridTableOptionsData& OptionsData() const { return options_data_; }
-  const TcxGridTableOptionsView& OptionsView() const { return options_view_; }
-  const TcxGridTableOptionsCustomize& OptionsCustomize() const { return options_customize_; }
-  const TcxGridTableOptionsSelection& OptionsSelection() const { return options_selection_; }
-  TcxGridTableViewStyles& Styles() { return styles_; }
-  const TcxGridTableViewStyles& Styles() const { return styles_; }
+  TcxGridTableOptionsData& OptionsData() { return FOptionsData; }
+  TcxGridTableOptionsView& OptionsView() { return FOptionsView; }
+  TcxGridTableOptionsCustomize& OptionsCustomize() { return FOptionsCustomize; }
+  TcxGridTableOptionsSelection& OptionsSelection() { return FOptionsSelection; }
+  const TcxGridTableOptionsData& OptionsData() const { return FOptionsData; }
+  const TcxGridTableOptionsView& OptionsView() const { return FOptionsView; }
+  const TcxGridTableOptionsCustomize& OptionsCustomize() const { return FOptionsCustomize; }
+  const TcxGridTableOptionsSelection& OptionsSelection() const { return FOptionsSelection; }
+  TcxGridTableViewStyles& Styles() { return FStyles; }
+  const TcxGridTableViewStyles& Styles() const { return FStyles; }
 
   // --- look ---
   const TdxSkin& Skin() const;
   // The view's font: the grid's font, or the skin's when the view is not in a grid.
   TFontDesc Font() const;
   // Visual parameters of the view's elements, the skin's values with the styles applied.
-  TcxViewParams GetViewParams(int style_index, const TcxCustomGridRecord* record = nullptr,
-                              const TcxGridColumn* column = nullptr) const;
-  TcxViewParams GetContentParams(const TcxCustomGridRecord* record, const TcxGridColumn* column) const;
-  TcxViewParams GetGroupParams(const TcxCustomGridRecord* record, int level) const;
-  TcxViewParams GetFooterParams(const TcxCustomGridRecord* record = nullptr,
-                                const TcxGridColumn* column = nullptr,
-                                const TcxGridTableSummaryItem* item = nullptr) const;
-  TcxViewParams GetHeaderParams(const TcxGridColumn* column) const;
-  TcxViewParams GetSelectionParams(bool grid_has_focus) const;
+  TcxViewParams GetViewParams(int AStyleIndex, const TcxCustomGridRecord* ARecord = nullptr,
+                              const TcxGridColumn* AColumn = nullptr) const;
+  TcxViewParams GetContentParams(const TcxCustomGridRecord* ARecord, const TcxGridColumn* AColumn) const;
+  TcxViewParams GetGroupParams(const TcxCustomGridRecord* ARecord, int ALevel) const;
+  TcxViewParams GetFooterParams(const TcxCustomGridRecord* ARecord = nullptr,
+                                const TcxGridColumn* AColumn = nullptr,
+                                const TcxGridTableSummaryItem* AItem = nullptr) const;
+  TcxViewParams GetHeaderParams(const TcxGridColumn* AColumn) const;
+  TcxViewParams GetSelectionParams(bool AGridHasFocus) const;
   // The grid-line colour in force: the view's, or the skin's when left at clDefault.
   TColor GridLineColor() const;
   // The colour of footer cell frames.
@@ -279,9 +279,9 @@ class TcxGridTableView : public TcxCustomGridView {
 
   // --- size and layout ---
   // The view's client size in pixels; a grid sets it for its views.
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  void SetSize(int width, int height);
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  void SetSize(int AWidth, int AHeight);
   // The layout at the current size, computed when something changed since the last call.
   const TcxGridTableViewInfo& ViewInfo() const;
   // Tells the view that options or styles changed.
@@ -290,28 +290,28 @@ class TcxGridTableView : public TcxCustomGridView {
   // Fits each visible column (or only `column`) to the widest of its header caption, its
   // footer texts (when the footer is shown) and the display texts of every record that passes
   // the filter, measured with the text-measuring service.
-  void ApplyBestFit(TcxGridColumn* column = nullptr, bool check_sizing_ability = false,
-                    bool fire_events = false);
+  void ApplyBestFit(TcxGridColumn* AColumn = nullptr, bool ACheckSizingAbility = false,
+                    bool AFireEvents = false);
   // The width that best fit gives a column.
-  int GetColumnBestFitWidth(const TcxGridColumn& column) const;
+  int GetColumnBestFitWidth(const TcxGridColumn& AColumn) const;
 
   // --- updates and listeners ---
   void BeginUpdate();
   void EndUpdate();
-  bool IsUpdateLocked() const { return update_count_ > 0; }
-  void AddListener(IcxGridViewListener* listener);
-  void RemoveListener(IcxGridViewListener* listener);
+  bool IsUpdateLocked() const { return FUpdateCount > 0; }
+  void AddListener(IcxGridViewListener* AListener);
+  void RemoveListener(IcxGridViewListener* AListener);
 
   // Header click: sorts by the column, ascending, and toggles the order on the next click;
   // other sort columns are cleared unless `add` (the Shift key).
-  void ToggleSortOrder(TcxGridColumn& column, bool add = false);
-  void ClearSorting(bool keep_grouped = true);
+  void ToggleSortOrder(TcxGridColumn& AColumn, bool AAdd = false);
+  void ClearSorting(bool AKeepGrouped = true);
   // Moves a column to a new header position; -1 from the view hides nothing.
-  void MoveColumn(TcxGridColumn& column, int new_index);
+  void MoveColumn(TcxGridColumn& AColumn, int ANewIndex);
 
  protected:
   virtual std::unique_ptr<TcxGridColumn> NewColumn() = 0;
-  TcxGridColumn& AddColumn(UStringView name);
+  TcxGridColumn& AddColumn(UStringView AName);
 
  private:
   friend class TcxGridColumn;
@@ -320,41 +320,41 @@ class TcxGridTableView : public TcxCustomGridView {
   friend class TcxGridTableController;
   friend class TcxGridItemDBDataBinding;
   friend class TcxGrid;
-  void Notify(TcxGridViewChange change);
+  void Notify(TcxGridViewChange AChange);
   void Flush();
-  void ColumnSortChanged(TcxGridColumn& column, TcxDataSortOrder order, bool add);
-  void ColumnGroupChanged(TcxGridColumn& column, int index);
+  void ColumnSortChanged(TcxGridColumn& AColumn, TcxDataSortOrder AOrder, bool AAdd);
+  void ColumnGroupChanged(TcxGridColumn& AColumn, int AIndex);
   // After the data controller changed the records: rebuilds the rows, keeps or resets the
   // focus, drops cached summaries.
-  void RowsRebuilt(bool reset_focus);
+  void RowsRebuilt(bool AResetFocus);
 
-  std::vector<std::unique_ptr<TcxGridColumn>> columns_;
-  std::vector<TcxGridColumn*> grouped_;
-  std::vector<TcxGridColumn*> sorted_;
-  TcxGridTableOptionsData options_data_;
-  TcxGridTableOptionsView options_view_;
-  TcxGridTableOptionsCustomize options_customize_;
-  TcxGridTableOptionsSelection options_selection_;
-  TcxGridTableViewStyles styles_;
-  TcxGridDataController data_controller_;
-  TcxGridViewData view_data_;
-  TcxGridTableController controller_;
-  mutable std::unique_ptr<TcxGridTableViewInfo> view_info_;
-  mutable bool view_info_valid_ = false;
-  mutable TcxGridTableOptionsView seen_options_view_;
-  mutable TcxGridTableOptionsCustomize seen_options_customize_;
-  int width_ = 0;
-  int height_ = 0;
-  int update_count_ = 0;
-  std::vector<bool> pending_;  // per TcxGridViewChange while locked
-  std::vector<IcxGridViewListener*> listeners_;
+  std::vector<std::unique_ptr<TcxGridColumn>> FColumns;
+  std::vector<TcxGridColumn*> FGrouped;
+  std::vector<TcxGridColumn*> FSorted;
+  TcxGridTableOptionsData FOptionsData;
+  TcxGridTableOptionsView FOptionsView;
+  TcxGridTableOptionsCustomize FOptionsCustomize;
+  TcxGridTableOptionsSelection FOptionsSelection;
+  TcxGridTableViewStyles FStyles;
+  TcxGridDataController FDataController;
+  TcxGridViewData FViewData;
+  TcxGridTableController FController;
+  mutable std::unique_ptr<TcxGridTableViewInfo> FViewInfo;
+  mutable bool FViewInfoValid = false;
+  mutable TcxGridTableOptionsView FSeenOptionsView;
+  mutable TcxGridTableOptionsCustomize FSeenOptionsCustomize;
+  int FWidth = 0;
+  int FHeight = 0;
+  int FUpdateCount = 0;
+  std::vector<bool> FPending;  // per TcxGridViewChange while locked
+  std::vector<IcxGridViewListener*> FListeners;
 };
 
 // A table view bound to a dataset through a data source.
 class TcxGridDBTableView final : public TcxGridTableView {
  public:
-  TcxGridDBColumn& CreateColumn(UStringView name = u"") {
-    return static_cast<TcxGridDBColumn&>(AddColumn(name));
+  TcxGridDBColumn& CreateColumn(UStringView AName = u"") {
+    return static_cast<TcxGridDBColumn&>(AddColumn(AName));
   }
 
  protected:

@@ -14,31 +14,31 @@ const char16_t* const cxGridGroupByBoxHint =
 namespace {
 
 // A text's rectangle inside a cell: inset by the text offsets.
-TcxRect TextRectOf(const TcxRect& cell) {
-  TcxRect r{cell.Left + cxGridCellTextOffset, cell.Top + cxGridCellTextOffsetVert,
-            cell.Right - cxGridCellTextOffset, cell.Bottom - cxGridCellTextOffsetVert};
+TcxRect TextRectOf(const TcxRect& ACell) {
+  TcxRect r{ACell.Left + cxGridCellTextOffset, ACell.Top + cxGridCellTextOffsetVert,
+            ACell.Right - cxGridCellTextOffset, ACell.Bottom - cxGridCellTextOffsetVert};
   if (r.Right < r.Left) r.Right = r.Left;
   if (r.Bottom < r.Top) r.Bottom = r.Top;
   return r;
 }
 
-bool CanFilter(const TcxGridTableView& view, const TcxGridColumn& column) {
-  return view.OptionsCustomize().ColumnFiltering && column.Options.Filtering;
+bool CanFilter(const TcxGridTableView& AView, const TcxGridColumn& AColumn) {
+  return AView.OptionsCustomize().ColumnFiltering && AColumn.Options.Filtering;
 }
 
 }  // namespace
 
 std::vector<int> TcxGridTableViewInfo::ColumnWidths() const {
-  const int n = view_.VisibleColumnCount();
+  const int n = FView.VisibleColumnCount();
   std::vector<int> widths(static_cast<size_t>(n)), mins(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    const TcxGridColumn* c = view_.VisibleColumns(i);
+    const TcxGridColumn* c = FView.VisibleColumns(i);
     widths[size_t(i)] = c->Width();
-    mins[size_t(i)] = c->MinWidth() + (i == 0 ? level_count_ * cxGridLevelIndent : 0);
+    mins[size_t(i)] = c->MinWidth() + (i == 0 ? FLevelCount * cxGridLevelIndent : 0);
     widths[size_t(i)] = std::max(widths[size_t(i)], mins[size_t(i)]);
   }
-  const int available = view_.Width() - data_left_;
-  if (!view_.OptionsView().ColumnAutoWidth || n == 0 || available <= 0) return widths;
+  const int available = FView.Width() - FDataLeft;
+  if (!FView.OptionsView().ColumnAutoWidth || n == 0 || available <= 0) return widths;
   // Scale to the available width by cumulative rounding (the widths add up exactly); columns
   // that would fall below their minimum keep it and the others share the rest.
   std::vector<bool> fixed(size_t(n), false);
@@ -78,27 +78,27 @@ std::vector<int> TcxGridTableViewInfo::ColumnWidths() const {
 }
 
 void TcxGridTableViewInfo::Calculate() {
-  const TcxGridTableOptionsView& ov = view_.OptionsView();
+  const TcxGridTableOptionsView& ov = FView.OptionsView();
   ITextMeasurer& measurer = TextMeasurer();
-  Bounds = TcxRect{0, 0, view_.Width(), view_.Height()};
+  Bounds = TcxRect{0, 0, FView.Width(), FView.Height()};
   IndicatorViewInfo.Visible = ov.Indicator;
   IndicatorViewInfo.Width = ov.Indicator ? std::max(0, ov.IndicatorWidth) : 0;
-  data_left_ = IndicatorViewInfo.Width;
-  level_count_ = view_.GroupedColumnCount();
-  grid_lines_ = GridLinesToBorders(ov.GridLines);
-  grid_line_color_ = view_.GridLineColor();
+  FDataLeft = IndicatorViewInfo.Width;
+  FLevelCount = FView.GroupedColumnCount();
+  FGridLines = GridLinesToBorders(ov.GridLines);
+  FGridLineColor = FView.GridLineColor();
 
-  const TcxViewParams content = view_.GetContentParams(nullptr, nullptr);
-  const TcxViewParams group = view_.GetGroupParams(nullptr, 0);
-  const TcxViewParams header = view_.GetHeaderParams(nullptr);
-  data_row_height_ = ov.DataRowHeight > 0
+  const TcxViewParams content = FView.GetContentParams(nullptr, nullptr);
+  const TcxViewParams group = FView.GetGroupParams(nullptr, 0);
+  const TcxViewParams header = FView.GetHeaderParams(nullptr);
+  FDataRowHeight = ov.DataRowHeight > 0
                          ? ov.DataRowHeight
                          : measurer.LineHeight(content.Font) + 2 * cxGridCellTextOffsetVert + 1;
-  group_row_height_ = ov.GroupRowHeight > 0
+  FGroupRowHeight = ov.GroupRowHeight > 0
                           ? ov.GroupRowHeight
                           : std::max(measurer.LineHeight(group.Font) + 2 * cxGridCellTextOffsetVert + 1,
                                      cxGridExpandButtonSize + 4) + 4;
-  header_height_ = ov.HeaderHeight > 0 ? ov.HeaderHeight
+  FHeaderHeight = ov.HeaderHeight > 0 ? ov.HeaderHeight
                                        : measurer.LineHeight(header.Font) + 2 * (cxGridCellTextOffsetVert + 1) + 1;
 
   int top = 0;
@@ -109,12 +109,12 @@ void TcxGridTableViewInfo::Calculate() {
   FooterViewInfo.Visible = ov.Footer;
   int rows_bottom = Bounds.Bottom;
   if (ov.Footer) {
-    FooterViewInfo.Params = view_.GetFooterParams();
+    FooterViewInfo.Params = FView.GetFooterParams();
     FooterViewInfo.LineHeight = measurer.LineHeight(FooterViewInfo.Params.Font) + cxGridFooterHeightAdd;
     FooterViewInfo.RowCount = CountFooterLines();
     int height = FooterBandHeight();
     int band_top = std::max(top, Bounds.Bottom - height);
-    FooterViewInfo.Bounds = TcxRect{data_left_ - left_pos_, band_top, data_left_ - left_pos_ + data_width_,
+    FooterViewInfo.Bounds = TcxRect{FDataLeft - FLeftPos, band_top, FDataLeft - FLeftPos + FDataWidth,
                                     band_top + height};
     rows_bottom = band_top;
   }
@@ -122,16 +122,16 @@ void TcxGridTableViewInfo::Calculate() {
   RowsAreaBounds = TcxRect{0, top, Bounds.Right, std::max(top, rows_bottom)};
 
   // Group rows above each row, for the contents coordinates of a grouped view.
-  const TcxGridViewData& data = view_.ViewData();
-  if (level_count_ > 0) {
-    if (rows_version_ != data.Version() || group_rows_before_.size() != size_t(data.RecordCount()) + 1) {
-      group_rows_before_.assign(size_t(data.RecordCount()) + 1, 0);
+  const TcxGridViewData& data = FView.ViewData();
+  if (FLevelCount > 0) {
+    if (FRowsVersion != data.Version() || FGroupRowsBefore.size() != size_t(data.RecordCount()) + 1) {
+      FGroupRowsBefore.assign(size_t(data.RecordCount()) + 1, 0);
       for (int i = 0; i < data.RecordCount(); ++i)
-        group_rows_before_[size_t(i) + 1] = group_rows_before_[size_t(i)] + (data.Records(i)->IsData() ? 0 : 1);
-      rows_version_ = data.Version();
+        FGroupRowsBefore[size_t(i) + 1] = FGroupRowsBefore[size_t(i)] + (data.Records(i)->IsData() ? 0 : 1);
+      FRowsVersion = data.Version();
     }
   } else {
-    group_rows_before_.clear();
+    FGroupRowsBefore.clear();
   }
   const int area = RowsAreaBounds.Height();
   const int n = RowCount();
@@ -144,39 +144,39 @@ void TcxGridTableViewInfo::Calculate() {
       if (contents - RowContentsTop(mid) <= area) hi = mid;
       else lo = mid + 1;
     }
-    max_top_row_ = n == 0 ? 0 : lo;
+    FMaxTopRow = n == 0 ? 0 : lo;
   }
-  int top_row = std::clamp(view_.Controller().TopRowIndex(), 0, max_top_row_);
-  scroll_top_ = RowContentsTop(top_row);
-  page_rows_ = 0;
-  while (top_row + page_rows_ < n &&
-         RowContentsTop(top_row + page_rows_ + 1) - scroll_top_ <= area)
-    ++page_rows_;
-  if (n > 0) page_rows_ = std::max(page_rows_, 1);
+  int top_row = std::clamp(FView.Controller().TopRowIndex(), 0, FMaxTopRow);
+  FScrollTop = RowContentsTop(top_row);
+  FPageRows = 0;
+  while (top_row + FPageRows < n &&
+         RowContentsTop(top_row + FPageRows + 1) - FScrollTop <= area)
+    ++FPageRows;
+  if (n > 0) FPageRows = std::max(FPageRows, 1);
   CalculateRows();
   CalculateCellMerging();
   CalculateFooter();
 }
 
-void TcxGridTableViewInfo::CalculateGroupByBox(int& top) {
+void TcxGridTableViewInfo::CalculateGroupByBox(int& ATop) {
   GroupByBoxViewInfo = TcxGridGroupByBoxViewInfo{};
-  GroupByBoxViewInfo.Visible = view_.OptionsView().GroupByBox;
+  GroupByBoxViewInfo.Visible = FView.OptionsView().GroupByBox;
   if (!GroupByBoxViewInfo.Visible) return;
   ITextMeasurer& measurer = TextMeasurer();
-  GroupByBoxViewInfo.Params = view_.GetViewParams(vsGroupByBox);
-  const int height = header_height_ + 2 * cxGridGroupByBoxMargin;
-  GroupByBoxViewInfo.Bounds = TcxRect{0, top, Bounds.Right, top + height};
+  GroupByBoxViewInfo.Params = FView.GetViewParams(vsGroupByBox);
+  const int height = FHeaderHeight + 2 * cxGridGroupByBoxMargin;
+  GroupByBoxViewInfo.Bounds = TcxRect{0, ATop, Bounds.Right, ATop + height};
   int x = cxGridGroupByBoxMargin;
-  for (int i = 0; i < view_.GroupedColumnCount(); ++i) {
-    TcxGridColumn* c = view_.GroupedColumns(i);
+  for (int i = 0; i < FView.GroupedColumnCount(); ++i) {
+    TcxGridColumn* c = FView.GroupedColumns(i);
     TcxGridGroupByBoxItemViewInfo item;
     item.Column = c;
     item.Text = c->CaptionText();
     item.SortOrder = c->SortOrder();
-    TcxViewParams hp = view_.GetHeaderParams(c);
+    TcxViewParams hp = FView.GetHeaderParams(c);
     int w = measurer.TextWidth(hp.Font, item.Text) + 2 * cxGridCellTextOffset + cxGridSortMarkWidth +
             cxGridSortMarkSpacing + 1;
-    item.Bounds = TcxRect::FromSize(x, top + cxGridGroupByBoxMargin, w, header_height_);
+    item.Bounds = TcxRect::FromSize(x, ATop + cxGridGroupByBoxMargin, w, FHeaderHeight);
     int mid = (item.Bounds.Top + item.Bounds.Bottom) / 2;
     item.SortMarkBounds = TcxRect{item.Bounds.Right - cxGridCellTextOffset - cxGridSortMarkWidth, mid - 4,
                                   item.Bounds.Right - cxGridCellTextOffset, mid + 4};
@@ -185,42 +185,42 @@ void TcxGridTableViewInfo::CalculateGroupByBox(int& top) {
   }
   if (GroupByBoxViewInfo.Items.empty()) {
     GroupByBoxViewInfo.Text = cxGridGroupByBoxHint;
-    GroupByBoxViewInfo.TextBounds = TcxRect{cxGridGroupByBoxMargin, top, Bounds.Right - cxGridGroupByBoxMargin,
-                                            top + height};
+    GroupByBoxViewInfo.TextBounds = TcxRect{cxGridGroupByBoxMargin, ATop, Bounds.Right - cxGridGroupByBoxMargin,
+                                            ATop + height};
   }
-  top += height;
+  ATop += height;
 }
 
-void TcxGridTableViewInfo::CalculateHeader(int& top) {
+void TcxGridTableViewInfo::CalculateHeader(int& ATop) {
   HeaderViewInfo = TcxGridHeaderViewInfo{};
-  const bool shown = view_.OptionsView().Header;
+  const bool shown = FView.OptionsView().Header;
   HeaderViewInfo.Visible = shown;
-  const int height = shown ? header_height_ : 0;
+  const int height = shown ? FHeaderHeight : 0;
   std::vector<int> widths = ColumnWidths();
   int total = 0;
   for (int w : widths) total += w;
-  data_width_ = total;
-  const int available = std::max(0, Bounds.Right - data_left_);
-  left_pos_ = view_.OptionsView().ColumnAutoWidth
+  FDataWidth = total;
+  const int available = std::max(0, Bounds.Right - FDataLeft);
+  FLeftPos = FView.OptionsView().ColumnAutoWidth
                   ? 0
-                  : std::clamp(view_.Controller().LeftPos(), 0, std::max(0, total - available));
-  HeaderViewInfo.Bounds = TcxRect{0, top, Bounds.Right, top + height};
-  header_contents_.clear();
+                  : std::clamp(FView.Controller().LeftPos(), 0, std::max(0, total - available));
+  HeaderViewInfo.Bounds = TcxRect{0, ATop, Bounds.Right, ATop + height};
+  FHeaderContents.clear();
   const TcxPoint offset = HeaderOffset();
   int x = 0;
   for (size_t i = 0; i < widths.size(); ++i) {
-    TcxGridColumn* c = view_.VisibleColumns(int(i));
+    TcxGridColumn* c = FView.VisibleColumns(int(i));
     TcxGridColumnHeaderViewInfo h;
     h.Column = c;
-    header_contents_.push_back(TcxRect{x, 0, x + widths[i], height});
-    h.Bounds = header_contents_.back().Offset(offset.X, offset.Y);
+    FHeaderContents.push_back(TcxRect{x, 0, x + widths[i], height});
+    h.Bounds = FHeaderContents.back().Offset(offset.X, offset.Y);
     h.Text = c->CaptionText();
     h.AlignmentHorz = c->HeaderAlignmentHorz();
-    h.Params = view_.GetHeaderParams(c);
+    h.Params = FView.GetHeaderParams(c);
     h.SortOrder = c->SortOrder();
-    h.Filtered = view_.DataController().IsColumnFiltered(*c);
+    h.Filtered = FView.DataController().IsColumnFiltered(*c);
     TcxRect text = TextRectOf(h.Bounds);
-    if (CanFilter(view_, *c)) {
+    if (CanFilter(FView, *c)) {
       h.FilterButtonBounds = TcxRect{h.Bounds.Right - 1 - cxGridFilterButtonWidth, h.Bounds.Top + 1,
                                      h.Bounds.Right - 1, h.Bounds.Bottom - 1};
       text.Right = std::max(text.Left, h.FilterButtonBounds.Left - 1);
@@ -234,61 +234,61 @@ void TcxGridTableViewInfo::CalculateHeader(int& top) {
     HeaderViewInfo.Items.push_back(h);
     x += widths[i];
   }
-  top += height;
+  ATop += height;
 }
 
-int TcxGridTableViewInfo::RowCount() const { return view_.ViewData().RecordCount(); }
+int TcxGridTableViewInfo::RowCount() const { return FView.ViewData().RecordCount(); }
 
-int TcxGridTableViewInfo::RowHeight(int row_index) const {
-  if (level_count_ == 0) return data_row_height_;
-  return view_.ViewData().Records(row_index)->IsData() ? data_row_height_ : group_row_height_;
+int TcxGridTableViewInfo::RowHeight(int ARowIndex) const {
+  if (FLevelCount == 0) return FDataRowHeight;
+  return FView.ViewData().Records(ARowIndex)->IsData() ? FDataRowHeight : FGroupRowHeight;
 }
 
-int TcxGridTableViewInfo::RowContentsTop(int row_index) const {
-  if (level_count_ == 0 || group_rows_before_.empty()) return row_index * data_row_height_;
-  int groups = group_rows_before_[size_t(row_index)];
-  return (row_index - groups) * data_row_height_ + groups * group_row_height_;
+int TcxGridTableViewInfo::RowContentsTop(int ARowIndex) const {
+  if (FLevelCount == 0 || FGroupRowsBefore.empty()) return ARowIndex * FDataRowHeight;
+  int groups = FGroupRowsBefore[size_t(ARowIndex)];
+  return (ARowIndex - groups) * FDataRowHeight + groups * FGroupRowHeight;
 }
 
-int TcxGridTableViewInfo::RowAtContentsY(int y) const {
+int TcxGridTableViewInfo::RowAtContentsY(int AY) const {
   const int n = RowCount();
-  if (y < 0 || n == 0 || y >= ContentsHeight()) return -1;
+  if (AY < 0 || n == 0 || AY >= ContentsHeight()) return -1;
   int lo = 0, hi = n - 1;
   while (lo < hi) {
     int mid = (lo + hi + 1) / 2;
-    if (RowContentsTop(mid) <= y) lo = mid;
+    if (RowContentsTop(mid) <= AY) lo = mid;
     else hi = mid - 1;
   }
   return lo;
 }
 
-TcxRect TcxGridTableViewInfo::RowBounds(int row_index) const {
+TcxRect TcxGridTableViewInfo::RowBounds(int ARowIndex) const {
   const TcxPoint o = RowsOffset();
-  const int top = RowContentsTop(row_index);
-  return TcxRect{0, top, data_width_, top + RowHeight(row_index)}.Offset(o.X, o.Y);
+  const int top = RowContentsTop(ARowIndex);
+  return TcxRect{0, top, FDataWidth, top + RowHeight(ARowIndex)}.Offset(o.X, o.Y);
 }
 
-TcxBorders TcxGridTableViewInfo::IndentSides(const TcxCustomGridRecord& record) const {
-  TcxBorders sides = grid_lines_ - TcxBorders{bTop};
-  const TcxCustomGridRecord* owner = record.IsData() ? record.ParentRecord() : &record;
-  if (owner && (!owner->IsLastOfParent() || (!record.IsData() && owner->Expanded())))
+TcxBorders TcxGridTableViewInfo::IndentSides(const TcxCustomGridRecord& ARecord) const {
+  TcxBorders sides = FGridLines - TcxBorders{bTop};
+  const TcxCustomGridRecord* owner = ARecord.IsData() ? ARecord.ParentRecord() : &ARecord;
+  if (owner && (!owner->IsLastOfParent() || (!ARecord.IsData() && owner->Expanded())))
     sides.Exclude(bBottom);
   return sides;
 }
 
-bool TcxGridTableViewInfo::CanMergeCells(const TcxGridColumn& column, const TcxCustomGridRecord& master,
-                                         const TcxCustomGridRecord& slave) const {
-  return column.Options.CellMerging && master.IsData() && slave.IsData() && !master.Expanded() &&
-         column.DoCompareValuesForCellMerging(master, slave);
+bool TcxGridTableViewInfo::CanMergeCells(const TcxGridColumn& AColumn, const TcxCustomGridRecord& AMaster,
+                                         const TcxCustomGridRecord& ASlave) const {
+  return AColumn.Options.CellMerging && AMaster.IsData() && ASlave.IsData() && !AMaster.Expanded() &&
+         AColumn.DoCompareValuesForCellMerging(AMaster, ASlave);
 }
 
-TcxGridRowViewInfo TcxGridTableViewInfo::CalculateRowContents(int row_index) const {
-  TcxGridViewData& data = const_cast<TcxGridTableView&>(view_).ViewData();
+TcxGridRowViewInfo TcxGridTableViewInfo::CalculateRowContents(int ARowIndex) const {
+  TcxGridViewData& data = const_cast<TcxGridTableView&>(FView).ViewData();
   TcxGridRowViewInfo row;
-  row.Record = data.Records(row_index);
-  row.RowIndex = row_index;
-  const int top = RowContentsTop(row_index);
-  row.Bounds = TcxRect{0, top, data_width_, top + RowHeight(row_index)};
+  row.Record = data.Records(ARowIndex);
+  row.RowIndex = ARowIndex;
+  const int top = RowContentsTop(ARowIndex);
+  row.Bounds = TcxRect{0, top, FDataWidth, top + RowHeight(ARowIndex)};
   row.DataHeight = row.Bounds.Height();
   row.Focused = row.Record->Focused();
   row.Selected = row.Record->Selected();
@@ -311,7 +311,7 @@ TcxGridRowViewInfo TcxGridTableViewInfo::CalculateRowContents(int row_index) con
     row.TextAreaBounds = TcxRect{own.Right, b.Top, std::max(own.Right, b.Right), b.Bottom};
     row.TextBounds = TextRectOf(row.TextAreaBounds);
     row.Text = row.Record->DisplayCaption();
-    row.Params = view_.GetGroupParams(row.Record, level);
+    row.Params = FView.GetGroupParams(row.Record, level);
     return row;
   }
   for (int l = 0; l < level; ++l) {
@@ -321,26 +321,26 @@ TcxGridRowViewInfo TcxGridTableViewInfo::CalculateRowContents(int row_index) con
     indent.Borders = indent_sides;
     row.Indents.push_back(indent);
   }
-  row.Params = view_.GetContentParams(row.Record, nullptr);
+  row.Params = FView.GetContentParams(row.Record, nullptr);
   const int cells_left = b.Left + level * cxGridLevelIndent;
   row.Cells.reserve(HeaderViewInfo.Items.size());
   for (size_t i = 0; i < HeaderViewInfo.Items.size(); ++i) {
     const TcxGridColumnHeaderViewInfo& h = HeaderViewInfo.Items[i];
-    const TcxRect& hb = header_contents_[i];
+    const TcxRect& hb = FHeaderContents[i];
     TcxGridDataCellViewInfo cell;
     cell.Column = h.Column;
     cell.Bounds = TcxRect{std::max(hb.Left, cells_left), b.Top, std::max(hb.Right, cells_left), b.Bottom};
     cell.TextBounds = TextRectOf(cell.Bounds);
     cell.Text = h.Column->GetDisplayText(*row.Record);
     cell.AlignmentHorz = h.Column->GetProperties(row.Record).Alignment.Horz;
-    cell.Params = view_.GetContentParams(row.Record, h.Column);
+    cell.Params = FView.GetContentParams(row.Record, h.Column);
     row.Cells.push_back(std::move(cell));
   }
   return row;
 }
 
-TcxGridRowViewInfo TcxGridTableViewInfo::CalculateRow(int row_index) const {
-  TcxGridRowViewInfo row = CalculateRowContents(row_index);
+TcxGridRowViewInfo TcxGridTableViewInfo::CalculateRow(int ARowIndex) const {
+  TcxGridRowViewInfo row = CalculateRowContents(ARowIndex);
   const TcxPoint o = RowsOffset();
   row.Bounds = row.Bounds.Offset(o.X, o.Y);
   for (TcxGridIndentViewInfo& indent : row.Indents) indent.Bounds = indent.Bounds.Offset(o.X, o.Y);
@@ -360,10 +360,10 @@ void TcxGridTableViewInfo::CalculateRows() {
   Rows.clear();
   const int n = RowCount();
   if (n == 0) return;
-  int top_row = RowAtContentsY(scroll_top_);
+  int top_row = RowAtContentsY(FScrollTop);
   if (top_row < 0) top_row = 0;
   for (int i = top_row; i < n; ++i) {
-    if (RowsAreaBounds.Top + RowContentsTop(i) - scroll_top_ >= RowsAreaBounds.Bottom) break;
+    if (RowsAreaBounds.Top + RowContentsTop(i) - FScrollTop >= RowsAreaBounds.Bottom) break;
     Rows.push_back(CalculateRow(i));
   }
 }
@@ -391,8 +391,8 @@ void TcxGridTableViewInfo::CalculateCellMerging() {
 }
 
 int TcxGridTableViewInfo::CountFooterLines() const {
-  if (!view_.OptionsView().FooterMultiSummaries) return 1;
-  const TcxDataSummaryItems& items = view_.DataController().Summary().FooterSummaryItems;
+  if (!FView.OptionsView().FooterMultiSummaries) return 1;
+  const TcxDataSummaryItems& items = FView.DataController().Summary().FooterSummaryItems;
   int lines = 1;
   for (const auto& h : HeaderViewInfo.Items) {
     int count = 0;
@@ -406,13 +406,13 @@ int TcxGridTableViewInfo::CountFooterLines() const {
 std::vector<TcxGridFooterCellViewInfo> TcxGridTableViewInfo::CalculateFooterCells() const {
   std::vector<TcxGridFooterCellViewInfo> cells;
   if (!FooterViewInfo.Visible) return cells;
-  const TcxDataSummary& summary = view_.DataController().Summary();
+  const TcxDataSummary& summary = FView.DataController().Summary();
   const TcxDataSummaryItems& items = summary.FooterSummaryItems;
-  const bool multi = view_.OptionsView().FooterMultiSummaries;
+  const bool multi = FView.OptionsView().FooterMultiSummaries;
   const int h = FooterViewInfo.LineHeight;
   for (size_t c = 0; c < HeaderViewInfo.Items.size(); ++c) {
     const TcxGridColumnHeaderViewInfo& header = HeaderViewInfo.Items[c];
-    const TcxRect& hb = header_contents_[c];
+    const TcxRect& hb = FHeaderContents[c];
     int count = 0;
     for (int i = 0; i < items.Count(); ++i) {
       TcxGridTableSummaryItem* item = items.Items(i);
@@ -422,12 +422,12 @@ std::vector<TcxGridFooterCellViewInfo> TcxGridTableViewInfo::CalculateFooterCell
       cell.SummaryItem = item;
       cell.SummaryIndex = i;
       const int top = count * h;
-      cell.Bounds = TcxRect{std::max(hb.Left, 0), top, std::min(hb.Right, data_width_), top + h};
+      cell.Bounds = TcxRect{std::max(hb.Left, 0), top, std::min(hb.Right, FDataWidth), top + h};
       cell.TextBounds = TextRectOf(cell.Bounds);
       cell.Value = summary.FooterSummaryValues(i);
       cell.Text = item->FormatValue(cell.Value, true);
       cell.AlignmentHorz = header.Column->FooterAlignmentHorz();
-      cell.Params = view_.GetFooterParams(nullptr, header.Column, item);
+      cell.Params = FView.GetFooterParams(nullptr, header.Column, item);
       cells.push_back(std::move(cell));
       ++count;
       if (!multi) break;
@@ -445,11 +445,11 @@ void TcxGridTableViewInfo::CalculateFooter() {
   }
 }
 
-UString cxGridFilterText(const TcxGridTableView& view) {
-  const TcxGridDataController& dc = view.DataController();
+UString cxGridFilterText(const TcxGridTableView& AView) {
+  const TcxGridDataController& dc = AView.DataController();
   UString text;
-  for (int i = 0; i < view.ColumnCount(); ++i) {
-    const TcxGridColumn& column = *view.Columns(i);
+  for (int i = 0; i < AView.ColumnCount(); ++i) {
+    const TcxGridColumn& column = *AView.Columns(i);
     const std::vector<UString>* values = dc.ColumnFilterValues(column);
     if (!values) continue;
     if (!text.empty()) text += u" ve ";
@@ -469,21 +469,21 @@ UString cxGridFilterText(const TcxGridTableView& view) {
   return text;
 }
 
-void TcxGridTableViewInfo::CalculateFilterBox(int top, int& rows_bottom) {
+void TcxGridTableViewInfo::CalculateFilterBox(int ATop, int& ARowsBottom) {
   FilterBoxViewInfo = TcxGridFilterBoxViewInfo{};
-  if (!view_.DataController().IsFiltered()) return;
+  if (!FView.DataController().IsFiltered()) return;
   ITextMeasurer& measurer = TextMeasurer();
   TcxGridFilterBoxViewInfo& box = FilterBoxViewInfo;
   box.Visible = true;
   // The group-by box's face with the headers' text colour: the filter is to be read, not a hint.
-  box.Params = view_.GetViewParams(vsGroupByBox);
-  box.Params.TextColor = view_.GetHeaderParams(nullptr).TextColor;
-  box.Text = cxGridFilterText(view_);
+  box.Params = FView.GetViewParams(vsGroupByBox);
+  box.Params.TextColor = FView.GetHeaderParams(nullptr).TextColor;
+  box.Text = cxGridFilterText(FView);
   box.ClearButtonText = u"Filtreyi temizle";
-  const int height = header_height_ + 4;
-  const int band_top = std::max(top, rows_bottom - height);
+  const int height = FHeaderHeight + 4;
+  const int band_top = std::max(ATop, ARowsBottom - height);
   box.Bounds = TcxRect{0, band_top, Bounds.Right, band_top + height};
-  rows_bottom = band_top;
+  ARowsBottom = band_top;
   const int button_width = measurer.TextWidth(box.Params.Font, box.ClearButtonText) + 4 * cxGridCellTextOffset;
   const int button_right = box.Bounds.Right - 2;
   box.ClearButtonBounds = TcxRect{std::max(box.Bounds.Left + 2, button_right - button_width),
@@ -493,30 +493,30 @@ void TcxGridTableViewInfo::CalculateFilterBox(int top, int& rows_bottom) {
                                       box.Bounds.Bottom});
 }
 
-TcxGridHitTest TcxGridTableViewInfo::GetHitTest(TcxPoint p) const {
+TcxGridHitTest TcxGridTableViewInfo::GetHitTest(TcxPoint APoint) const {
   TcxGridHitTest hit;
-  if (!Bounds.Contains(p)) return hit;
-  if (GroupByBoxViewInfo.Visible && GroupByBoxViewInfo.Bounds.Contains(p)) {
+  if (!Bounds.Contains(APoint)) return hit;
+  if (GroupByBoxViewInfo.Visible && GroupByBoxViewInfo.Bounds.Contains(APoint)) {
     hit.Kind = TcxGridHitTestKind::htGroupByBox;
     for (size_t i = 0; i < GroupByBoxViewInfo.Items.size(); ++i)
-      if (GroupByBoxViewInfo.Items[i].Bounds.Contains(p)) {
+      if (GroupByBoxViewInfo.Items[i].Bounds.Contains(APoint)) {
         hit.Kind = TcxGridHitTestKind::htGroupByBoxColumn;
         hit.Column = GroupByBoxViewInfo.Items[i].Column;
         hit.GroupByBoxIndex = int(i);
       }
     return hit;
   }
-  if (HeaderViewInfo.Visible && HeaderViewInfo.Bounds.Contains(p)) {
+  if (HeaderViewInfo.Visible && HeaderViewInfo.Bounds.Contains(APoint)) {
     hit.Kind = TcxGridHitTestKind::htHeaderPanel;
     for (size_t i = 0; i < HeaderViewInfo.Items.size(); ++i) {
       const TcxGridColumnHeaderViewInfo& h = HeaderViewInfo.Items[i];
-      if (!h.Bounds.Contains(p)) continue;
+      if (!h.Bounds.Contains(APoint)) continue;
       hit.Column = h.Column;
       hit.HeaderIndex = int(i);
-      if (p.X >= h.Bounds.Right - cxGridHeaderSizingZone && view_.OptionsCustomize().ColumnHorzSizing &&
+      if (APoint.X >= h.Bounds.Right - cxGridHeaderSizingZone && FView.OptionsCustomize().ColumnHorzSizing &&
           h.Column->Options.HorzSizing)
         hit.Kind = TcxGridHitTestKind::htColumnHeaderSizingEdge;
-      else if (!h.FilterButtonBounds.IsEmpty() && h.FilterButtonBounds.Contains(p))
+      else if (!h.FilterButtonBounds.IsEmpty() && h.FilterButtonBounds.Contains(APoint))
         hit.Kind = TcxGridHitTestKind::htColumnHeaderFilterButton;
       else
         hit.Kind = TcxGridHitTestKind::htColumnHeader;
@@ -524,47 +524,47 @@ TcxGridHitTest TcxGridTableViewInfo::GetHitTest(TcxPoint p) const {
     }
     return hit;
   }
-  if (FilterBoxViewInfo.Visible && FilterBoxViewInfo.Bounds.Contains(p)) {
-    hit.Kind = FilterBoxViewInfo.ClearButtonBounds.Contains(p) ? TcxGridHitTestKind::htFilterBoxClearButton
+  if (FilterBoxViewInfo.Visible && FilterBoxViewInfo.Bounds.Contains(APoint)) {
+    hit.Kind = FilterBoxViewInfo.ClearButtonBounds.Contains(APoint) ? TcxGridHitTestKind::htFilterBoxClearButton
                                                                : TcxGridHitTestKind::htFilterBox;
     return hit;
   }
-  if (FooterViewInfo.Visible && p.Y >= FooterViewInfo.Bounds.Top && p.Y < FooterViewInfo.Bounds.Bottom) {
+  if (FooterViewInfo.Visible && APoint.Y >= FooterViewInfo.Bounds.Top && APoint.Y < FooterViewInfo.Bounds.Bottom) {
     hit.Kind = TcxGridHitTestKind::htFooter;
     for (const TcxGridFooterCellViewInfo& cell : FooterViewInfo.Items)
-      if (cell.Bounds.Contains(p)) {
+      if (cell.Bounds.Contains(APoint)) {
         hit.Kind = TcxGridHitTestKind::htFooterCell;
         hit.Column = cell.Column;
         hit.SummaryItem = cell.SummaryItem;
       }
     return hit;
   }
-  if (!RowsAreaBounds.Contains(p)) return hit;
-  int row = RowAtContentsY(p.Y - RowsAreaBounds.Top + scroll_top_);
+  if (!RowsAreaBounds.Contains(APoint)) return hit;
+  int row = RowAtContentsY(APoint.Y - RowsAreaBounds.Top + FScrollTop);
   if (row < 0) {
     hit.Kind = TcxGridHitTestKind::htRowsArea;
     return hit;
   }
   hit.RowIndex = row;
-  if (IndicatorViewInfo.Visible && p.X < data_left_) {
+  if (IndicatorViewInfo.Visible && APoint.X < FDataLeft) {
     hit.Kind = TcxGridHitTestKind::htIndicator;
     return hit;
   }
   TcxGridRowViewInfo r = CalculateRow(row);
   if (!r.Record->IsData()) {
-    if (r.ExpandButtonBounds.Contains(p)) hit.Kind = TcxGridHitTestKind::htExpandButton;
-    else if (r.Bounds.Contains(p)) hit.Kind = TcxGridHitTestKind::htGroupRow;
+    if (r.ExpandButtonBounds.Contains(APoint)) hit.Kind = TcxGridHitTestKind::htExpandButton;
+    else if (r.Bounds.Contains(APoint)) hit.Kind = TcxGridHitTestKind::htGroupRow;
     else hit.Kind = TcxGridHitTestKind::htRowsArea;
     return hit;
   }
   for (const TcxGridDataCellViewInfo& cell : r.Cells)
-    if (cell.Bounds.Contains(p)) {
+    if (cell.Bounds.Contains(APoint)) {
       hit.Kind = TcxGridHitTestKind::htCell;
       hit.Column = cell.Column;
       return hit;
     }
   for (const TcxGridIndentViewInfo& indent : r.Indents)
-    if (indent.Bounds.Contains(p)) {
+    if (indent.Bounds.Contains(APoint)) {
       hit.Kind = TcxGridHitTestKind::htRowIndent;
       return hit;
     }

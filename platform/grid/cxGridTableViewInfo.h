@@ -166,7 +166,7 @@ struct TcxGridFilterBoxViewInfo {
 
 // The words of the active filter: per filtered column its caption and "= value" for one value
 // or "içinde (v1, v2)" for several, joined by " ve "; empty cells are named "(Boş)".
-UString cxGridFilterText(const TcxGridTableView& view);
+UString cxGridFilterText(const TcxGridTableView& AView);
 
 enum class TcxGridHitTestKind : uint8_t {
   htNone,
@@ -199,7 +199,7 @@ struct TcxGridHitTest {
 
 class TcxGridTableViewInfo {
  public:
-  explicit TcxGridTableViewInfo(const TcxGridTableView& view) : view_(view) {}
+  explicit TcxGridTableViewInfo(const TcxGridTableView& AView) : FView(AView) {}
 
   void Calculate();
 
@@ -214,90 +214,90 @@ class TcxGridTableViewInfo {
   // The visible rows, from the top row down to the last one that reaches into the rows area.
   std::vector<TcxGridRowViewInfo> Rows;
 
-  int DataLeft() const { return data_left_; }       // x where the data area starts
-  int DataWidth() const { return data_width_; }     // width of the data area (all columns)
+  int DataLeft() const { return FDataLeft; }       // x where the data area starts
+  int DataWidth() const { return FDataWidth; }     // width of the data area (all columns)
   int IndentWidth() const { return cxGridLevelIndent; }
-  int GroupLevelCount() const { return level_count_; }
-  int DataRowHeight() const { return data_row_height_; }
-  int GroupRowHeight() const { return group_row_height_; }
-  int HeaderHeight() const { return header_height_; }
-  int LeftPos() const { return left_pos_; }
-  TcxBorders GridLines() const { return grid_lines_; }
-  TColor GridLineColor() const { return grid_line_color_; }
+  int GroupLevelCount() const { return FLevelCount; }
+  int DataRowHeight() const { return FDataRowHeight; }
+  int GroupRowHeight() const { return FGroupRowHeight; }
+  int HeaderHeight() const { return FHeaderHeight; }
+  int LeftPos() const { return FLeftPos; }
+  TcxBorders GridLines() const { return FGridLines; }
+  TColor GridLineColor() const { return FGridLineColor; }
 
   // Rows in contents coordinates.
   int RowCount() const;
-  int RowHeight(int row_index) const;
-  int RowContentsTop(int row_index) const;  // row_index == RowCount() gives ContentsHeight()
+  int RowHeight(int ARowIndex) const;
+  int RowContentsTop(int ARowIndex) const;  // row_index == RowCount() gives ContentsHeight()
   int ContentsHeight() const { return RowContentsTop(RowCount()); }
   // The contents y shown at the top of the rows area (the top row's contents top).
-  int ScrollTop() const { return scroll_top_; }
+  int ScrollTop() const { return FScrollTop; }
   // A row's rectangle in client pixels at the current scroll position (may lie outside).
-  TcxRect RowBounds(int row_index) const;
+  TcxRect RowBounds(int ARowIndex) const;
   // The row at a contents y, or -1 below the last row.
-  int RowAtContentsY(int y) const;
+  int RowAtContentsY(int AY) const;
   // Rows that fit whole in the rows area from the top row down (at least 1 when there are
   // rows), and the largest top row that still fills the area.
-  int PageRowCount() const { return page_rows_; }
-  int MaxTopRowIndex() const { return max_top_row_; }
+  int PageRowCount() const { return FPageRows; }
+  int MaxTopRowIndex() const { return FMaxTopRow; }
   // The layout of any row at the current scroll position (also one not on screen): its
   // scroll-free layout shifted by RowsOffset().
-  TcxGridRowViewInfo CalculateRow(int row_index) const;
+  TcxGridRowViewInfo CalculateRow(int ARowIndex) const;
 
   // --- the scroll-free layout (contents coordinates) ---
   // A header cell (index in display order) with x from the data area's left edge and y from 0
   // to HeaderHeight() (0 high when headers are hidden).
-  TcxRect HeaderCellContentsBounds(int index) const { return header_contents_[size_t(index)]; }
+  TcxRect HeaderCellContentsBounds(int AIndex) const { return FHeaderContents[size_t(AIndex)]; }
   // A row's indents, cells and group text at its contents top; no cell merging applied.
-  TcxGridRowViewInfo CalculateRowContents(int row_index) const;
+  TcxGridRowViewInfo CalculateRowContents(int ARowIndex) const;
   // The grid-line sides of a row's indent cells: the grid lines without the top, and without
   // the bottom unless the deciding group (a data row's group; a group row itself, collapsed) is
   // the last of its parent, so that the indent column runs on to the end of its group.
-  TcxBorders IndentSides(const TcxCustomGridRecord& record) const;
+  TcxBorders IndentSides(const TcxCustomGridRecord& ARecord) const;
   // Whether a column's cell of `slave` merges into the cell of `master` just above it: the
   // column merges cells, both are data rows, the master is not expanded and the column finds
   // the two values equal.
-  bool CanMergeCells(const TcxGridColumn& column, const TcxCustomGridRecord& master,
-                     const TcxCustomGridRecord& slave) const;
+  bool CanMergeCells(const TcxGridColumn& AColumn, const TcxCustomGridRecord& AMaster,
+                     const TcxCustomGridRecord& ASlave) const;
   // The footer band's height (lines of FooterViewInfo.LineHeight) and its summary cells for a
   // band whose top is at y = 0 and which spans the data area from x = 0.
   int FooterBandHeight() const { return FooterViewInfo.Visible ? FooterViewInfo.RowCount * FooterViewInfo.LineHeight : 0; }
   std::vector<TcxGridFooterCellViewInfo> CalculateFooterCells() const;
 
   // --- the viewport ---
-  TcxPoint HeaderOffset() const { return TcxPoint{data_left_ - left_pos_, HeaderViewInfo.Bounds.Top}; }
-  TcxPoint RowsOffset() const { return TcxPoint{data_left_ - left_pos_, RowsAreaBounds.Top - scroll_top_}; }
-  TcxPoint FooterOffset() const { return TcxPoint{data_left_ - left_pos_, FooterViewInfo.Bounds.Top}; }
+  TcxPoint HeaderOffset() const { return TcxPoint{FDataLeft - FLeftPos, HeaderViewInfo.Bounds.Top}; }
+  TcxPoint RowsOffset() const { return TcxPoint{FDataLeft - FLeftPos, RowsAreaBounds.Top - FScrollTop}; }
+  TcxPoint FooterOffset() const { return TcxPoint{FDataLeft - FLeftPos, FooterViewInfo.Bounds.Top}; }
 
-  TcxGridHitTest GetHitTest(TcxPoint p) const;
+  TcxGridHitTest GetHitTest(TcxPoint APoint) const;
 
  private:
-  void CalculateGroupByBox(int& top);
-  void CalculateHeader(int& top);
+  void CalculateGroupByBox(int& ATop);
+  void CalculateHeader(int& ATop);
   void CalculateFooter();
   // Takes the filter box's band from the bottom of the rows area (above the footer).
-  void CalculateFilterBox(int top, int& rows_bottom);
+  void CalculateFilterBox(int ATop, int& ARowsBottom);
   void CalculateRows();
   void CalculateCellMerging();
   int CountFooterLines() const;
   std::vector<int> ColumnWidths() const;
 
-  const TcxGridTableView& view_;
-  int data_left_ = 0;
-  int data_width_ = 0;
-  int level_count_ = 0;
-  int data_row_height_ = 0;
-  int group_row_height_ = 0;
-  int header_height_ = 0;
-  int left_pos_ = 0;
-  int scroll_top_ = 0;
-  int page_rows_ = 0;
-  int max_top_row_ = 0;
-  TcxBorders grid_lines_;
-  TColor grid_line_color_ = clBtnShadow;
-  std::vector<TcxRect> header_contents_;     // per header cell, contents coordinates
-  std::vector<int32_t> group_rows_before_;  // per row: group rows above it (grouped views)
-  uint64_t rows_version_ = ~uint64_t(0);    // the rows group_rows_before_ was counted for
+  const TcxGridTableView& FView;
+  int FDataLeft = 0;
+  int FDataWidth = 0;
+  int FLevelCount = 0;
+  int FDataRowHeight = 0;
+  int FGroupRowHeight = 0;
+  int FHeaderHeight = 0;
+  int FLeftPos = 0;
+  int FScrollTop = 0;
+  int FPageRows = 0;
+  int FMaxTopRow = 0;
+  TcxBorders FGridLines;
+  TColor FGridLineColor = clBtnShadow;
+  std::vector<TcxRect> FHeaderContents;     // per header cell, contents coordinates
+  std::vector<int32_t> FGroupRowsBefore;  // per row: group rows above it (grouped views)
+  uint64_t FRowsVersion = ~uint64_t(0);    // the rows group_rows_before_ was counted for
 };
 
 }  // namespace halvenk

@@ -24,20 +24,20 @@ struct TcxRect {
   int Right = 0;
   int Bottom = 0;
 
-  static TcxRect FromSize(int left, int top, int width, int height) {
-    return TcxRect{left, top, left + width, top + height};
+  static TcxRect FromSize(int ALeft, int ATop, int AWidth, int AHeight) {
+    return TcxRect{ALeft, ATop, ALeft + AWidth, ATop + AHeight};
   }
   int Width() const { return Right - Left; }
   int Height() const { return Bottom - Top; }
   bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
-  bool Contains(TcxPoint p) const {
-    return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom;
+  bool Contains(TcxPoint APoint) const {
+    return APoint.X >= Left && APoint.X < Right && APoint.Y >= Top && APoint.Y < Bottom;
   }
-  TcxRect Offset(int dx, int dy) const { return TcxRect{Left + dx, Top + dy, Right + dx, Bottom + dy}; }
-  TcxRect Inflate(int dx, int dy) const { return TcxRect{Left - dx, Top - dy, Right + dx, Bottom + dy}; }
-  TcxRect Intersect(const TcxRect& r) const {
-    TcxRect x{std::max(Left, r.Left), std::max(Top, r.Top), std::min(Right, r.Right),
-              std::min(Bottom, r.Bottom)};
+  TcxRect Offset(int ADX, int ADY) const { return TcxRect{Left + ADX, Top + ADY, Right + ADX, Bottom + ADY}; }
+  TcxRect Inflate(int ADX, int ADY) const { return TcxRect{Left - ADX, Top - ADY, Right + ADX, Bottom + ADY}; }
+  TcxRect Intersect(const TcxRect& ARect) const {
+    TcxRect x{std::max(Left, ARect.Left), std::max(Top, ARect.Top), std::min(Right, ARect.Right),
+              std::min(Bottom, ARect.Bottom)};
     if (x.IsEmpty()) return TcxRect{};
     return x;
   }
@@ -52,8 +52,8 @@ enum class TcxGridLines : uint8_t { glBoth, glNone, glVertical, glHorizontal };
 
 // The sides drawn for a grid-line setting: both -> all four, vertical -> left and right,
 // horizontal -> top and bottom, none -> none.
-constexpr TcxBorders GridLinesToBorders(TcxGridLines lines) {
-  switch (lines) {
+constexpr TcxBorders GridLinesToBorders(TcxGridLines ALines) {
+  switch (ALines) {
     case TcxGridLines::glBoth: return cxBordersAll;
     case TcxGridLines::glVertical: return bLeft | bRight;
     case TcxGridLines::glHorizontal: return bTop | bBottom;

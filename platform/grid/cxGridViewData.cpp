@@ -10,48 +10,48 @@ namespace halvenk {
 // --- TcxCustomGridRecord -----------------------------------------------------------------------
 
 bool TcxCustomGridRecord::Expanded() const {
-  if (kind_ != TcxGridRecordKind::rkGroup) return false;
-  return view_->DataController().Groups()[size_t(ref_)].Expanded;
+  if (FKind != TcxGridRecordKind::rkGroup) return false;
+  return FView->DataController().Groups()[size_t(FRef)].Expanded;
 }
 
-void TcxCustomGridRecord::Expand(bool recursive) {
-  if (kind_ == TcxGridRecordKind::rkGroup) view_->DataController().ChangeExpanded(ref_, true, recursive);
+void TcxCustomGridRecord::Expand(bool ARecursive) {
+  if (FKind == TcxGridRecordKind::rkGroup) FView->DataController().ChangeExpanded(FRef, true, ARecursive);
 }
 
-void TcxCustomGridRecord::Collapse(bool recursive) {
-  if (kind_ == TcxGridRecordKind::rkGroup) view_->DataController().ChangeExpanded(ref_, false, recursive);
+void TcxCustomGridRecord::Collapse(bool ARecursive) {
+  if (FKind == TcxGridRecordKind::rkGroup) FView->DataController().ChangeExpanded(FRef, false, ARecursive);
 }
 
 void TcxCustomGridRecord::ToggleExpanded() {
-  if (kind_ == TcxGridRecordKind::rkGroup)
-    view_->DataController().ChangeExpanded(ref_, !Expanded(), false);
+  if (FKind == TcxGridRecordKind::rkGroup)
+    FView->DataController().ChangeExpanded(FRef, !Expanded(), false);
 }
 
 TcxCustomGridRecord* TcxCustomGridRecord::ParentRecord() const {
-  return parent_ >= 0 ? view_->ViewData().Records(parent_) : nullptr;
+  return FParent >= 0 ? FView->ViewData().Records(FParent) : nullptr;
 }
 
-bool TcxCustomGridRecord::Focused() const { return view_->Controller().FocusedRowIndex() == index_; }
+bool TcxCustomGridRecord::Focused() const { return FView->Controller().FocusedRowIndex() == FIndex; }
 
 bool TcxCustomGridRecord::Selected() const {
-  if (!view_->OptionsSelection().MultiSelect) return Focused();
-  return IsData() && view_->Controller().IsRecordSelected(ref_);
+  if (!FView->OptionsSelection().MultiSelect) return Focused();
+  return IsData() && FView->Controller().IsRecordSelected(FRef);
 }
 
-void TcxCustomGridRecord::SetSelected(bool selected) {
-  if (!view_->OptionsSelection().MultiSelect) {
-    if (selected) view_->Controller().SetFocusedRowIndex(index_);
+void TcxCustomGridRecord::SetSelected(bool ASelected) {
+  if (!FView->OptionsSelection().MultiSelect) {
+    if (ASelected) FView->Controller().SetFocusedRowIndex(FIndex);
     return;
   }
-  if (IsData()) view_->Controller().SelectRecord(ref_, selected);
+  if (IsData()) FView->Controller().SelectRecord(FRef, ASelected);
 }
 
 bool TcxCustomGridRecord::HasSelectedChildren() const {
-  if (kind_ != TcxGridRecordKind::rkGroup) return false;
-  const TcxGridDataController& dc = view_->DataController();
-  const TcxDataGroupInfo& g = dc.Groups()[size_t(ref_)];
-  const TcxGridTableController& c = view_->Controller();
-  if (!view_->OptionsSelection().MultiSelect) {
+  if (FKind != TcxGridRecordKind::rkGroup) return false;
+  const TcxGridDataController& dc = FView->DataController();
+  const TcxDataGroupInfo& g = dc.Groups()[size_t(FRef)];
+  const TcxGridTableController& c = FView->Controller();
+  if (!FView->OptionsSelection().MultiSelect) {
     int pos = dc.RecordPosition(c.FocusedRecordIndex());
     return pos >= g.BeginRow && pos < g.EndRow;
   }
@@ -60,26 +60,26 @@ bool TcxCustomGridRecord::HasSelectedChildren() const {
   return false;
 }
 
-Variant TcxCustomGridRecord::Values(const TcxGridColumn& column) const {
-  if (IsData()) return view_->DataController().Values(ref_, column);
-  if (GroupedColumns(0) == &column) return view_->DataController().GroupValue(ref_);
+Variant TcxCustomGridRecord::Values(const TcxGridColumn& AColumn) const {
+  if (IsData()) return FView->DataController().Values(FRef, AColumn);
+  if (GroupedColumns(0) == &AColumn) return FView->DataController().GroupValue(FRef);
   return Variant();
 }
 
-UString TcxCustomGridRecord::DisplayTexts(const TcxGridColumn& column) const {
-  if (IsData()) return view_->DataController().DisplayTexts(ref_, column);
-  if (GroupedColumns(0) == &column) return view_->DataController().GroupDisplayText(ref_);
+UString TcxCustomGridRecord::DisplayTexts(const TcxGridColumn& AColumn) const {
+  if (IsData()) return FView->DataController().DisplayTexts(FRef, AColumn);
+  if (GroupedColumns(0) == &AColumn) return FView->DataController().GroupDisplayText(FRef);
   return UString();
 }
 
-TcxGridColumn* TcxCustomGridRecord::GroupedColumns(int index) const {
-  if (kind_ != TcxGridRecordKind::rkGroup || index != 0) RaiseListIndexError(index);
-  return view_->GroupedColumns(level_);
+TcxGridColumn* TcxCustomGridRecord::GroupedColumns(int AIndex) const {
+  if (FKind != TcxGridRecordKind::rkGroup || AIndex != 0) RaiseListIndexError(AIndex);
+  return FView->GroupedColumns(FLevel);
 }
 
-UString TcxCustomGridRecord::GroupedColumnDisplayTexts(int index) const {
-  if (kind_ != TcxGridRecordKind::rkGroup || index != 0) RaiseListIndexError(index);
-  return view_->DataController().GroupDisplayText(ref_);
+UString TcxCustomGridRecord::GroupedColumnDisplayTexts(int AIndex) const {
+  if (FKind != TcxGridRecordKind::rkGroup || AIndex != 0) RaiseListIndexError(AIndex);
+  return FView->DataController().GroupDisplayText(FRef);
 }
 
 UString TcxCustomGridRecord::GroupValueText() const {
@@ -88,21 +88,21 @@ UString TcxCustomGridRecord::GroupValueText() const {
     UString part = GroupedColumnDisplayTexts(i);
     const TcxGridColumn* column = GroupedColumns(i);
     if (column->OnGetDisplayText) column->OnGetDisplayText(*column, this, part);
-    if (i > 0) text += view_->OptionsView().MergedGroupSeparator + u" ";
+    if (i > 0) text += FView->OptionsView().MergedGroupSeparator + u" ";
     text += part;
   }
   return text;
 }
 
 UString TcxCustomGridRecord::DisplayCaption() const {
-  if (kind_ != TcxGridRecordKind::rkGroup) return UString();
+  if (FKind != TcxGridRecordKind::rkGroup) return UString();
   UString text = GroupedColumns(0)->CaptionText() + u" : " + GroupValueText();
-  const TcxDataSummary& summary = view_->DataController().Summary();
+  const TcxDataSummary& summary = FView->DataController().Summary();
   UString summaries;
   for (int i = 0; i < summary.DefaultGroupSummaryItems.Count(); ++i) {
     if (summary.DefaultGroupSummaryItems.Items(i)->Position != TcxSummaryPosition::spGroup) continue;
     // A summary with nothing to show (a sum over no numbers) leaves no empty place.
-    UString part = summary.GroupSummaryTexts(ref_, i);
+    UString part = summary.GroupSummaryTexts(FRef, i);
     if (part.empty()) continue;
     if (!summaries.empty()) summaries += u", ";
     summaries += part;
@@ -113,52 +113,52 @@ UString TcxCustomGridRecord::DisplayCaption() const {
 
 int TcxCustomGridRecord::DataRecordCount() const {
   if (IsData()) return 1;
-  const TcxDataGroupInfo& g = view_->DataController().Groups()[size_t(ref_)];
+  const TcxDataGroupInfo& g = FView->DataController().Groups()[size_t(FRef)];
   return g.EndRow - g.BeginRow;
 }
 
 // --- TcxGridViewData ---------------------------------------------------------------------------
 
-TcxCustomGridRecord* TcxGridViewData::Records(int index) {
-  if (index < 0 || index >= RecordCount()) RaiseListIndexError(index);
-  return &rows_[size_t(index)];
+TcxCustomGridRecord* TcxGridViewData::Records(int AIndex) {
+  if (AIndex < 0 || AIndex >= RecordCount()) RaiseListIndexError(AIndex);
+  return &FRows[size_t(AIndex)];
 }
 
-const TcxCustomGridRecord* TcxGridViewData::Records(int index) const {
-  if (index < 0 || index >= RecordCount()) RaiseListIndexError(index);
-  return &rows_[size_t(index)];
+const TcxCustomGridRecord* TcxGridViewData::Records(int AIndex) const {
+  if (AIndex < 0 || AIndex >= RecordCount()) RaiseListIndexError(AIndex);
+  return &FRows[size_t(AIndex)];
 }
 
-TcxCustomGridRecord* TcxGridViewData::GetRecordByRecordIndex(int record_index) {
-  if (record_index < 0 || record_index >= int(row_of_record_.size())) return nullptr;
-  int row = row_of_record_[size_t(record_index)];
-  return row >= 0 ? &rows_[size_t(row)] : nullptr;
+TcxCustomGridRecord* TcxGridViewData::GetRecordByRecordIndex(int ARecordIndex) {
+  if (ARecordIndex < 0 || ARecordIndex >= int(FRowOfRecord.size())) return nullptr;
+  int row = FRowOfRecord[size_t(ARecordIndex)];
+  return row >= 0 ? &FRows[size_t(row)] : nullptr;
 }
 
-TcxCustomGridRecord* TcxGridViewData::GetRecordByGroupIndex(int group_index) {
-  if (group_index < 0 || group_index >= int(row_of_group_.size())) return nullptr;
-  int row = row_of_group_[size_t(group_index)];
-  return row >= 0 ? &rows_[size_t(row)] : nullptr;
+TcxCustomGridRecord* TcxGridViewData::GetRecordByGroupIndex(int AGroupIndex) {
+  if (AGroupIndex < 0 || AGroupIndex >= int(FRowOfGroup.size())) return nullptr;
+  int row = FRowOfGroup[size_t(AGroupIndex)];
+  return row >= 0 ? &FRows[size_t(row)] : nullptr;
 }
 
-int TcxGridViewData::VisibleRowOfRecord(int record_index) const {
-  if (record_index < 0 || record_index >= int(row_of_record_.size())) return -1;
-  if (row_of_record_[size_t(record_index)] >= 0) return row_of_record_[size_t(record_index)];
-  const TcxGridDataController& dc = view_.DataController();
-  int pos = dc.RecordPosition(record_index);
+int TcxGridViewData::VisibleRowOfRecord(int ARecordIndex) const {
+  if (ARecordIndex < 0 || ARecordIndex >= int(FRowOfRecord.size())) return -1;
+  if (FRowOfRecord[size_t(ARecordIndex)] >= 0) return FRowOfRecord[size_t(ARecordIndex)];
+  const TcxGridDataController& dc = FView.DataController();
+  int pos = dc.RecordPosition(ARecordIndex);
   if (pos < 0) return -1;
   // The outermost collapsed group on the way down to the record.
-  for (int level = 0; level < view_.GroupedColumnCount(); ++level) {
+  for (int level = 0; level < FView.GroupedColumnCount(); ++level) {
     int g = dc.GroupOfPosition(pos, level);
     if (g < 0) return -1;
-    if (!dc.Groups()[size_t(g)].Expanded) return row_of_group_[size_t(g)];
+    if (!dc.Groups()[size_t(g)].Expanded) return FRowOfGroup[size_t(g)];
   }
   return -1;
 }
 
-void TcxGridViewData::Expand(bool recursive) {
-  TcxGridDataController& dc = view_.DataController();
-  if (recursive) {
+void TcxGridViewData::Expand(bool ARecursive) {
+  TcxGridDataController& dc = FView.DataController();
+  if (ARecursive) {
     dc.FullExpand();
     return;
   }
@@ -167,9 +167,9 @@ void TcxGridViewData::Expand(bool recursive) {
   dc.EndUpdate();
 }
 
-void TcxGridViewData::Collapse(bool recursive) {
-  TcxGridDataController& dc = view_.DataController();
-  if (recursive) {
+void TcxGridViewData::Collapse(bool ARecursive) {
+  TcxGridDataController& dc = FView.DataController();
+  if (ARecursive) {
     dc.FullCollapse();
     return;
   }
@@ -179,41 +179,41 @@ void TcxGridViewData::Collapse(bool recursive) {
 }
 
 void TcxGridViewData::Rebuild() {
-  const TcxGridDataController& dc = view_.DataController();
-  rows_.clear();
-  row_of_record_.assign(size_t(dc.RecordCount()), -1);
-  row_of_group_.assign(dc.Groups().size(), -1);
+  const TcxGridDataController& dc = FView.DataController();
+  FRows.clear();
+  FRowOfRecord.assign(size_t(dc.RecordCount()), -1);
+  FRowOfGroup.assign(dc.Groups().size(), -1);
   const int n = dc.FilteredRecordCount();
   if (dc.Groups().empty()) {
-    rows_.resize(size_t(n));
+    FRows.resize(size_t(n));
     for (int pos = 0; pos < n; ++pos) {
-      TcxCustomGridRecord& r = rows_[size_t(pos)];
-      r.view_ = &view_;
-      r.ref_ = dc.FilteredRecordIndex(pos);
-      r.index_ = pos;
-      r.last_of_parent_ = pos == n - 1;
-      row_of_record_[size_t(r.ref_)] = pos;
+      TcxCustomGridRecord& r = FRows[size_t(pos)];
+      r.FView = &FView;
+      r.FRef = dc.FilteredRecordIndex(pos);
+      r.FIndex = pos;
+      r.FLastOfParent = pos == n - 1;
+      FRowOfRecord[size_t(r.FRef)] = pos;
     }
   } else {
     for (int g = 0; g < dc.TopGroupCount(); ++g) AddGroup(g, -1);
   }
-  ++version_;
+  ++FVersion;
 }
 
-void TcxGridViewData::AddGroup(int group_index, int parent_row) {
-  const TcxGridDataController& dc = view_.DataController();
-  const TcxDataGroupInfo& g = dc.Groups()[size_t(group_index)];
+void TcxGridViewData::AddGroup(int AGroupIndex, int AParentRow) {
+  const TcxGridDataController& dc = FView.DataController();
+  const TcxDataGroupInfo& g = dc.Groups()[size_t(AGroupIndex)];
   TcxCustomGridRecord row;
-  row.view_ = &view_;
-  row.ref_ = group_index;
-  row.index_ = int32_t(rows_.size());
-  row.parent_ = parent_row;
-  row.level_ = int16_t(g.Level);
-  row.kind_ = TcxGridRecordKind::rkGroup;
-  row.last_of_parent_ = g.LastOfParent;
-  const int me = row.index_;
-  rows_.push_back(row);
-  row_of_group_[size_t(group_index)] = me;
+  row.FView = &FView;
+  row.FRef = AGroupIndex;
+  row.FIndex = int32_t(FRows.size());
+  row.FParent = AParentRow;
+  row.FLevel = int16_t(g.Level);
+  row.FKind = TcxGridRecordKind::rkGroup;
+  row.FLastOfParent = g.LastOfParent;
+  const int me = row.FIndex;
+  FRows.push_back(row);
+  FRowOfGroup[size_t(AGroupIndex)] = me;
   if (!g.Expanded) return;
   if (g.FirstChild >= 0) {
     for (int c = 0; c < g.ChildCount; ++c) AddGroup(g.FirstChild + c, me);
@@ -221,14 +221,14 @@ void TcxGridViewData::AddGroup(int group_index, int parent_row) {
   }
   for (int pos = g.BeginRow; pos < g.EndRow; ++pos) {
     TcxCustomGridRecord data;
-    data.view_ = &view_;
-    data.ref_ = dc.FilteredRecordIndex(pos);
-    data.index_ = int32_t(rows_.size());
-    data.parent_ = me;
-    data.level_ = int16_t(g.Level + 1);
-    data.last_of_parent_ = pos == g.EndRow - 1;
-    row_of_record_[size_t(data.ref_)] = data.index_;
-    rows_.push_back(data);
+    data.FView = &FView;
+    data.FRef = dc.FilteredRecordIndex(pos);
+    data.FIndex = int32_t(FRows.size());
+    data.FParent = me;
+    data.FLevel = int16_t(g.Level + 1);
+    data.FLastOfParent = pos == g.EndRow - 1;
+    FRowOfRecord[size_t(data.FRef)] = data.FIndex;
+    FRows.push_back(data);
   }
 }
 

@@ -21,44 +21,44 @@ enum class TcxGridRecordKind : uint8_t { rkData, rkGroup, rkMasterData };
 
 class TcxCustomGridRecord {
  public:
-  TcxGridTableView& GridView() const { return *view_; }
-  int Index() const { return index_; }  // position among the view's rows
+  TcxGridTableView& GridView() const { return *FView; }
+  int Index() const { return FIndex; }  // position among the view's rows
   // The dataset row of a data row; -1 for a group row.
-  int RecordIndex() const { return kind_ == TcxGridRecordKind::rkGroup ? -1 : ref_; }
+  int RecordIndex() const { return FKind == TcxGridRecordKind::rkGroup ? -1 : FRef; }
   // The group of a group row (an index into the data controller's groups); -1 for data rows.
-  int GroupIndex() const { return kind_ == TcxGridRecordKind::rkGroup ? ref_ : -1; }
+  int GroupIndex() const { return FKind == TcxGridRecordKind::rkGroup ? FRef : -1; }
   // 0 at the top; one more per enclosing group.
-  int Level() const { return level_; }
-  TcxGridRecordKind Kind() const { return kind_; }
-  bool IsData() const { return kind_ != TcxGridRecordKind::rkGroup; }
+  int Level() const { return FLevel; }
+  TcxGridRecordKind Kind() const { return FKind; }
+  bool IsData() const { return FKind != TcxGridRecordKind::rkGroup; }
   bool IsFixed() const { return false; }  // rows are never pinned in this grid
-  bool Expandable() const { return kind_ == TcxGridRecordKind::rkGroup; }
+  bool Expandable() const { return FKind == TcxGridRecordKind::rkGroup; }
   bool Expanded() const;
-  void Expand(bool recursive);
-  void Collapse(bool recursive);
+  void Expand(bool ARecursive);
+  void Collapse(bool ARecursive);
   void ToggleExpanded();
   // The enclosing group row, or nullptr at the top.
   TcxCustomGridRecord* ParentRecord() const;
   // Whether no row of the same parent follows (at the top: the last top-level row).
-  bool IsLastOfParent() const { return last_of_parent_; }
+  bool IsLastOfParent() const { return FLastOfParent; }
   bool Focused() const;
   bool Selected() const;
-  void SetSelected(bool selected);
+  void SetSelected(bool ASelected);
   // For a group row: whether one of its data rows is selected.
   bool HasSelectedChildren() const;
 
   // A data row's value and display text for a column (the display text before the column's
   // OnGetDisplayText); a group row gives its group value for its grouped column and Empty
   // for the others.
-  Variant Values(const TcxGridColumn& column) const;
-  UString DisplayTexts(const TcxGridColumn& column) const;
+  Variant Values(const TcxGridColumn& AColumn) const;
+  UString DisplayTexts(const TcxGridColumn& AColumn) const;
 
   // --- group rows ---
   // The grouped columns that make up this group row (one per level in this grid).
-  int GroupedColumnCount() const { return kind_ == TcxGridRecordKind::rkGroup ? 1 : 0; }
-  TcxGridColumn* GroupedColumns(int index) const;
+  int GroupedColumnCount() const { return FKind == TcxGridRecordKind::rkGroup ? 1 : 0; }
+  TcxGridColumn* GroupedColumns(int AIndex) const;
   // The display text of the group's value in a grouped column.
-  UString GroupedColumnDisplayTexts(int index) const;
+  UString GroupedColumnDisplayTexts(int AIndex) const;
   // The value text of the group row: the display texts of its grouped columns, each passed
   // through that column's OnGetDisplayText, joined by the view's merged-group separator and a
   // blank.
@@ -71,48 +71,48 @@ class TcxCustomGridRecord {
 
  private:
   friend class TcxGridViewData;
-  TcxGridTableView* view_ = nullptr;
-  int32_t ref_ = 0;  // record index or group index
-  int32_t index_ = 0;
-  int32_t parent_ = -1;  // row index of the parent group row
-  int16_t level_ = 0;
-  TcxGridRecordKind kind_ = TcxGridRecordKind::rkData;
-  bool last_of_parent_ = false;
+  TcxGridTableView* FView = nullptr;
+  int32_t FRef = 0;  // record index or group index
+  int32_t FIndex = 0;
+  int32_t FParent = -1;  // row index of the parent group row
+  int16_t FLevel = 0;
+  TcxGridRecordKind FKind = TcxGridRecordKind::rkData;
+  bool FLastOfParent = false;
 };
 
 class TcxGridViewData {
  public:
-  explicit TcxGridViewData(TcxGridTableView& view) : view_(view) {}
+  explicit TcxGridViewData(TcxGridTableView& AView) : FView(AView) {}
   TcxGridViewData(const TcxGridViewData&) = delete;
   TcxGridViewData& operator=(const TcxGridViewData&) = delete;
 
-  int RecordCount() const { return int(rows_.size()); }
+  int RecordCount() const { return int(FRows.size()); }
   // EListError when out of range.
-  TcxCustomGridRecord* Records(int index);
-  const TcxCustomGridRecord* Records(int index) const;
+  TcxCustomGridRecord* Records(int AIndex);
+  const TcxCustomGridRecord* Records(int AIndex) const;
   // The row showing a dataset record, or nullptr (filtered out, or inside a collapsed group).
-  TcxCustomGridRecord* GetRecordByRecordIndex(int record_index);
+  TcxCustomGridRecord* GetRecordByRecordIndex(int ARecordIndex);
   // The row of a group, or nullptr when an enclosing group is collapsed.
-  TcxCustomGridRecord* GetRecordByGroupIndex(int group_index);
+  TcxCustomGridRecord* GetRecordByGroupIndex(int AGroupIndex);
   // The row that shows a dataset record or, when it is hidden in collapsed groups, its
   // outermost collapsed group; -1 when the record is filtered out.
-  int VisibleRowOfRecord(int record_index) const;
+  int VisibleRowOfRecord(int ARecordIndex) const;
   // Expands or collapses every group.
-  void Expand(bool recursive);
-  void Collapse(bool recursive);
+  void Expand(bool ARecursive);
+  void Collapse(bool ARecursive);
 
   // Rebuilds the rows from the data controller's order and groups.
   void Rebuild();
   // Counts the rebuilds (a layout caches per-row facts until the rows change).
-  uint64_t Version() const { return version_; }
+  uint64_t Version() const { return FVersion; }
 
  private:
-  void AddGroup(int group_index, int parent_row);
-  TcxGridTableView& view_;
-  std::vector<TcxCustomGridRecord> rows_;
-  std::vector<int32_t> row_of_record_;  // dataset row -> row index or -1
-  std::vector<int32_t> row_of_group_;
-  uint64_t version_ = 0;
+  void AddGroup(int AGroupIndex, int AParentRow);
+  TcxGridTableView& FView;
+  std::vector<TcxCustomGridRecord> FRows;
+  std::vector<int32_t> FRowOfRecord;  // dataset row -> row index or -1
+  std::vector<int32_t> FRowOfGroup;
+  uint64_t FVersion = 0;
 };
 
 }  // namespace halvenk

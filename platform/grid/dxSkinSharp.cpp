@@ -64,8 +64,8 @@ const TdxSkin& dxSkinSharp() {
   return skin;
 }
 
-const TdxSkin* dxSkinByName(UStringView name) {
-  if (AnsiSameText(name, dxSkinSharp().Name)) return &dxSkinSharp();
+const TdxSkin* dxSkinByName(UStringView AName) {
+  if (AnsiSameText(AName, dxSkinSharp().Name)) return &dxSkinSharp();
   return nullptr;
 }
 

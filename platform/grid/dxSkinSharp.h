@@ -77,6 +77,6 @@ struct TdxSkin {
 // The one skin of this program.
 const TdxSkin& dxSkinSharp();
 // The skin of that name (letters compared without case), or nullptr.
-const TdxSkin* dxSkinByName(UStringView name);
+const TdxSkin* dxSkinByName(UStringView AName);
 
 }  // namespace halvenk

@@ -28,26 +28,26 @@ UString& Title() {
   return title;
 }
 
-int& PrepareToolkit(int& argc) {
+int& PrepareToolkit(int& AArgc) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  return argc;
+  return AArgc;
 }
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(PrepareToolkit(argc), argv) {
+TApplication::TApplication(int& AArgc, char** AArgv) : QApplication(PrepareToolkit(AArgc), AArgv) {
   Application = this;
 }
 
 TApplication::~TApplication() {
-  while (!owned_.empty()) {
-    auto destroy = std::move(owned_.back());
-    owned_.pop_back();
+  while (!FOwned.empty()) {
+    auto destroy = std::move(FOwned.back());
+    FOwned.pop_back();
     destroy();
   }
-  main_form_ = nullptr;
+  FMainForm = nullptr;
   if (Application == this) Application = nullptr;
 }
 
@@ -73,20 +73,20 @@ void TApplication::Initialize() {
 }
 
 int TApplication::Run() {
-  if (terminated_) return 0;
-  if (main_form_) main_form_->show();
-  if (terminated_) return 0;
+  if (FTerminated) return 0;
+  if (FMainForm) FMainForm->show();
+  if (FTerminated) return 0;
   return exec();
 }
 
 void TApplication::Terminate() {
-  terminated_ = true;
+  FTerminated = true;
   QCoreApplication::exit(0);
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event) {
+bool TApplication::notify(QObject* AReceiver, QEvent* AEvent) {
   try {
-    return QApplication::notify(receiver, event);
+    return QApplication::notify(AReceiver, AEvent);
   } catch (...) {
     HandleException();
     return false;
@@ -95,11 +95,11 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 
 const UString& ApplicationTitle() { return Title(); }
 
-void SetApplicationTitle(UString title) { Title() = std::move(title); }
+void SetApplicationTitle(UString ATitle) { Title() = std::move(ATitle); }
 
-void ShowException(UStringView message) noexcept {
+void ShowException(UStringView AMessage) noexcept {
   try {
-    DialogService().ShowError(ApplicationTitle(), ErrorDisplayText(message));
+    DialogService().ShowError(ApplicationTitle(), ErrorDisplayText(AMessage));
   } catch (...) {
     // The error box itself failed; there is nowhere left to report to.
   }
@@ -118,9 +118,9 @@ void HandleException() noexcept {
   }
 }
 
-void InvokeHandler(const std::function<void()>& handler) noexcept {
+void InvokeHandler(const std::function<void()>& AHandler) noexcept {
   try {
-    handler();
+    AHandler();
   } catch (...) {
     HandleException();
   }

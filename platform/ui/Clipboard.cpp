@@ -13,8 +13,8 @@ namespace {
 
 IClipboard* g_clipboard = nullptr;
 
-[[noreturn]] void CannotOpen(UStringView reason) {
-  throw EClipboardException(Format(u"Cannot open clipboard: %s", {reason}));
+[[noreturn]] void CannotOpen(UStringView AReason) {
+  throw EClipboardException(Format(u"Cannot open clipboard: %s", {AReason}));
 }
 
 QClipboard* SystemClipboard() {
@@ -32,11 +32,11 @@ IClipboard& Clipboard() {
   return g_clipboard ? *g_clipboard : system;
 }
 
-void SetClipboard(IClipboard* clipboard) { g_clipboard = clipboard; }
+void SetClipboard(IClipboard* AClipboard) { g_clipboard = AClipboard; }
 
-void TQtClipboard::SetAsText(const UString& text) {
+void TQtClipboard::SetAsText(const UString& AText) {
   QClipboard* clipboard = SystemClipboard();
-  QString qtext = ToQString(text);
+  QString qtext = ToQString(AText);
   clipboard->setText(qtext, QClipboard::Clipboard);
   // The window system may refuse the ownership (another program holds the clipboard); the
   // text read back then is not ours.
@@ -46,10 +46,10 @@ void TQtClipboard::SetAsText(const UString& text) {
 
 UString TQtClipboard::AsText() { return FromQString(SystemClipboard()->text(QClipboard::Clipboard)); }
 
-TScopedClipboard::TScopedClipboard(IClipboard& clipboard) : previous_(g_clipboard) {
-  g_clipboard = &clipboard;
+TScopedClipboard::TScopedClipboard(IClipboard& AClipboard) : FPrevious(g_clipboard) {
+  g_clipboard = &AClipboard;
 }
 
-TScopedClipboard::~TScopedClipboard() { g_clipboard = previous_; }
+TScopedClipboard::~TScopedClipboard() { g_clipboard = FPrevious; }
 
 }  // namespace halvenk

@@ -19,60 +19,60 @@ namespace halvenk {
 
 namespace {
 
-bool ReleasedInside(QWidget* widget, QMouseEvent* event) {
-  return event->button() == Qt::LeftButton && widget->rect().contains(event->position().toPoint());
+bool ReleasedInside(QWidget* AWidget, QMouseEvent* AEvent) {
+  return AEvent->button() == Qt::LeftButton && AWidget->rect().contains(AEvent->position().toPoint());
 }
 
 }  // namespace
 
-TPanel::TPanel(QWidget* parent) : QFrame(parent) {
+TPanel::TPanel(QWidget* AParent) : QFrame(AParent) {
   setFrameShape(QFrame::NoFrame);
   setAutoFillBackground(true);
 }
 
-void TPanel::SetColor(const QColor& color) {
+void TPanel::SetColor(const QColor& AColor) {
   QPalette p = palette();
-  p.setColor(QPalette::Window, color);
+  p.setColor(QPalette::Window, AColor);
   setPalette(p);
 }
 
-TcxLabel::TcxLabel(QWidget* parent) : QWidget(parent) {
+TcxLabel::TcxLabel(QWidget* AParent) : QWidget(AParent) {
   setAttribute(Qt::WA_TranslucentBackground);
   setAutoFillBackground(false);
 }
 
-void TcxLabel::SetCaption(UString caption) {
-  caption_ = std::move(caption);
-  if (auto_size_) adjustSize();
+void TcxLabel::SetCaption(UString ACaption) {
+  FCaption = std::move(ACaption);
+  if (FAutoSize) adjustSize();
   updateGeometry();
   update();
 }
 
-void TcxLabel::SetTextColor(const QColor& color) {
-  text_color_ = color;
+void TcxLabel::SetTextColor(const QColor& AColor) {
+  FTextColor = AColor;
   update();
 }
 
-void TcxLabel::SetAlignment(Qt::Alignment alignment) {
-  alignment_ = alignment;
+void TcxLabel::SetAlignment(Qt::Alignment AAlignment) {
+  FAlignment = AAlignment;
   update();
 }
 
-void TcxLabel::SetAngle(int degrees) {
-  angle_ = degrees;
+void TcxLabel::SetAngle(int ADegrees) {
+  FAngle = ADegrees;
   updateGeometry();
   update();
 }
 
-void TcxLabel::SetAutoSize(bool on) {
-  auto_size_ = on;
-  if (on) adjustSize();
+void TcxLabel::SetAutoSize(bool AValue) {
+  FAutoSize = AValue;
+  if (AValue) adjustSize();
 }
 
 QSize TcxLabel::sizeHint() const {
   QFontMetrics fm(font());
-  QSize text(fm.horizontalAdvance(ToQString(caption_)) + 4, fm.height() + 2);
-  return angle_ == 90 ? text.transposed() : text;
+  QSize text(fm.horizontalAdvance(ToQString(FCaption)) + 4, fm.height() + 2);
+  return FAngle == 90 ? text.transposed() : text;
 }
 
 void TcxLabel::paintEvent(QPaintEvent*) {
@@ -80,55 +80,55 @@ void TcxLabel::paintEvent(QPaintEvent*) {
   painter.setFont(font());
   // A disabled caption is its own colour at half strength, so it stays readable on the dark
   // strips (white text) as on light faces (dark text).
-  QColor color = text_color_;
+  QColor color = FTextColor;
   if (!isEnabled()) color.setAlphaF(color.alphaF() * 0.5f);
   painter.setPen(color);
   QRect box = rect();
-  if (angle_ == 90) {
+  if (FAngle == 90) {
     // Turned counter-clockwise: the text runs from the bottom edge to the top.
     painter.translate(0, height());
     painter.rotate(-90);
     box = QRect(0, 0, height(), width());
   }
-  painter.drawText(box, int(alignment_) | Qt::TextSingleLine, ToQString(caption_));
+  painter.drawText(box, int(FAlignment) | Qt::TextSingleLine, ToQString(FCaption));
 }
 
-void TcxLabel::mouseReleaseEvent(QMouseEvent* event) {
-  if (OnClick && ReleasedInside(this, event)) {
+void TcxLabel::mouseReleaseEvent(QMouseEvent* AEvent) {
+  if (OnClick && ReleasedInside(this, AEvent)) {
     InvokeHandler([this] { OnClick(this); });
     return;
   }
-  QWidget::mouseReleaseEvent(event);
+  QWidget::mouseReleaseEvent(AEvent);
 }
 
-TcxImage::TcxImage(QWidget* parent) : QWidget(parent) {
+TcxImage::TcxImage(QWidget* AParent) : QWidget(AParent) {
   setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void TcxImage::SetPicture(const QPixmap& picture) {
-  picture_ = picture;
+void TcxImage::SetPicture(const QPixmap& APicture) {
+  FPicture = APicture;
   update();
 }
 
 void TcxImage::paintEvent(QPaintEvent*) {
-  if (picture_.isNull()) return;
+  if (FPicture.isNull()) return;
   QPainter painter(this);
-  QSizeF size = picture_.deviceIndependentSize();
+  QSizeF size = FPicture.deviceIndependentSize();
   QPointF origin((width() - size.width()) / 2.0, (height() - size.height()) / 2.0);
-  painter.drawPixmap(QPointF(std::floor(origin.x()), std::floor(origin.y())), picture_);
+  painter.drawPixmap(QPointF(std::floor(origin.x()), std::floor(origin.y())), FPicture);
 }
 
-void TcxImage::mouseReleaseEvent(QMouseEvent* event) {
-  if (OnClick && ReleasedInside(this, event)) {
+void TcxImage::mouseReleaseEvent(QMouseEvent* AEvent) {
+  if (OnClick && ReleasedInside(this, AEvent)) {
     InvokeHandler([this] { OnClick(this); });
     return;
   }
-  QWidget::mouseReleaseEvent(event);
+  QWidget::mouseReleaseEvent(AEvent);
 }
 
-QString ToQtDateFormat(UStringView format) {
+QString ToQtDateFormat(UStringView AFormat) {
   QString out;
-  for (char16_t c : format) {
+  for (char16_t c : AFormat) {
     if (c == u'm' || c == u'M') {
       out += QChar(u'M');
     } else if (c == u'D') {
@@ -165,54 +165,54 @@ namespace {
 // The current application style with another password character.
 class TPasswordCharStyle : public QProxyStyle {
  public:
-  explicit TPasswordCharStyle(char16_t c)
-      : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), c_(c) {}
-  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                QStyleHintReturn* data) const override {
-    if (hint == SH_LineEdit_PasswordCharacter) return c_;
-    return QProxyStyle::styleHint(hint, option, widget, data);
+  explicit TPasswordCharStyle(char16_t AChar)
+      : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), FChar(AChar) {}
+  int styleHint(StyleHint AHint, const QStyleOption* AOption, const QWidget* AWidget,
+                QStyleHintReturn* AData) const override {
+    if (AHint == SH_LineEdit_PasswordCharacter) return FChar;
+    return QProxyStyle::styleHint(AHint, AOption, AWidget, AData);
   }
 
  private:
-  char16_t c_;
+  char16_t FChar;
 };
 
 }  // namespace
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+TEdit::TEdit(QWidget* AParent) : QLineEdit(AParent) {}
 
 TEdit::~TEdit() {
-  if (password_style_) setStyle(nullptr);
+  if (FPasswordStyle) setStyle(nullptr);
 }
 
-void TEdit::SetPasswordChar(char16_t c) {
-  password_char_ = c;
-  if (c == 0) {
+void TEdit::SetPasswordChar(char16_t AChar) {
+  FPasswordChar = AChar;
+  if (AChar == 0) {
     setEchoMode(QLineEdit::Normal);
     setStyle(nullptr);
-    password_style_.reset();
+    FPasswordStyle.reset();
     return;
   }
-  auto style = std::make_unique<TPasswordCharStyle>(c);
+  auto style = std::make_unique<TPasswordCharStyle>(AChar);
   setStyle(style.get());
-  password_style_ = std::move(style);
+  FPasswordStyle = std::move(style);
   setEchoMode(QLineEdit::Password);
 }
 
 UString TEdit::Text() const { return FromQString(text()); }
 
-void TEdit::SetText(UStringView text) {
-  setText(ToQString(text));
+void TEdit::SetText(UStringView AText) {
+  setText(ToQString(AText));
   setCursorPosition(0);  // a long text shows its beginning
 }
 
-void TEdit::keyPressEvent(QKeyEvent* event) {
+void TEdit::keyPressEvent(QKeyEvent* AEvent) {
   if (OnKeyPress) {
     char16_t key = 0;
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    if (AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter)
       key = u'\r';
-    else if (!event->text().isEmpty())
-      key = char16_t(event->text().at(0).unicode());
+    else if (!AEvent->text().isEmpty())
+      key = char16_t(AEvent->text().at(0).unicode());
     if (key != 0) {
       const char16_t typed = key;
       InvokeHandler([&] { OnKeyPress(this, key); });
@@ -223,18 +223,18 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
       }
     }
   }
-  QLineEdit::keyPressEvent(event);
+  QLineEdit::keyPressEvent(AEvent);
 }
 
-TcxComboBox::TcxComboBox(QWidget* parent) : QComboBox(parent) {
+TcxComboBox::TcxComboBox(QWidget* AParent) : QComboBox(AParent) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
 }
 
 UString TcxComboBox::Text() const { return FromQString(currentText()); }
 
-void TcxComboBox::SetText(UStringView text) {
-  setEditText(ToQString(text));
+void TcxComboBox::SetText(UStringView AText) {
+  setEditText(ToQString(AText));
   if (lineEdit()) lineEdit()->setCursorPosition(0);  // a long text shows its beginning
 }
 

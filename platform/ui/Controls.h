@@ -21,13 +21,13 @@
 
 namespace halvenk {
 
-using TNotifyEvent = std::function<void(QObject* sender)>;
+using TNotifyEvent = std::function<void(QObject* ASender)>;
 
 // A plain panel filled with its colour.
 class TPanel : public QFrame {
  public:
-  explicit TPanel(QWidget* parent = nullptr);
-  void SetColor(const QColor& color);
+  explicit TPanel(QWidget* AParent = nullptr);
+  void SetColor(const QColor& AColor);
 };
 
 // A caption drawn in its font and colour, aligned in the label's box, on a transparent
@@ -35,19 +35,19 @@ class TPanel : public QFrame {
 // draws its caption at half strength.
 class TcxLabel : public QWidget {
  public:
-  explicit TcxLabel(QWidget* parent = nullptr);
+  explicit TcxLabel(QWidget* AParent = nullptr);
 
-  UString Caption() const { return caption_; }
-  void SetCaption(UString caption);
-  void SetTextColor(const QColor& color);
-  QColor TextColor() const { return text_color_; }
-  void SetAlignment(Qt::Alignment alignment);
-  Qt::Alignment Alignment() const { return alignment_; }
+  UString Caption() const { return FCaption; }
+  void SetCaption(UString ACaption);
+  void SetTextColor(const QColor& AColor);
+  QColor TextColor() const { return FTextColor; }
+  void SetAlignment(Qt::Alignment AAlignment);
+  Qt::Alignment Alignment() const { return FAlignment; }
   // 0 or 90 degrees.
-  void SetAngle(int degrees);
-  int Angle() const { return angle_; }
+  void SetAngle(int ADegrees);
+  int Angle() const { return FAngle; }
   // A label of automatic size fits its caption (plus a small margin).
-  void SetAutoSize(bool on);
+  void SetAutoSize(bool AValue);
 
   TNotifyEvent OnClick;
 
@@ -55,37 +55,37 @@ class TcxLabel : public QWidget {
   QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* AEvent) override;
+  void mouseReleaseEvent(QMouseEvent* AEvent) override;
 
  private:
-  UString caption_;
-  QColor text_color_{Qt::black};
-  Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
-  int angle_ = 0;
-  bool auto_size_ = false;
+  UString FCaption;
+  QColor FTextColor{Qt::black};
+  Qt::Alignment FAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  int FAngle = 0;
+  bool FAutoSize = false;
 };
 
 // A picture drawn centred and not scaled (a picture larger than the control is cut at its
 // edges), on a transparent background.
 class TcxImage : public QWidget {
  public:
-  explicit TcxImage(QWidget* parent = nullptr);
-  void SetPicture(const QPixmap& picture);
-  const QPixmap& Picture() const { return picture_; }
+  explicit TcxImage(QWidget* AParent = nullptr);
+  void SetPicture(const QPixmap& APicture);
+  const QPixmap& Picture() const { return FPicture; }
 
   TNotifyEvent OnClick;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* AEvent) override;
+  void mouseReleaseEvent(QMouseEvent* AEvent) override;
 
  private:
-  QPixmap picture_;
+  QPixmap FPicture;
 };
 
 // The runtime's date letters turned into the toolkit's ("dd.mm.yyyy" -> "dd.MM.yyyy").
-QString ToQtDateFormat(UStringView format);
+QString ToQtDateFormat(UStringView AFormat);
 
 // Where a drop-down of `ASize` opens for a control at `AAnchor` (global coordinates) so that it
 // lies inside `AScreen`: below the control, flipped above it when there is no room below, and
@@ -97,33 +97,33 @@ QPoint PopupPlacement(const QRect& AAnchor, const QSize& ASize, const QRect& ASc
 // reported as the carriage return (13).
 class TEdit : public QLineEdit {
  public:
-  explicit TEdit(QWidget* parent = nullptr);
+  explicit TEdit(QWidget* AParent = nullptr);
   ~TEdit() override;
   UString Text() const;
   // Replaces the text; the edit shows it from its beginning, the cursor before the first
   // character.
-  void SetText(UStringView text);
+  void SetText(UStringView AText);
   // A character other than 0 hides the text, showing that character for each typed one.
-  void SetPasswordChar(char16_t c);
-  char16_t PasswordChar() const { return password_char_; }
+  void SetPasswordChar(char16_t AChar);
+  char16_t PasswordChar() const { return FPasswordChar; }
 
-  std::function<void(QObject* sender, char16_t& key)> OnKeyPress;
+  std::function<void(QObject* ASender, char16_t& AKey)> OnKeyPress;
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  void keyPressEvent(QKeyEvent* AEvent) override;
 
  private:
-  char16_t password_char_ = 0;
-  std::unique_ptr<QStyle> password_style_;
+  char16_t FPasswordChar = 0;
+  std::unique_ptr<QStyle> FPasswordStyle;
 };
 
 // A combo box the user types into, with an empty list; Enter adds nothing to the list.
 class TcxComboBox : public QComboBox {
  public:
-  explicit TcxComboBox(QWidget* parent = nullptr);
+  explicit TcxComboBox(QWidget* AParent = nullptr);
   UString Text() const;
   // Replaces the typed text, shown from its beginning.
-  void SetText(UStringView text);
+  void SetText(UStringView AText);
 };
 
 }  // namespace halvenk

@@ -102,17 +102,17 @@ TcxDateEdit::TcxDateEdit(QWidget* AParent) : QLineEdit(AParent) {
   addAction(button, QLineEdit::TrailingPosition);
   QObject::connect(button, &QAction::triggered, this, [this] { DropDown(); });
 
-  popup_ = new QFrame(this, Qt::Popup);
-  popup_->setFrameShape(QFrame::Box);
-  auto* layout = new QVBoxLayout(popup_);
+  FPopup = new QFrame(this, Qt::Popup);
+  FPopup->setFrameShape(QFrame::Box);
+  auto* layout = new QVBoxLayout(FPopup);
   layout->setContentsMargins(1, 1, 1, 1);
-  calendar_ = new QCalendarWidget(popup_);
+  FCalendar = new QCalendarWidget(FPopup);
   // The calendar speaks Turkish and starts its weeks on Monday whatever the desktop's locale.
-  calendar_->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-  calendar_->setFirstDayOfWeek(Qt::Monday);
-  calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-  calendar_->setGridVisible(true);
-  layout->addWidget(calendar_);
+  FCalendar->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+  FCalendar->setFirstDayOfWeek(Qt::Monday);
+  FCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  FCalendar->setGridVisible(true);
+  layout->addWidget(FCalendar);
   auto pick = [this](QDate ADate) {
     SetDate(EncodeDate(ADate.year(), ADate.month(), ADate.day()));
     CloseUp();
@@ -120,8 +120,8 @@ TcxDateEdit::TcxDateEdit(QWidget* AParent) : QLineEdit(AParent) {
     selectAll();
     emit editingFinished();
   };
-  QObject::connect(calendar_, &QCalendarWidget::clicked, this, pick);
-  QObject::connect(calendar_, &QCalendarWidget::activated, this, pick);
+  QObject::connect(FCalendar, &QCalendarWidget::clicked, this, pick);
+  QObject::connect(FCalendar, &QCalendarWidget::activated, this, pick);
 
   QObject::connect(this, &QLineEdit::textChanged, this, [this] { UpdateMark(); });
   SetDate(halvenk::Date());
@@ -132,12 +132,12 @@ TcxDateEdit::~TcxDateEdit() = default;
 void TcxDateEdit::SetDisplayFormat(UStringView AFormat) {
   TDateTime value;
   const bool was_date = ReadDateText(FromQString(text()), value);
-  display_format_ = UString(AFormat);
+  FDisplayFormat = UString(AFormat);
   if (was_date) SetDate(value);
 }
 
 UString TcxDateEdit::DateText(TDateTime AValue) const {
-  UString shown = FormatDateTime(display_format_, AValue);
+  UString shown = FormatDateTime(FDisplayFormat, AValue);
   TDateTime back;
   if (TryStrToDate(shown, back) && back == AValue) return shown;
   return DateToStr(AValue);
@@ -163,7 +163,7 @@ TDateTime TcxDateEdit::Date() const {
 }
 
 void TcxDateEdit::SetDate(TDateTime AValue) {
-  setText(ToQString(FormatDateTime(display_format_, AValue)));
+  setText(ToQString(FormatDateTime(FDisplayFormat, AValue)));
   UpdateMark();  // the same text may read otherwise under other regional settings
 }
 
@@ -175,8 +175,8 @@ void TcxDateEdit::Tidy() {
 
 void TcxDateEdit::UpdateMark() {
   const bool marked = !IsDate();
-  if (marked == marked_) return;
-  marked_ = marked;
+  if (marked == FMarked) return;
+  FMarked = marked;
   QPalette p = palette();
   p.setColor(QPalette::Base, marked ? kMarkedFace : QApplication::palette(this).color(QPalette::Base));
   setPalette(p);
@@ -231,20 +231,20 @@ void TcxDateEdit::DropDown() {
   TDateTime value;
   const TDateTime shown = ReadDateText(FromQString(text()), value) ? value : halvenk::Date();
   const TDateParts d = DecodeDate(shown);
-  calendar_->setSelectedDate(QDate(d.Year, d.Month, d.Day));
-  popup_->adjustSize();
+  FCalendar->setSelectedDate(QDate(d.Year, d.Month, d.Day));
+  FPopup->adjustSize();
   const QRect anchor(mapToGlobal(QPoint(0, 0)), size());
   QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
   const QRect area = on ? on->availableGeometry() : QRect(anchor.topLeft(), QSize(4096, 4096));
-  popup_->move(PopupPlacement(anchor, popup_->sizeHint(), area));
-  popup_->show();
-  popup_->move(PopupPlacement(anchor, popup_->frameGeometry().size(), area));
-  calendar_->setFocus(Qt::PopupFocusReason);
+  FPopup->move(PopupPlacement(anchor, FPopup->sizeHint(), area));
+  FPopup->show();
+  FPopup->move(PopupPlacement(anchor, FPopup->frameGeometry().size(), area));
+  FCalendar->setFocus(Qt::PopupFocusReason);
 }
 
-void TcxDateEdit::CloseUp() { popup_->hide(); }
+void TcxDateEdit::CloseUp() { FPopup->hide(); }
 
-bool TcxDateEdit::DroppedDown() const { return popup_->isVisible(); }
+bool TcxDateEdit::DroppedDown() const { return FPopup->isVisible(); }
 
 void TcxDateEdit::keyPressEvent(QKeyEvent* AEvent) {
   const Qt::KeyboardModifiers mods = AEvent->modifiers() & ~Qt::KeypadModifier;

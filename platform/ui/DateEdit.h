@@ -27,7 +27,7 @@ class TcxDateEdit : public QLineEdit {
   // The runtime's date letters: d dd (day), m mm (month), yy yyyy (year), other characters
   // literal ("dd.mm.yyyy").
   void SetDisplayFormat(UStringView AFormat);
-  const UString& DisplayFormat() const { return display_format_; }
+  const UString& DisplayFormat() const { return FDisplayFormat; }
 
   // The text as the run takes it: a date the editor reads is written in the display format
   // when that format reads back as the same date under the regional settings (digits alone get
@@ -46,8 +46,8 @@ class TcxDateEdit : public QLineEdit {
   void DropDown();
   void CloseUp();
   bool DroppedDown() const;
-  QCalendarWidget* Calendar() const { return calendar_; }
-  QFrame* CalendarPopup() const { return popup_; }
+  QCalendarWidget* Calendar() const { return FCalendar; }
+  QFrame* CalendarPopup() const { return FPopup; }
 
  protected:
   void keyPressEvent(QKeyEvent* AEvent) override;
@@ -73,10 +73,10 @@ class TcxDateEdit : public QLineEdit {
   // The clipboard's text, trimmed, typed in as by the keyboard (Ctrl+V and the edit menu).
   void PasteClipboard();
 
-  UString display_format_ = u"dd.mm.yyyy";
-  QFrame* popup_ = nullptr;
-  QCalendarWidget* calendar_ = nullptr;
-  bool marked_ = false;
+  UString FDisplayFormat = u"dd.mm.yyyy";
+  QFrame* FPopup = nullptr;
+  QCalendarWidget* FCalendar = nullptr;
+  bool FMarked = false;
 };
 
 }  // namespace halvenk

@@ -19,8 +19,8 @@ TQtDialogService& DefaultService() {
   return service;
 }
 
-void Show(QMessageBox::Icon icon, const UString& caption, const UString& text) {
-  QMessageBox box(icon, ToQString(caption), ToQString(NormalizeLineBreaks(text)),
+void Show(QMessageBox::Icon AIcon, const UString& ACaption, const UString& AText) {
+  QMessageBox box(AIcon, ToQString(ACaption), ToQString(NormalizeLineBreaks(AText)),
                   QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
@@ -39,43 +39,43 @@ void Show(QMessageBox::Icon icon, const UString& caption, const UString& text) {
 
 IDialogService& DialogService() { return g_service ? *g_service : DefaultService(); }
 
-void SetDialogService(IDialogService* service) { g_service = service; }
+void SetDialogService(IDialogService* AService) { g_service = AService; }
 
-void ShowPlainMessage(const UString& text) { DialogService().ShowMessage(ApplicationTitle(), text); }
+void ShowPlainMessage(const UString& AText) { DialogService().ShowMessage(ApplicationTitle(), AText); }
 
-void TQtDialogService::ShowMessage(const UString& caption, const UString& text) {
-  Show(QMessageBox::NoIcon, caption, text);
+void TQtDialogService::ShowMessage(const UString& ACaption, const UString& AText) {
+  Show(QMessageBox::NoIcon, ACaption, AText);
 }
 
-void TQtDialogService::ShowError(const UString& caption, const UString& text) {
-  Show(QMessageBox::Critical, caption, text);
+void TQtDialogService::ShowError(const UString& ACaption, const UString& AText) {
+  Show(QMessageBox::Critical, ACaption, AText);
 }
 
-void TRecordingDialogService::ShowMessage(const UString& caption, const UString& text) {
-  Shown.push_back({TKind::Message, caption, text});
+void TRecordingDialogService::ShowMessage(const UString& ACaption, const UString& AText) {
+  Shown.push_back({TKind::Message, ACaption, AText});
   if (OnShow) OnShow(Shown.back());
 }
 
-void TRecordingDialogService::ShowError(const UString& caption, const UString& text) {
-  Shown.push_back({TKind::Error, caption, text});
+void TRecordingDialogService::ShowError(const UString& ACaption, const UString& AText) {
+  Shown.push_back({TKind::Error, ACaption, AText});
   if (OnShow) OnShow(Shown.back());
 }
 
-TScopedDialogService::TScopedDialogService(IDialogService& service) : previous_(g_service) {
-  g_service = &service;
+TScopedDialogService::TScopedDialogService(IDialogService& AService) : FPrevious(g_service) {
+  g_service = &AService;
 }
 
-TScopedDialogService::~TScopedDialogService() { g_service = previous_; }
+TScopedDialogService::~TScopedDialogService() { g_service = FPrevious; }
 
-UString NormalizeLineBreaks(UStringView text) {
+UString NormalizeLineBreaks(UStringView AText) {
   UString out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\r') {
+  out.reserve(AText.size());
+  for (size_t i = 0; i < AText.size(); ++i) {
+    if (AText[i] == u'\r') {
       out.push_back(u'\n');
-      if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      if (i + 1 < AText.size() && AText[i + 1] == u'\n') ++i;
     } else {
-      out.push_back(text[i]);
+      out.push_back(AText[i]);
     }
   }
   return out;

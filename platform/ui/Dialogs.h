@@ -14,23 +14,23 @@ class IDialogService {
   virtual ~IDialogService() = default;
   // A plain message: no icon, one OK button, the given caption, centred on the screen.
   // Returns when the user has dismissed it.
-  virtual void ShowMessage(const UString& caption, const UString& text) = 0;
+  virtual void ShowMessage(const UString& ACaption, const UString& AText) = 0;
   // The default error handler's box: an error icon and one OK button.
-  virtual void ShowError(const UString& caption, const UString& text) = 0;
+  virtual void ShowError(const UString& ACaption, const UString& AText) = 0;
 };
 
 // The service in use: the toolkit's message boxes unless a test installed another.
 IDialogService& DialogService();
-void SetDialogService(IDialogService* service);  // not owned; nullptr restores the default
+void SetDialogService(IDialogService* AService);  // not owned; nullptr restores the default
 
 // Shows `text` as a plain message captioned with the application's title.
-void ShowPlainMessage(const UString& text);
+void ShowPlainMessage(const UString& AText);
 
 // Message boxes of the toolkit. Line breaks written as "\r\n" or a lone "\r" start a new line.
 class TQtDialogService : public IDialogService {
  public:
-  void ShowMessage(const UString& caption, const UString& text) override;
-  void ShowError(const UString& caption, const UString& text) override;
+  void ShowMessage(const UString& ACaption, const UString& AText) override;
+  void ShowError(const UString& ACaption, const UString& AText) override;
 };
 
 // Keeps what would have been shown, in order; `on_show` (when set) runs for each, as the
@@ -44,8 +44,8 @@ class TRecordingDialogService : public IDialogService {
     UString Text;
   };
 
-  void ShowMessage(const UString& caption, const UString& text) override;
-  void ShowError(const UString& caption, const UString& text) override;
+  void ShowMessage(const UString& ACaption, const UString& AText) override;
+  void ShowError(const UString& ACaption, const UString& AText) override;
 
   std::vector<TShown> Shown;
   std::function<void(const TShown&)> OnShow;
@@ -53,16 +53,16 @@ class TRecordingDialogService : public IDialogService {
 
 class TScopedDialogService {
  public:
-  explicit TScopedDialogService(IDialogService& service);
+  explicit TScopedDialogService(IDialogService& AService);
   ~TScopedDialogService();
   TScopedDialogService(const TScopedDialogService&) = delete;
   TScopedDialogService& operator=(const TScopedDialogService&) = delete;
 
  private:
-  IDialogService* previous_;
+  IDialogService* FPrevious;
 };
 
 // Display form of a message for the toolkit: "\r\n" and lone "\r" become "\n".
-UString NormalizeLineBreaks(UStringView text);
+UString NormalizeLineBreaks(UStringView AText);
 
 }  // namespace halvenk

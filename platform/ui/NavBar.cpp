@@ -20,9 +20,9 @@ constexpr int kBarMargin = 7;
 
 class THeader : public QAbstractButton {
  public:
-  THeader(QWidget* parent, const UString& caption, const bool& expanded)
-      : QAbstractButton(parent), expanded_(expanded) {
-    setText(ToQString(caption));
+  THeader(QWidget* AParent, const UString& ACaption, const bool& AExpanded)
+      : QAbstractButton(AParent), FExpanded(AExpanded) {
+    setText(ToQString(ACaption));
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(kHeaderHeight);
     setAttribute(Qt::WA_Hover);
@@ -46,7 +46,7 @@ class THeader : public QAbstractButton {
     // The chevron points up while the group is open.
     QPointF c(r.right() - 13.5, r.center().y() + 0.5);
     QPainterPath chevron;
-    double d = expanded_ ? -2.5 : 2.5;
+    double d = FExpanded ? -2.5 : 2.5;
     chevron.moveTo(c.x() - 4, c.y() - d);
     chevron.lineTo(c.x(), c.y() + d);
     chevron.lineTo(c.x() + 4, c.y() - d);
@@ -56,14 +56,14 @@ class THeader : public QAbstractButton {
   }
 
  private:
-  const bool& expanded_;
+  const bool& FExpanded;
 };
 
 class TLink : public QAbstractButton {
  public:
-  TLink(QWidget* parent, const UString& caption, const TdxNavBar& bar, const TdxNavBarItem& item)
-      : QAbstractButton(parent), bar_(bar), item_(item) {
-    setText(ToQString(caption));
+  TLink(QWidget* AParent, const UString& ACaption, const TdxNavBar& ABar, const TdxNavBarItem& AItem)
+      : QAbstractButton(AParent), FBar(ABar), FItem(AItem) {
+    setText(ToQString(ACaption));
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(kLinkHeight);
     setAttribute(Qt::WA_Hover);
@@ -74,7 +74,7 @@ class TLink : public QAbstractButton {
     const TSkinPalette& skin = SkinPalette();
     QPainter p(this);
     QRect r = rect().adjusted(4, 1, -4, -1);
-    bool selected = bar_.SelectedItem() == &item_;
+    bool selected = FBar.SelectedItem() == &FItem;
     QColor color = !isEnabled() ? skin.DisabledText : selected ? skin.AccentText : skin.Link;
     if (selected && isEnabled()) p.fillRect(r, skin.Accent);
     else if (underMouse() && isEnabled()) p.fillRect(r, skin.Hot);
@@ -89,96 +89,96 @@ class TLink : public QAbstractButton {
   }
 
  private:
-  const TdxNavBar& bar_;
-  const TdxNavBarItem& item_;
+  const TdxNavBar& FBar;
+  const TdxNavBarItem& FItem;
 };
 
 }  // namespace
 
-TdxNavBarGroup::TdxNavBarGroup(TdxNavBar& bar, UString name, UString caption)
-    : QWidget(&bar), bar_(bar), caption_(std::move(caption)) {
-  setObjectName(ToQString(name) + QStringLiteral("Group"));
+TdxNavBarGroup::TdxNavBarGroup(TdxNavBar& ABar, UString AName, UString ACaption)
+    : QWidget(&ABar), FBar(ABar), FCaption(std::move(ACaption)) {
+  setObjectName(ToQString(AName) + QStringLiteral("Group"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  auto* header = new THeader(this, caption_, expanded_);
-  header->setObjectName(ToQString(name));
+  auto* header = new THeader(this, FCaption, FExpanded);
+  header->setObjectName(ToQString(AName));
   QObject::connect(header, &QAbstractButton::clicked, this, [this] { HeaderClicked(); });
-  header_ = header;
-  layout->addWidget(header_);
-  body_ = new QWidget(this);
-  body_->setObjectName(ToQString(name) + QStringLiteral("Links"));
-  body_->setAutoFillBackground(true);
-  QPalette body_palette = body_->palette();
+  FHeader = header;
+  layout->addWidget(FHeader);
+  FBody = new QWidget(this);
+  FBody->setObjectName(ToQString(AName) + QStringLiteral("Links"));
+  FBody->setAutoFillBackground(true);
+  QPalette body_palette = FBody->palette();
   body_palette.setColor(QPalette::Window, SkinPalette().Content);
-  body_->setPalette(body_palette);
-  body_layout_ = new QVBoxLayout(body_);
-  body_layout_->setContentsMargins(1, 3, 1, 3);
-  body_layout_->setSpacing(0);
-  layout->addWidget(body_);
-  body_->setVisible(false);  // shown once it holds a link
+  FBody->setPalette(body_palette);
+  FBodyLayout = new QVBoxLayout(FBody);
+  FBodyLayout->setContentsMargins(1, 3, 1, 3);
+  FBodyLayout->setSpacing(0);
+  layout->addWidget(FBody);
+  FBody->setVisible(false);  // shown once it holds a link
 }
 
-void TdxNavBarGroup::AddLink(TdxNavBarItem& item) {
-  auto* link = new TLink(body_, item.Caption, bar_, item);
-  link->setObjectName(ToQString(item.Name));
-  QObject::connect(link, &QAbstractButton::clicked, this, [this, &item] { LinkClicked(item); });
-  body_layout_->addWidget(link);
-  items_.push_back(&item);
-  links_.push_back(link);
-  body_->setVisible(expanded_);
+void TdxNavBarGroup::AddLink(TdxNavBarItem& AItem) {
+  auto* link = new TLink(FBody, AItem.Caption, FBar, AItem);
+  link->setObjectName(ToQString(AItem.Name));
+  QObject::connect(link, &QAbstractButton::clicked, this, [this, &AItem] { LinkClicked(AItem); });
+  FBodyLayout->addWidget(link);
+  FItems.push_back(&AItem);
+  FLinks.push_back(link);
+  FBody->setVisible(FExpanded);
 }
 
-QWidget* TdxNavBarGroup::LinkWidget(const TdxNavBarItem& item) const {
-  for (size_t i = 0; i < items_.size(); ++i)
-    if (items_[i] == &item) return links_[i];
+QWidget* TdxNavBarGroup::LinkWidget(const TdxNavBarItem& AItem) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i] == &AItem) return FLinks[i];
   return nullptr;
 }
 
-void TdxNavBarGroup::SetExpanded(bool expanded) {
-  expanded_ = expanded;
-  body_->setVisible(expanded_ && !items_.empty());
-  header_->update();
+void TdxNavBarGroup::SetExpanded(bool AExpanded) {
+  FExpanded = AExpanded;
+  FBody->setVisible(FExpanded && !FItems.empty());
+  FHeader->update();
 }
 
 void TdxNavBarGroup::HeaderClicked() {
-  SetExpanded(!expanded_);
-  bar_.active_ = this;
+  SetExpanded(!FExpanded);
+  FBar.FActive = this;
   if (OnClick) InvokeHandler([this] { OnClick(this); });
 }
 
-void TdxNavBarGroup::LinkClicked(TdxNavBarItem& item) {
-  bar_.Select(&item, this);
-  if (item.OnClick) InvokeHandler([&item, this] { item.OnClick(LinkWidget(item)); });
+void TdxNavBarGroup::LinkClicked(TdxNavBarItem& AItem) {
+  FBar.Select(&AItem, this);
+  if (AItem.OnClick) InvokeHandler([&AItem, this] { AItem.OnClick(LinkWidget(AItem)); });
 }
 
-TdxNavBar::TdxNavBar(QWidget* parent) : QWidget(parent) {
-  layout_ = new QVBoxLayout(this);
-  layout_->setContentsMargins(kBarMargin, kBarMargin, kBarMargin, kBarMargin);
-  layout_->setSpacing(kGroupSpacing);
-  layout_->addStretch(1);
+TdxNavBar::TdxNavBar(QWidget* AParent) : QWidget(AParent) {
+  FLayout = new QVBoxLayout(this);
+  FLayout->setContentsMargins(kBarMargin, kBarMargin, kBarMargin, kBarMargin);
+  FLayout->setSpacing(kGroupSpacing);
+  FLayout->addStretch(1);
 }
 
 TdxNavBar::~TdxNavBar() = default;
 
-TdxNavBarItem& TdxNavBar::AddItem(UString name, UString caption) {
-  items_.push_back(std::make_unique<TdxNavBarItem>(std::move(name), std::move(caption)));
-  return *items_.back();
+TdxNavBarItem& TdxNavBar::AddItem(UString AName, UString ACaption) {
+  FItems.push_back(std::make_unique<TdxNavBarItem>(std::move(AName), std::move(ACaption)));
+  return *FItems.back();
 }
 
-TdxNavBarGroup& TdxNavBar::AddGroup(UString name, UString caption) {
-  auto* group = new TdxNavBarGroup(*this, std::move(name), std::move(caption));
-  layout_->insertWidget(layout_->count() - 1, group);
-  groups_.push_back(group);
-  if (!active_) active_ = group;
+TdxNavBarGroup& TdxNavBar::AddGroup(UString AName, UString ACaption) {
+  auto* group = new TdxNavBarGroup(*this, std::move(AName), std::move(ACaption));
+  FLayout->insertWidget(FLayout->count() - 1, group);
+  FGroups.push_back(group);
+  if (!FActive) FActive = group;
   return *group;
 }
 
-void TdxNavBar::Select(TdxNavBarItem* item, TdxNavBarGroup* group) {
-  selected_ = item;
-  active_ = group;
-  for (auto* g : groups_)
-    for (auto* link : g->links_) link->update();
+void TdxNavBar::Select(TdxNavBarItem* AItem, TdxNavBarGroup* AGroup) {
+  FSelected = AItem;
+  FActive = AGroup;
+  for (auto* g : FGroups)
+    for (auto* link : g->FLinks) link->update();
 }
 
 void TdxNavBar::paintEvent(QPaintEvent*) {

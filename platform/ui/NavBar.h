@@ -21,7 +21,7 @@ class TdxNavBarGroup;
 
 class TdxNavBarItem {
  public:
-  TdxNavBarItem(UString name, UString caption) : Name(std::move(name)), Caption(std::move(caption)) {}
+  TdxNavBarItem(UString AName, UString ACaption) : Name(std::move(AName)), Caption(std::move(ACaption)) {}
   const UString Name;
   const UString Caption;
   TNotifyEvent OnClick;
@@ -30,16 +30,16 @@ class TdxNavBarItem {
 // A group: its header and, while expanded, the links of its items, top to bottom.
 class TdxNavBarGroup : public QWidget {
  public:
-  TdxNavBarGroup(TdxNavBar& bar, UString name, UString caption);
+  TdxNavBarGroup(TdxNavBar& ABar, UString AName, UString ACaption);
 
-  UString Caption() const { return caption_; }
-  void AddLink(TdxNavBarItem& item);
-  const std::vector<TdxNavBarItem*>& Links() const { return items_; }
-  bool Expanded() const { return expanded_; }
-  void SetExpanded(bool expanded);
+  UString Caption() const { return FCaption; }
+  void AddLink(TdxNavBarItem& AItem);
+  const std::vector<TdxNavBarItem*>& Links() const { return FItems; }
+  bool Expanded() const { return FExpanded; }
+  void SetExpanded(bool AExpanded);
   // The header widget (named after the group) and the link widget of an item (named after it).
-  QWidget* Header() const { return header_; }
-  QWidget* LinkWidget(const TdxNavBarItem& item) const;
+  QWidget* Header() const { return FHeader; }
+  QWidget* LinkWidget(const TdxNavBarItem& AItem) const;
 
   // Runs on a click on the header, after the group opened or closed.
   TNotifyEvent OnClick;
@@ -47,45 +47,45 @@ class TdxNavBarGroup : public QWidget {
  private:
   friend class TdxNavBar;
   void HeaderClicked();
-  void LinkClicked(TdxNavBarItem& item);
+  void LinkClicked(TdxNavBarItem& AItem);
 
-  TdxNavBar& bar_;
-  UString caption_;
-  QWidget* header_;
-  QWidget* body_;
-  QVBoxLayout* body_layout_;
-  std::vector<TdxNavBarItem*> items_;
-  std::vector<QWidget*> links_;
-  bool expanded_ = true;
+  TdxNavBar& FBar;
+  UString FCaption;
+  QWidget* FHeader;
+  QWidget* FBody;
+  QVBoxLayout* FBodyLayout;
+  std::vector<TdxNavBarItem*> FItems;
+  std::vector<QWidget*> FLinks;
+  bool FExpanded = true;
 };
 
 class TdxNavBar : public QWidget {
  public:
-  explicit TdxNavBar(QWidget* parent = nullptr);
+  explicit TdxNavBar(QWidget* AParent = nullptr);
   ~TdxNavBar() override;
 
   // Items belong to the bar; groups show links to them.
-  TdxNavBarItem& AddItem(UString name, UString caption);
-  TdxNavBarGroup& AddGroup(UString name, UString caption);
-  const std::vector<TdxNavBarGroup*>& Groups() const { return groups_; }
+  TdxNavBarItem& AddItem(UString AName, UString ACaption);
+  TdxNavBarGroup& AddGroup(UString AName, UString ACaption);
+  const std::vector<TdxNavBarGroup*>& Groups() const { return FGroups; }
 
   // The item whose link was clicked last; none at start.
-  TdxNavBarItem* SelectedItem() const { return selected_; }
+  TdxNavBarItem* SelectedItem() const { return FSelected; }
   // The group that is active (the first one at start).
-  TdxNavBarGroup* ActiveGroup() const { return active_; }
+  TdxNavBarGroup* ActiveGroup() const { return FActive; }
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void paintEvent(QPaintEvent* AEvent) override;
 
  private:
   friend class TdxNavBarGroup;
-  void Select(TdxNavBarItem* item, TdxNavBarGroup* group);
+  void Select(TdxNavBarItem* AItem, TdxNavBarGroup* AGroup);
 
-  QVBoxLayout* layout_;
-  std::vector<std::unique_ptr<TdxNavBarItem>> items_;
-  std::vector<TdxNavBarGroup*> groups_;
-  TdxNavBarItem* selected_ = nullptr;
-  TdxNavBarGroup* active_ = nullptr;
+  QVBoxLayout* FLayout;
+  std::vector<std::unique_ptr<TdxNavBarItem>> FItems;
+  std::vector<TdxNavBarGroup*> FGroups;
+  TdxNavBarItem* FSelected = nullptr;
+  TdxNavBarGroup* FActive = nullptr;
 };
 
 }  // namespace halvenk

@@ -6,20 +6,20 @@
 
 namespace halvenk {
 
-TcxPageControl::TcxPageControl(QWidget* parent) : QTabWidget(parent) {
+TcxPageControl::TcxPageControl(QWidget* AParent) : QTabWidget(AParent) {
   setDocumentMode(false);
   tabBar()->setExpanding(false);
   tabBar()->setDrawBase(true);
 }
 
-QWidget* TcxPageControl::AddPage(UStringView name, UStringView caption) {
+QWidget* TcxPageControl::AddPage(UStringView AName, UStringView ACaption) {
   auto* page = new QWidget();
-  page->setObjectName(ToQString(name));
+  page->setObjectName(ToQString(AName));
   page->setAutoFillBackground(true);
-  addTab(page, ToQString(caption));
+  addTab(page, ToQString(ACaption));
   return page;
 }
 
-UString TcxPageControl::TabCaption(int index) const { return FromQString(tabText(index)); }
+UString TcxPageControl::TabCaption(int AIndex) const { return FromQString(tabText(AIndex)); }
 
 }  // namespace halvenk

@@ -9,18 +9,18 @@ namespace halvenk {
 
 class TcxPageControl : public QTabWidget {
  public:
-  explicit TcxPageControl(QWidget* parent = nullptr);
+  explicit TcxPageControl(QWidget* AParent = nullptr);
 
   // Appends a page with its tab caption and returns it (owned by the control).
-  QWidget* AddPage(UStringView name, UStringView caption);
-  QWidget* Page(int index) const { return widget(index); }
+  QWidget* AddPage(UStringView AName, UStringView ACaption);
+  QWidget* Page(int AIndex) const { return widget(AIndex); }
   int PageCount() const { return count(); }
 
   // The index of the page that is showing; setting it turns to that page.
   int ActivePageIndex() const { return currentIndex(); }
-  void SetActivePageIndex(int index) { setCurrentIndex(index); }
+  void SetActivePageIndex(int AIndex) { setCurrentIndex(AIndex); }
   QWidget* ActivePage() const { return currentWidget(); }
-  UString TabCaption(int index) const;
+  UString TabCaption(int AIndex) const;
 };
 
 }  // namespace halvenk

@@ -8,12 +8,12 @@
 
 namespace halvenk {
 
-inline QString ToQString(UStringView text) {
-  return QString::fromUtf16(text.data(), qsizetype(text.size()));
+inline QString ToQString(UStringView AText) {
+  return QString::fromUtf16(AText.data(), qsizetype(AText.size()));
 }
 
-inline UString FromQString(const QString& text) {
-  return UString(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+inline UString FromQString(const QString& AText) {
+  return UString(reinterpret_cast<const char16_t*>(AText.utf16()), size_t(AText.size()));
 }
 
 }  // namespace halvenk

@@ -10,13 +10,13 @@
 
 namespace halvenk {
 
-QFont ToQFont(const TFontDesc& font) {
-  QFont f(QString::fromUtf16(font.Name.data(), qsizetype(font.Name.size())));
-  f.setPixelSize(std::max(1, int(std::lround(font.PixelSize))));
-  f.setBold(font.Style & fsBold);
-  f.setItalic(font.Style & fsItalic);
-  f.setUnderline(font.Style & fsUnderline);
-  f.setStrikeOut(font.Style & fsStrikeOut);
+QFont ToQFont(const TFontDesc& AFont) {
+  QFont f(QString::fromUtf16(AFont.Name.data(), qsizetype(AFont.Name.size())));
+  f.setPixelSize(std::max(1, int(std::lround(AFont.PixelSize))));
+  f.setBold(AFont.Style & fsBold);
+  f.setItalic(AFont.Style & fsItalic);
+  f.setUnderline(AFont.Style & fsUnderline);
+  f.setStrikeOut(AFont.Style & fsStrikeOut);
   f.setKerning(false);
   f.setHintingPreference(QFont::PreferNoHinting);
   return f;
@@ -25,56 +25,56 @@ QFont ToQFont(const TFontDesc& font) {
 // Advances of the basic multilingual plane filled lazily in blocks of 256 code units; other
 // code points (surrogate pairs) are measured one by one.
 struct TQtTextMeasurer::FontCache {
-  explicit FontCache(const QFont& font) : metrics(font) {}
+  explicit FontCache(const QFont& AFont) : metrics(AFont) {}
   QFontMetricsF metrics;
   std::array<std::unique_ptr<std::array<float, 256>>, 256> blocks;
   TFontMetrics summary;
   bool has_summary = false;
 
-  float Advance(char16_t c) {
-    auto& block = blocks[c >> 8];
+  float Advance(char16_t AChar) {
+    auto& block = blocks[AChar >> 8];
     if (!block) {
       block = std::make_unique<std::array<float, 256>>();
       for (int i = 0; i < 256; ++i) {
-        char16_t ch = char16_t((c & 0xFF00) | i);
+        char16_t ch = char16_t((AChar & 0xFF00) | i);
         bool surrogate = ch >= 0xD800 && ch <= 0xDFFF;
         (*block)[size_t(i)] = surrogate ? 0.0f : float(metrics.horizontalAdvance(QChar(ch)));
       }
     }
-    return (*block)[c & 0xFF];
+    return (*block)[AChar & 0xFF];
   }
 };
 
 TQtTextMeasurer::TQtTextMeasurer() = default;
 TQtTextMeasurer::~TQtTextMeasurer() = default;
 
-TQtTextMeasurer::FontCache& TQtTextMeasurer::CacheFor(const TFontDesc& font) {
-  if (last_ && font == last_font_) return *last_;
-  std::u16string key = font.Name;
+TQtTextMeasurer::FontCache& TQtTextMeasurer::CacheFor(const TFontDesc& AFont) {
+  if (FLast && AFont == FLastFont) return *FLast;
+  std::u16string key = AFont.Name;
   key.push_back(u'\x01');
-  key += std::u16string(reinterpret_cast<const char16_t*>(&font.PixelSize),
+  key += std::u16string(reinterpret_cast<const char16_t*>(&AFont.PixelSize),
                         sizeof(double) / sizeof(char16_t));
-  key.push_back(char16_t(font.Style));
-  auto& slot = caches_[key];
-  if (!slot) slot = std::make_unique<FontCache>(ToQFont(font));
-  last_ = slot.get();
-  last_font_ = font;
+  key.push_back(char16_t(AFont.Style));
+  auto& slot = FCaches[key];
+  if (!slot) slot = std::make_unique<FontCache>(ToQFont(AFont));
+  FLast = slot.get();
+  FLastFont = AFont;
   return *slot;
 }
 
-int TQtTextMeasurer::TextWidth(const TFontDesc& font, UStringView text) {
-  FontCache& cache = CacheFor(font);
+int TQtTextMeasurer::TextWidth(const TFontDesc& AFont, UStringView AText) {
+  FontCache& cache = CacheFor(AFont);
   double widest = 0, current = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char16_t c = text[i];
+  for (size_t i = 0; i < AText.size(); ++i) {
+    char16_t c = AText[i];
     if (c == u'\r' || c == u'\n') {
-      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      if (c == u'\r' && i + 1 < AText.size() && AText[i + 1] == u'\n') ++i;
       widest = std::max(widest, current);
       current = 0;
       continue;
     }
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
-      QString pair = QString::fromUtf16(text.data() + i, 2);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < AText.size()) {
+      QString pair = QString::fromUtf16(AText.data() + i, 2);
       current += cache.metrics.horizontalAdvance(pair);
       ++i;
       continue;
@@ -85,16 +85,16 @@ int TQtTextMeasurer::TextWidth(const TFontDesc& font, UStringView text) {
   return int(std::ceil(widest - 1e-6));
 }
 
-int TQtTextMeasurer::TextHeight(const TFontDesc& font, UStringView text) {
+int TQtTextMeasurer::TextHeight(const TFontDesc& AFont, UStringView AText) {
   int lines = 1;
-  for (size_t i = 0; i < text.size(); ++i)
-    if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n')))
+  for (size_t i = 0; i < AText.size(); ++i)
+    if (AText[i] == u'\n' || (AText[i] == u'\r' && (i + 1 >= AText.size() || AText[i + 1] != u'\n')))
       ++lines;
-  return lines * Metrics(font).Height;
+  return lines * Metrics(AFont).Height;
 }
 
-TFontMetrics TQtTextMeasurer::Metrics(const TFontDesc& font) {
-  FontCache& cache = CacheFor(font);
+TFontMetrics TQtTextMeasurer::Metrics(const TFontDesc& AFont) {
+  FontCache& cache = CacheFor(AFont);
   if (!cache.has_summary) {
     TFontMetrics& m = cache.summary;
     m.Ascent = int(std::ceil(cache.metrics.ascent()));

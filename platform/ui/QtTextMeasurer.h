@@ -12,27 +12,27 @@ class QFont;
 namespace halvenk {
 
 // The toolkit font for a font description: family, pixel size, bold/italic/underline/strike-out.
-QFont ToQFont(const TFontDesc& font);
+QFont ToQFont(const TFontDesc& AFont);
 
 class TQtTextMeasurer : public ITextMeasurer {
  public:
   TQtTextMeasurer();
   ~TQtTextMeasurer() override;
 
-  int TextWidth(const TFontDesc& font, UStringView text) override;
-  int TextHeight(const TFontDesc& font, UStringView text) override;
-  TFontMetrics Metrics(const TFontDesc& font) override;
+  int TextWidth(const TFontDesc& AFont, UStringView AText) override;
+  int TextHeight(const TFontDesc& AFont, UStringView AText) override;
+  TFontMetrics Metrics(const TFontDesc& AFont) override;
 
   // Installs one measurer for the whole process (after the application object exists).
   static void Install();
 
  private:
   struct FontCache;
-  FontCache& CacheFor(const TFontDesc& font);
+  FontCache& CacheFor(const TFontDesc& AFont);
 
-  std::unordered_map<std::u16string, std::unique_ptr<FontCache>> caches_;
-  FontCache* last_ = nullptr;
-  TFontDesc last_font_;
+  std::unordered_map<std::u16string, std::unique_ptr<FontCache>> FCaches;
+  FontCache* FLast = nullptr;
+  TFontDesc FLastFont;
 };
 
 }  // namespace halvenk

@@ -10,24 +10,24 @@ namespace halvenk {
 TQtTimerService::TQtTimerService() = default;
 TQtTimerService::~TQtTimerService() = default;
 
-ITimerService::TimerId TQtTimerService::StartTimer(unsigned interval_ms,
-                                                   std::function<void()> on_tick) {
-  TimerId id = next_id_++;
+ITimerService::TimerId TQtTimerService::StartTimer(unsigned AIntervalMs,
+                                                   std::function<void()> AOnTick) {
+  TimerId id = FNextId++;
   auto timer = std::make_unique<QTimer>();
-  timer->setInterval(int(interval_ms));
-  QObject::connect(timer.get(), &QTimer::timeout, timer.get(), Handler(std::move(on_tick)));
+  timer->setInterval(int(AIntervalMs));
+  QObject::connect(timer.get(), &QTimer::timeout, timer.get(), Handler(std::move(AOnTick)));
   timer->start();
-  timers_[id] = std::move(timer);
+  FTimers[id] = std::move(timer);
   return id;
 }
 
-void TQtTimerService::StopTimer(TimerId id) {
-  auto it = timers_.find(id);
-  if (it == timers_.end()) return;
+void TQtTimerService::StopTimer(TimerId AId) {
+  auto it = FTimers.find(AId);
+  if (it == FTimers.end()) return;
   // A timer may be stopped from its own tick: let the toolkit delete it after the tick.
   it->second->stop();
   it->second.release()->deleteLater();
-  timers_.erase(it);
+  FTimers.erase(it);
 }
 
 namespace {

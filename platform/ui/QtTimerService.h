@@ -17,16 +17,16 @@ class TQtTimerService : public ITimerService {
 
   // A tick runs on the user-interface thread; an exception escaping it goes to the default
   // error handler.
-  TimerId StartTimer(unsigned interval_ms, std::function<void()> on_tick) override;
-  void StopTimer(TimerId id) override;
+  TimerId StartTimer(unsigned AIntervalMs, std::function<void()> AOnTick) override;
+  void StopTimer(TimerId AId) override;
 
   // Installs one service for the whole process (after the application object exists); it is
   // removed with its timers when the application object goes.
   static void Install();
 
  private:
-  std::map<TimerId, std::unique_ptr<QTimer>> timers_;
-  TimerId next_id_ = 1;
+  std::map<TimerId, std::unique_ptr<QTimer>> FTimers;
+  TimerId FNextId = 1;
 };
 
 }  // namespace halvenk

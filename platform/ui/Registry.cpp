@@ -14,10 +14,10 @@ namespace halvenk {
 TRegistry::TRegistry() = default;
 TRegistry::~TRegistry() = default;
 
-bool TRegistry::OpenKeyReadOnly(UStringView key) {
+bool TRegistry::OpenKeyReadOnly(UStringView AKey) {
   CloseKey();
   QStringList parts;
-  for (const UString& part : SplitString(key, u'\\'))
+  for (const UString& part : SplitString(AKey, u'\\'))
     if (!part.empty()) parts << ToQString(part);
   if (parts.size() < 3 || parts[0].compare(u"SOFTWARE", Qt::CaseInsensitive) != 0) return false;
 
@@ -35,22 +35,22 @@ bool TRegistry::OpenKeyReadOnly(UStringView key) {
     if (!settings->childGroups().contains(child)) return false;
     settings->beginGroup(child);
   }
-  settings_ = std::move(settings);
+  FSettings = std::move(settings);
   return true;
 }
 
-void TRegistry::CloseKey() { settings_.reset(); }
+void TRegistry::CloseKey() { FSettings.reset(); }
 
-bool TRegistry::ValueExists(UStringView name) const {
-  return settings_ && settings_->contains(ToQString(name));
+bool TRegistry::ValueExists(UStringView AName) const {
+  return FSettings && FSettings->contains(ToQString(AName));
 }
 
-UString TRegistry::ReadString(UStringView name) const {
-  if (!settings_) return UString();
-  QVariant value = settings_->value(ToQString(name));
+UString TRegistry::ReadString(UStringView AName) const {
+  if (!FSettings) return UString();
+  QVariant value = FSettings->value(ToQString(AName));
   if (!value.isValid()) return UString();
   if (value.typeId() != QMetaType::QString)
-    throw ERegistryException(Format(u"Invalid data type for '%s'", {name}));
+    throw ERegistryException(Format(u"Invalid data type for '%s'", {AName}));
   QString text = value.toString();
   qsizetype nul = text.indexOf(QChar(u'\0'));
   if (nul >= 0) text.truncate(nul);

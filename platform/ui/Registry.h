@@ -22,17 +22,17 @@ class TRegistry {
 
   // Opens an existing key for reading. False (and nothing open) when the key does not exist or
   // does not name an organisation and application under "SOFTWARE".
-  bool OpenKeyReadOnly(UStringView key);
+  bool OpenKeyReadOnly(UStringView AKey);
   void CloseKey();
-  bool ValueExists(UStringView name) const;
+  bool ValueExists(UStringView AName) const;
 
   // The text of a value: empty when no key is open or the value does not exist; the stored text
   // up to its first NUL character; an expandable text unexpanded. A value of any other kind
   // (a number, raw bytes, a list) raises ERegistryException "Invalid data type for '<name>'".
-  UString ReadString(UStringView name) const;
+  UString ReadString(UStringView AName) const;
 
  private:
-  std::unique_ptr<QSettings> settings_;
+  std::unique_ptr<QSettings> FSettings;
 };
 
 }  // namespace halvenk

@@ -7,12 +7,12 @@
 
 namespace halvenk {
 
-UString ShellAddress(UStringView address) {
-  return FromQString(QUrl::fromUserInput(ToQString(address)).toString());
+UString ShellAddress(UStringView AAddress) {
+  return FromQString(QUrl::fromUserInput(ToQString(AAddress)).toString());
 }
 
-void ShellOpen(UStringView address) {
-  QDesktopServices::openUrl(QUrl::fromUserInput(ToQString(address)));
+void ShellOpen(UStringView AAddress) {
+  QDesktopServices::openUrl(QUrl::fromUserInput(ToQString(AAddress)));
 }
 
 }  // namespace halvenk

@@ -7,9 +7,9 @@ namespace halvenk {
 
 // Opens `address`; one without a scheme ("www.example.org") is taken as a web address. The
 // outcome is not reported: a page that cannot be opened (no browser, no network) shows nothing.
-void ShellOpen(UStringView address);
+void ShellOpen(UStringView AAddress);
 
 // The address as the desktop receives it ("www.example.org" -> "http://www.example.org").
-UString ShellAddress(UStringView address);
+UString ShellAddress(UStringView AAddress);
 
 }  // namespace halvenk

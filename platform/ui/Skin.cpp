@@ -13,6 +13,6 @@ TSkinPalette& Current() {
 
 const TSkinPalette& SkinPalette() { return Current(); }
 
-void SetSkinPalette(const TSkinPalette& palette) { Current() = palette; }
+void SetSkinPalette(const TSkinPalette& APalette) { Current() = APalette; }
 
 }  // namespace halvenk

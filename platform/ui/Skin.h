@@ -24,6 +24,6 @@ struct TSkinPalette {
 // The colours in use.
 const TSkinPalette& SkinPalette();
 // Replaces them (before the controls are created).
-void SetSkinPalette(const TSkinPalette& palette);
+void SetSkinPalette(const TSkinPalette& APalette);
 
 }  // namespace halvenk

@@ -21,35 +21,35 @@ namespace halvenk {
 #ifdef HALVENK_HAVE_WEBENGINE
 class TWebBrowser::TSilentPage : public QWebEnginePage {
  public:
-  TSilentPage(QObject* parent, const bool& silent) : QWebEnginePage(parent), silent_(silent) {}
+  TSilentPage(QObject* AParent, const bool& ASilent) : QWebEnginePage(AParent), FSilent(ASilent) {}
 
  protected:
-  void javaScriptAlert(const QUrl& origin, const QString& message) override {
-    if (!silent_) QWebEnginePage::javaScriptAlert(origin, message);
+  void javaScriptAlert(const QUrl& AOrigin, const QString& AMessage) override {
+    if (!FSilent) QWebEnginePage::javaScriptAlert(AOrigin, AMessage);
   }
-  bool javaScriptConfirm(const QUrl& origin, const QString& message) override {
-    return silent_ ? false : QWebEnginePage::javaScriptConfirm(origin, message);
+  bool javaScriptConfirm(const QUrl& AOrigin, const QString& AMessage) override {
+    return FSilent ? false : QWebEnginePage::javaScriptConfirm(AOrigin, AMessage);
   }
-  bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& value,
-                        QString* result) override {
-    return silent_ ? false : QWebEnginePage::javaScriptPrompt(origin, message, value, result);
+  bool javaScriptPrompt(const QUrl& AOrigin, const QString& AMessage, const QString& AValue,
+                        QString* AResult) override {
+    return FSilent ? false : QWebEnginePage::javaScriptPrompt(AOrigin, AMessage, AValue, AResult);
   }
-  QStringList chooseFiles(FileSelectionMode mode, const QStringList& old,
-                          const QStringList& types) override {
-    return silent_ ? QStringList() : QWebEnginePage::chooseFiles(mode, old, types);
+  QStringList chooseFiles(FileSelectionMode AMode, const QStringList& AOld,
+                          const QStringList& ATypes) override {
+    return FSilent ? QStringList() : QWebEnginePage::chooseFiles(AMode, AOld, ATypes);
   }
   // Script messages are the page's business; the program writes no log.
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
                                 const QString&) override {}
 
  private:
-  const bool& silent_;
+  const bool& FSilent;
 };
 #else
 class TWebBrowser::TSilentPage {};
 #endif
 
-TWebBrowser::TWebBrowser(QWidget* parent) : QWidget(parent) {
+TWebBrowser::TWebBrowser(QWidget* AParent) : QWidget(AParent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   setAutoFillBackground(true);
@@ -75,21 +75,21 @@ bool TWebBrowser::Embedded() {
 #endif
 }
 
-void TWebBrowser::Navigate(UStringView address) {
-  QUrl url = QUrl::fromUserInput(ToQString(address));
-  location_ = FromQString(url.toString());
+void TWebBrowser::Navigate(UStringView AAddress) {
+  QUrl url = QUrl::fromUserInput(ToQString(AAddress));
+  FLocation = FromQString(url.toString());
 #ifdef HALVENK_HAVE_WEBENGINE
-  if (!view_) {
+  if (!FView) {
     auto* view = new QWebEngineView(this);
     view->setObjectName(QStringLiteral("WebView"));
-    page_ = new TSilentPage(view, silent_);
+    FPage = new TSilentPage(view, FSilent);
     // Sites are asked for their pages in the window's language.
-    page_->profile()->setHttpAcceptLanguage(QLocale().bcp47Name() + QStringLiteral(",tr"));
-    view->setPage(page_);
+    FPage->profile()->setHttpAcceptLanguage(QLocale().bcp47Name() + QStringLiteral(",tr"));
+    view->setPage(FPage);
     layout()->addWidget(view);
-    view_ = view;
+    FView = view;
   }
-  page_->load(url);
+  FPage->load(url);
 #else
   if (!view_) {
     auto* label = new TcxLabel(this);
@@ -106,6 +106,6 @@ void TWebBrowser::Navigate(UStringView address) {
 #endif
 }
 
-void TWebBrowser::SetSilent(bool silent) { silent_ = silent; }
+void TWebBrowser::SetSilent(bool ASilent) { FSilent = ASilent; }
 
 }  // namespace halvenk

@@ -13,28 +13,28 @@ class TcxLabel;
 
 class TWebBrowser : public QWidget {
  public:
-  explicit TWebBrowser(QWidget* parent = nullptr);
+  explicit TWebBrowser(QWidget* AParent = nullptr);
   ~TWebBrowser() override;
 
   // Starts loading `address` (one without a scheme is a web address) and returns at once. The
   // engine starts with the first navigation, so an unused browser costs nothing.
-  void Navigate(UStringView address);
+  void Navigate(UStringView AAddress);
   // In silent mode the browser shows no dialog boxes of its own (script alerts, confirmations,
   // prompts, file choosers); they are answered as if cancelled.
-  void SetSilent(bool silent);
-  bool Silent() const { return silent_; }
+  void SetSilent(bool ASilent);
+  bool Silent() const { return FSilent; }
   // The address of the last navigation as it was handed to the engine; empty before the first.
-  UString LocationURL() const { return location_; }
+  UString LocationURL() const { return FLocation; }
   // Whether pages load inside the control (the web engine is built in).
   static bool Embedded();
 
  private:
   class TSilentPage;
-  bool silent_ = false;
-  UString location_;
-  QWidget* view_ = nullptr;
-  TSilentPage* page_ = nullptr;
-  TcxLabel* address_label_ = nullptr;
+  bool FSilent = false;
+  UString FLocation;
+  QWidget* FView = nullptr;
+  TSilentPage* FPage = nullptr;
+  TcxLabel* FAddressLabel = nullptr;
 };
 
 }  // namespace halvenk

@@ -21,83 +21,83 @@ const QString kBlank = QStringLiteral("(Boş)");
 // Row 0 is "(Tümü)"; row i + 1 is value i. Scales to very long lists (no item objects).
 class TcxGridFilterValuesModel : public QAbstractListModel {
  public:
-  TcxGridFilterValuesModel(std::vector<UString> values, std::vector<bool> checked, QObject* parent)
-      : QAbstractListModel(parent), values_(std::move(values)), checked_(std::move(checked)) {
-    checked_count_ = int(std::count(checked_.begin(), checked_.end(), true));
+  TcxGridFilterValuesModel(std::vector<UString> AValues, std::vector<bool> AChecked, QObject* AParent)
+      : QAbstractListModel(AParent), FValues(std::move(AValues)), FChecked(std::move(AChecked)) {
+    FCheckedCount = int(std::count(FChecked.begin(), FChecked.end(), true));
   }
 
-  int rowCount(const QModelIndex& parent) const override {
-    return parent.isValid() ? 0 : int(values_.size()) + 1;
+  int rowCount(const QModelIndex& AParent) const override {
+    return AParent.isValid() ? 0 : int(FValues.size()) + 1;
   }
 
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid()) return {};
-    int row = index.row();
-    if (role == Qt::DisplayRole) {
+  QVariant data(const QModelIndex& AIndex, int ARole) const override {
+    if (!AIndex.isValid()) return {};
+    int row = AIndex.row();
+    if (ARole == Qt::DisplayRole) {
       if (row == 0) return kAll;
-      const UString& v = values_[size_t(row - 1)];
+      const UString& v = FValues[size_t(row - 1)];
       return v.empty() ? kBlank : QString::fromUtf16(v.data(), qsizetype(v.size()));
     }
-    if (role == Qt::CheckStateRole) {
+    if (ARole == Qt::CheckStateRole) {
       if (row == 0) {
-        if (checked_count_ == int(values_.size())) return Qt::Checked;
-        return checked_count_ == 0 ? Qt::Unchecked : Qt::PartiallyChecked;
+        if (FCheckedCount == int(FValues.size())) return Qt::Checked;
+        return FCheckedCount == 0 ? Qt::Unchecked : Qt::PartiallyChecked;
       }
-      return checked_[size_t(row - 1)] ? Qt::Checked : Qt::Unchecked;
+      return FChecked[size_t(row - 1)] ? Qt::Checked : Qt::Unchecked;
     }
     return {};
   }
 
-  Qt::ItemFlags flags(const QModelIndex& index) const override {
-    return QAbstractListModel::flags(index) | Qt::ItemIsUserCheckable;
+  Qt::ItemFlags flags(const QModelIndex& AIndex) const override {
+    return QAbstractListModel::flags(AIndex) | Qt::ItemIsUserCheckable;
   }
 
-  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-    if (!index.isValid() || role != Qt::CheckStateRole) return false;
-    bool on = value.toInt() != Qt::Unchecked;
-    if (index.row() == 0) SetAll(on || checked_count_ < int(values_.size()));
-    else Set(index.row() - 1, on);
+  bool setData(const QModelIndex& AIndex, const QVariant& AValue, int ARole) override {
+    if (!AIndex.isValid() || ARole != Qt::CheckStateRole) return false;
+    bool on = AValue.toInt() != Qt::Unchecked;
+    if (AIndex.row() == 0) SetAll(on || FCheckedCount < int(FValues.size()));
+    else Set(AIndex.row() - 1, on);
     return true;
   }
 
-  void Set(int i, bool on) {
-    if (checked_[size_t(i)] == on) return;
-    checked_[size_t(i)] = on;
-    checked_count_ += on ? 1 : -1;
-    emit dataChanged(index(i + 1), index(i + 1));
+  void Set(int AIndex, bool AChecked) {
+    if (FChecked[size_t(AIndex)] == AChecked) return;
+    FChecked[size_t(AIndex)] = AChecked;
+    FCheckedCount += AChecked ? 1 : -1;
+    emit dataChanged(index(AIndex + 1), index(AIndex + 1));
     emit dataChanged(index(0), index(0));
   }
 
-  void SetAll(bool on) {
-    std::fill(checked_.begin(), checked_.end(), on);
-    checked_count_ = on ? int(values_.size()) : 0;
-    emit dataChanged(index(0), index(int(values_.size())));
+  void SetAll(bool AChecked) {
+    std::fill(FChecked.begin(), FChecked.end(), AChecked);
+    FCheckedCount = AChecked ? int(FValues.size()) : 0;
+    emit dataChanged(index(0), index(int(FValues.size())));
   }
 
-  const std::vector<UString>& Values() const { return values_; }
-  bool Checked(int i) const { return checked_[size_t(i)]; }
-  int CheckedCount() const { return checked_count_; }
+  const std::vector<UString>& Values() const { return FValues; }
+  bool Checked(int AIndex) const { return FChecked[size_t(AIndex)]; }
+  int CheckedCount() const { return FCheckedCount; }
 
  private:
-  std::vector<UString> values_;
-  std::vector<bool> checked_;
-  int checked_count_ = 0;
+  std::vector<UString> FValues;
+  std::vector<bool> FChecked;
+  int FCheckedCount = 0;
 };
 
-TcxGridFilterPopup::TcxGridFilterPopup(TcxGridColumn& column, QWidget* parent)
-    : QFrame(parent, Qt::Popup), column_(column) {
+TcxGridFilterPopup::TcxGridFilterPopup(TcxGridColumn& AColumn, QWidget* AParent)
+    : QFrame(AParent, Qt::Popup), FColumn(AColumn) {
   setAttribute(Qt::WA_DeleteOnClose);
   setFrameStyle(QFrame::Box | QFrame::Plain);
-  TcxGridDataController& dc = column.GridView().DataController();
-  std::vector<UString> values = dc.GetFilterValueList(column);
+  TcxGridDataController& dc = AColumn.GridView().DataController();
+  std::vector<UString> values = dc.GetFilterValueList(AColumn);
   std::vector<bool> checked(values.size(), true);
-  if (const std::vector<UString>* current = dc.ColumnFilterValues(column))
+  if (const std::vector<UString>* current = dc.ColumnFilterValues(AColumn))
     for (size_t i = 0; i < values.size(); ++i)
       checked[i] = std::binary_search(current->begin(), current->end(), values[i]);
-  model_ = new TcxGridFilterValuesModel(std::move(values), std::move(checked), this);
-  list_ = new QListView(this);
-  list_->setUniformItemSizes(true);
-  list_->setModel(model_);
+  FModel = new TcxGridFilterValuesModel(std::move(values), std::move(checked), this);
+  FList = new QListView(this);
+  FList->setUniformItemSizes(true);
+  FList->setModel(FModel);
   auto* ok = new QPushButton(QStringLiteral("Tamam"), this);
   auto* cancel = new QPushButton(QStringLiteral("İptal"), this);
   connect(ok, &QPushButton::clicked, this, [this] { Apply(); });
@@ -108,44 +108,44 @@ TcxGridFilterPopup::TcxGridFilterPopup(TcxGridColumn& column, QWidget* parent)
   buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
-  layout->addWidget(list_);
+  layout->addWidget(FList);
   layout->addLayout(buttons);
   resize(240, 280);
 }
 
 TcxGridFilterPopup::~TcxGridFilterPopup() = default;
 
-const std::vector<UString>& TcxGridFilterPopup::Values() const { return model_->Values(); }
-bool TcxGridFilterPopup::IsChecked(int index) const { return model_->Checked(index); }
-void TcxGridFilterPopup::SetChecked(int index, bool checked) { model_->Set(index, checked); }
-void TcxGridFilterPopup::SetAllChecked(bool checked) { model_->SetAll(checked); }
+const std::vector<UString>& TcxGridFilterPopup::Values() const { return FModel->Values(); }
+bool TcxGridFilterPopup::IsChecked(int AIndex) const { return FModel->Checked(AIndex); }
+void TcxGridFilterPopup::SetChecked(int AIndex, bool AChecked) { FModel->Set(AIndex, AChecked); }
+void TcxGridFilterPopup::SetAllChecked(bool AChecked) { FModel->SetAll(AChecked); }
 
 void TcxGridFilterPopup::Apply() {
-  TcxGridDataController& dc = column_.GridView().DataController();
-  if (model_->CheckedCount() == int(model_->Values().size())) {
-    dc.ClearColumnFilter(column_);
+  TcxGridDataController& dc = FColumn.GridView().DataController();
+  if (FModel->CheckedCount() == int(FModel->Values().size())) {
+    dc.ClearColumnFilter(FColumn);
   } else {
     std::vector<UString> chosen;
-    for (size_t i = 0; i < model_->Values().size(); ++i)
-      if (model_->Checked(int(i))) chosen.push_back(model_->Values()[i]);
-    dc.SetColumnFilter(column_, std::move(chosen));
+    for (size_t i = 0; i < FModel->Values().size(); ++i)
+      if (FModel->Checked(int(i))) chosen.push_back(FModel->Values()[i]);
+    dc.SetColumnFilter(FColumn, std::move(chosen));
   }
   close();
 }
 
 void TcxGridFilterPopup::Cancel() { close(); }
 
-void TcxGridFilterPopup::hideEvent(QHideEvent* event) {
-  QFrame::hideEvent(event);
+void TcxGridFilterPopup::hideEvent(QHideEvent* AEvent) {
+  QFrame::hideEvent(AEvent);
   emit closed();
 }
 
-void TcxGridFilterPopup::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+void TcxGridFilterPopup::keyPressEvent(QKeyEvent* AEvent) {
+  if (AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter) {
     Apply();
     return;
   }
-  QFrame::keyPressEvent(event);
+  QFrame::keyPressEvent(AEvent);
 }
 
 }  // namespace halvenk

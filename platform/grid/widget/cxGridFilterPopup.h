@@ -21,15 +21,15 @@ class TcxGridFilterPopup : public QFrame {
   Q_OBJECT
 
  public:
-  TcxGridFilterPopup(TcxGridColumn& column, QWidget* parent);
+  TcxGridFilterPopup(TcxGridColumn& AColumn, QWidget* AParent);
   ~TcxGridFilterPopup() override;
 
-  TcxGridColumn& Column() const { return column_; }
+  TcxGridColumn& Column() const { return FColumn; }
   // The listed values (the empty text stands for empty cells, listed as "(Boş)").
   const std::vector<UString>& Values() const;
-  bool IsChecked(int index) const;
-  void SetChecked(int index, bool checked);
-  void SetAllChecked(bool checked);
+  bool IsChecked(int AIndex) const;
+  void SetChecked(int AIndex, bool AChecked);
+  void SetAllChecked(bool AChecked);
   void Apply();   // sets (or clears) the column's filter and closes
   void Cancel();  // closes without a change
 
@@ -37,13 +37,13 @@ class TcxGridFilterPopup : public QFrame {
   void closed();
 
  protected:
-  void hideEvent(QHideEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
+  void hideEvent(QHideEvent* AEvent) override;
+  void keyPressEvent(QKeyEvent* AEvent) override;
 
  private:
-  TcxGridColumn& column_;
-  TcxGridFilterValuesModel* model_;
-  QListView* list_;
+  TcxGridColumn& FColumn;
+  TcxGridFilterValuesModel* FModel;
+  QListView* FList;
 };
 
 }  // namespace halvenk

@@ -28,9 +28,9 @@ struct TcxGridPaintState {
 };
 
 // Whether the painter cuts `text` in `bounds` (it then draws it with an ellipsis).
-bool IsTextCut(const UString& text, const TcxViewParams& params, const TcxRect& bounds);
+bool IsTextCut(const UString& AText, const TcxViewParams& AParams, const TcxRect& ABounds);
 
-void PaintGridView(QPainter& painter, const TcxGridTableView& view, const TcxGridTableViewInfo& info,
-                   const TcxGridPaintState& state);
+void PaintGridView(QPainter& APainter, const TcxGridTableView& AView, const TcxGridTableViewInfo& AInfo,
+                   const TcxGridPaintState& AState);
 
 }  // namespace halvenk

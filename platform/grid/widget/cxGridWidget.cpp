@@ -23,10 +23,10 @@
 namespace halvenk {
 
 namespace {
-TcxPoint ToPoint(QPoint p) { return TcxPoint{p.x(), p.y()}; }
+TcxPoint ToPoint(QPoint APoint) { return TcxPoint{APoint.x(), APoint.y()}; }
 }  // namespace
 
-TcxGridWidget::TcxGridWidget(QWidget* parent) : QAbstractScrollArea(parent) {
+TcxGridWidget::TcxGridWidget(QWidget* AParent) : QAbstractScrollArea(AParent) {
   setFocusPolicy(Qt::StrongFocus);
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(1);
@@ -35,49 +35,49 @@ TcxGridWidget::TcxGridWidget(QWidget* parent) : QAbstractScrollArea(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   QPalette pal = palette();
-  pal.setColor(QPalette::WindowText, ToQColor(grid_.Skin().Palette.Frame));
+  pal.setColor(QPalette::WindowText, ToQColor(FGrid.Skin().Palette.Frame));
   setPalette(pal);
-  grid_.AddListener(this);
+  FGrid.AddListener(this);
 }
 
 TcxGridWidget::~TcxGridWidget() {
-  if (attached_) attached_->RemoveListener(this);
-  grid_.RemoveListener(this);
+  if (FAttached) FAttached->RemoveListener(this);
+  FGrid.RemoveListener(this);
 }
 
-void TcxGridWidget::SetPopupMenu(TcxGridTableView* view, QMenu* menu) {
-  if (menu) popup_menus_[view] = menu;
-  else popup_menus_.erase(view);
+void TcxGridWidget::SetPopupMenu(TcxGridTableView* AView, QMenu* AMenu) {
+  if (AMenu) FPopupMenus[AView] = AMenu;
+  else FPopupMenus.erase(AView);
 }
 
-QMenu* TcxGridWidget::PopupMenu(const TcxGridTableView* view) const {
-  auto it = popup_menus_.find(view);
-  return it == popup_menus_.end() ? nullptr : it->second;
+QMenu* TcxGridWidget::PopupMenu(const TcxGridTableView* AView) const {
+  auto it = FPopupMenus.find(AView);
+  return it == FPopupMenus.end() ? nullptr : it->second;
 }
 
 void TcxGridWidget::AttachView() {
-  TcxGridTableView* view = grid_.ActiveTableView();
-  if (view == attached_) return;
-  if (attached_) attached_->RemoveListener(this);
-  attached_ = view;
-  if (attached_) attached_->AddListener(this);
+  TcxGridTableView* view = FGrid.ActiveTableView();
+  if (view == FAttached) return;
+  if (FAttached) FAttached->RemoveListener(this);
+  FAttached = view;
+  if (FAttached) FAttached->AddListener(this);
   SyncSize();
   SyncScrollBars();
   Repaint();
 }
 
-void TcxGridWidget::GridChanged(TcxGrid&, TcxGridChange change) {
-  switch (change) {
+void TcxGridWidget::GridChanged(TcxGrid&, TcxGridChange AChange) {
+  switch (AChange) {
     case TcxGridChange::gcActiveLevel:
       AttachView();
       break;
     case TcxGridChange::gcEnabled:
-      setEnabled(grid_.Enabled());
+      setEnabled(FGrid.Enabled());
       break;
     case TcxGridChange::gcUpdateLock:
     case TcxGridChange::gcExport:
-      if (!grid_.IsUpdateLocked() && !grid_.IsExporting() && repaint_pending_) {
-        repaint_pending_ = false;
+      if (!FGrid.IsUpdateLocked() && !FGrid.IsExporting() && FRepaintPending) {
+        FRepaintPending = false;
         SyncScrollBars();
         viewport()->update();
       }
@@ -88,77 +88,77 @@ void TcxGridWidget::GridChanged(TcxGrid&, TcxGridChange change) {
   }
 }
 
-void TcxGridWidget::GridViewChanged(TcxGridTableView&, TcxGridViewChange change) {
-  if (change == TcxGridViewChange::gvcFocus && attached_)
-    emit focusedRowChanged(attached_->Controller().FocusedRowIndex());
-  if (change == TcxGridViewChange::gvcLayout || change == TcxGridViewChange::gvcScrolled ||
-      change == TcxGridViewChange::gvcReloaded)
+void TcxGridWidget::GridViewChanged(TcxGridTableView&, TcxGridViewChange AChange) {
+  if (AChange == TcxGridViewChange::gvcFocus && FAttached)
+    emit focusedRowChanged(FAttached->Controller().FocusedRowIndex());
+  if (AChange == TcxGridViewChange::gvcLayout || AChange == TcxGridViewChange::gvcScrolled ||
+      AChange == TcxGridViewChange::gvcReloaded)
     SyncScrollBars();
   Repaint();
 }
 
 void TcxGridWidget::Repaint() {
-  if (grid_.IsUpdateLocked() || grid_.IsExporting()) {
-    repaint_pending_ = true;
+  if (FGrid.IsUpdateLocked() || FGrid.IsExporting()) {
+    FRepaintPending = true;
     return;
   }
   viewport()->update();
 }
 
 void TcxGridWidget::SyncSize() {
-  grid_.SetSize(viewport()->width(), viewport()->height());
+  FGrid.SetSize(viewport()->width(), viewport()->height());
 }
 
 void TcxGridWidget::SyncScrollBars() {
-  if (!attached_ || syncing_ || grid_.IsUpdateLocked() || grid_.IsExporting()) return;
-  syncing_ = true;
-  const TcxGridTableViewInfo& vi = attached_->ViewInfo();
+  if (!FAttached || FSyncing || FGrid.IsUpdateLocked() || FGrid.IsExporting()) return;
+  FSyncing = true;
+  const TcxGridTableViewInfo& vi = FAttached->ViewInfo();
   QScrollBar* v = verticalScrollBar();
   v->setRange(0, vi.MaxTopRowIndex());
   v->setPageStep(std::max(1, vi.PageRowCount()));
   v->setSingleStep(1);
-  v->setValue(attached_->Controller().TopRowIndex());
+  v->setValue(FAttached->Controller().TopRowIndex());
   QScrollBar* h = horizontalScrollBar();
-  int overflow = attached_->OptionsView().ColumnAutoWidth
+  int overflow = FAttached->OptionsView().ColumnAutoWidth
                      ? 0
                      : std::max(0, vi.DataWidth() - (viewport()->width() - vi.DataLeft()));
   h->setRange(0, overflow);
   h->setPageStep(std::max(1, viewport()->width()));
   h->setSingleStep(20);
   h->setValue(vi.LeftPos());
-  syncing_ = false;
+  FSyncing = false;
   PlaceScrollBar();
 }
 
 void TcxGridWidget::PlaceScrollBar() {
   QWidget* holder = verticalScrollBar()->parentWidget();
-  if (!attached_ || !holder || holder == this) return;
-  const TcxRect& rows = attached_->ViewInfo().RowsAreaBounds;
+  if (!FAttached || !holder || holder == this) return;
+  const TcxRect& rows = FAttached->ViewInfo().RowsAreaBounds;
   const QRect port = viewport()->geometry();
   const QRect now = holder->geometry();
   const QRect want(now.x(), port.top() + rows.Top, now.width(), std::max(0, rows.Height()));
   if (want != now) holder->setGeometry(want);
 }
 
-bool TcxGridWidget::event(QEvent* event) {
-  const bool result = QAbstractScrollArea::event(event);
+bool TcxGridWidget::event(QEvent* AEvent) {
+  const bool result = QAbstractScrollArea::event(AEvent);
   // The scroll area lays its bars out along the whole viewport on these.
-  if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest ||
-      event->type() == QEvent::Show || event->type() == QEvent::StyleChange)
+  if (AEvent->type() == QEvent::Resize || AEvent->type() == QEvent::LayoutRequest ||
+      AEvent->type() == QEvent::Show || AEvent->type() == QEvent::StyleChange)
     PlaceScrollBar();
   return result;
 }
 
 void TcxGridWidget::scrollContentsBy(int, int) {
-  if (syncing_ || !attached_) return;
-  attached_->BeginUpdate();
-  attached_->Controller().SetTopRowIndex(verticalScrollBar()->value());
-  attached_->Controller().SetLeftPos(horizontalScrollBar()->value());
-  attached_->EndUpdate();
+  if (FSyncing || !FAttached) return;
+  FAttached->BeginUpdate();
+  FAttached->Controller().SetTopRowIndex(verticalScrollBar()->value());
+  FAttached->Controller().SetLeftPos(horizontalScrollBar()->value());
+  FAttached->EndUpdate();
 }
 
-void TcxGridWidget::resizeEvent(QResizeEvent* event) {
-  QAbstractScrollArea::resizeEvent(event);
+void TcxGridWidget::resizeEvent(QResizeEvent* AEvent) {
+  QAbstractScrollArea::resizeEvent(AEvent);
   SyncSize();
   SyncScrollBars();
 }
@@ -167,79 +167,79 @@ QSize TcxGridWidget::sizeHint() const { return QSize(480, 320); }
 
 void TcxGridWidget::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
-  if (!attached_) {
-    painter.fillRect(viewport()->rect(), ToQColor(grid_.Skin().Background.Color));
+  if (!FAttached) {
+    painter.fillRect(viewport()->rect(), ToQColor(FGrid.Skin().Background.Color));
     return;
   }
   TcxGridPaintState state;
   state.HasFocus = hasFocus();
   state.Enabled = isEnabled();
-  state.HotHeader = hot_header_;
-  const TcxGridTableViewInfo& vi = attached_->ViewInfo();
-  if (drag_ == TDrag::Pending && drag_column_) {
+  state.HotHeader = FHotHeader;
+  const TcxGridTableViewInfo& vi = FAttached->ViewInfo();
+  if (FDrag == TDrag::Pending && FDragColumn) {
     for (int i = 0; i < vi.HeaderViewInfo.Count(); ++i)
-      if (vi.HeaderViewInfo.Items[size_t(i)].Column == drag_column_) state.PressedHeader = i;
+      if (vi.HeaderViewInfo.Items[size_t(i)].Column == FDragColumn) state.PressedHeader = i;
   }
-  if ((drag_ == TDrag::Header || drag_ == TDrag::GroupBoxItem) && drag_column_) {
-    state.DragColumn = drag_column_;
-    state.DragPos = drag_pos_;
-    TcxGridHitTest hit = vi.GetHitTest(ToPoint(drag_pos_));
+  if ((FDrag == TDrag::Header || FDrag == TDrag::GroupBoxItem) && FDragColumn) {
+    state.DragColumn = FDragColumn;
+    state.DragPos = FDragPos;
+    TcxGridHitTest hit = vi.GetHitTest(ToPoint(FDragPos));
     if (hit.Kind == TcxGridHitTestKind::htGroupByBox || hit.Kind == TcxGridHitTestKind::htGroupByBoxColumn) {
       int x = cxGridGroupByBoxMargin - cxGridGroupByBoxItemSpacing / 2;
       for (const auto& item : vi.GroupByBoxViewInfo.Items)
-        if ((item.Bounds.Left + item.Bounds.Right) / 2 < drag_pos_.x()) x = item.Bounds.Right + cxGridGroupByBoxItemSpacing / 2;
+        if ((item.Bounds.Left + item.Bounds.Right) / 2 < FDragPos.x()) x = item.Bounds.Right + cxGridGroupByBoxItemSpacing / 2;
       state.DropGroupByBoxX = x;
     } else if (hit.Kind == TcxGridHitTestKind::htColumnHeader || hit.Kind == TcxGridHitTestKind::htHeaderPanel ||
                hit.Kind == TcxGridHitTestKind::htColumnHeaderFilterButton ||
                hit.Kind == TcxGridHitTestKind::htColumnHeaderSizingEdge) {
       int x = vi.DataLeft() - vi.LeftPos();
       for (const auto& h : vi.HeaderViewInfo.Items)
-        if ((h.Bounds.Left + h.Bounds.Right) / 2 < drag_pos_.x()) x = h.Bounds.Right;
+        if ((h.Bounds.Left + h.Bounds.Right) / 2 < FDragPos.x()) x = h.Bounds.Right;
       state.DropHeaderX = x;
     }
   }
-  PaintGridView(painter, *attached_, vi, state);
+  PaintGridView(painter, *FAttached, vi, state);
 }
 
 // --- mouse -----------------------------------------------------------------------------------
 
-bool TcxGridWidget::viewportEvent(QEvent* event) {
-  if (event->type() == QEvent::ToolTip) {
-    auto* help = static_cast<QHelpEvent*>(event);
+bool TcxGridWidget::viewportEvent(QEvent* AEvent) {
+  if (AEvent->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(AEvent);
     const UString hint = HintText(help->pos());
     if (hint.empty()) {
       QToolTip::hideText();
-      event->ignore();
+      AEvent->ignore();
     } else {
       QToolTip::showText(help->globalPos(), ToQString(hint), viewport());
     }
     return true;
   }
-  if (event->type() == QEvent::Leave && hot_header_ >= 0) {
-    hot_header_ = -1;
+  if (AEvent->type() == QEvent::Leave && FHotHeader >= 0) {
+    FHotHeader = -1;
     viewport()->update();
   }
-  return QAbstractScrollArea::viewportEvent(event);
+  return QAbstractScrollArea::viewportEvent(AEvent);
 }
 
-void TcxGridWidget::mousePressEvent(QMouseEvent* event) {
-  if (!attached_) return;
+void TcxGridWidget::mousePressEvent(QMouseEvent* AEvent) {
+  if (!FAttached) return;
   setFocus(Qt::MouseFocusReason);
-  const QPoint pos = event->position().toPoint();
-  if (event->button() == Qt::RightButton) {
+  const QPoint pos = AEvent->position().toPoint();
+  if (AEvent->button() == Qt::RightButton) {
     ContextMenu(pos);
     return;
   }
-  if (event->button() != Qt::LeftButton) return;
-  TcxGridTableView& view = *attached_;
+  if (AEvent->button() != Qt::LeftButton) return;
+  TcxGridTableView& view = *FAttached;
   const TcxGridHitTest hit = view.ViewInfo().GetHitTest(ToPoint(pos));
-  press_pos_ = pos;
-  drag_pos_ = pos;
+  FPressPos = pos;
+  FDragPos = pos;
   switch (hit.Kind) {
     case TcxGridHitTestKind::htColumnHeaderSizingEdge:
-      drag_ = TDrag::Sizing;
-      drag_column_ = hit.Column;
-      sizing_start_width_ = view.ViewInfo().HeaderViewInfo.Items[size_t(hit.HeaderIndex)].Bounds.Width();
+      FDrag = TDrag::Sizing;
+      FDragColumn = hit.Column;
+      FSizingStartWidth = view.ViewInfo().HeaderViewInfo.Items[size_t(hit.HeaderIndex)].Bounds.Width();
       break;
     case TcxGridHitTestKind::htColumnHeaderFilterButton:
       ShowFilterPopup(*hit.Column);
@@ -249,9 +249,9 @@ void TcxGridWidget::mousePressEvent(QMouseEvent* event) {
       break;
     case TcxGridHitTestKind::htColumnHeader:
     case TcxGridHitTestKind::htGroupByBoxColumn:
-      drag_ = TDrag::Pending;
-      drag_column_ = hit.Column;
-      from_group_box_ = hit.Kind == TcxGridHitTestKind::htGroupByBoxColumn;
+      FDrag = TDrag::Pending;
+      FDragColumn = hit.Column;
+      FFromGroupBox = hit.Kind == TcxGridHitTestKind::htGroupByBoxColumn;
       viewport()->update();
       break;
     case TcxGridHitTestKind::htExpandButton:
@@ -266,12 +266,12 @@ void TcxGridWidget::mousePressEvent(QMouseEvent* event) {
       if (view.OptionsSelection().MultiSelect) {
         TcxCustomGridRecord* r = view.ViewData().Records(hit.RowIndex);
         view.BeginUpdate();
-        if (event->modifiers() & Qt::ControlModifier) {
+        if (AEvent->modifiers() & Qt::ControlModifier) {
           if (r->IsData()) c.SelectRecord(r->RecordIndex(), !c.IsRecordSelected(r->RecordIndex()));
-          anchor_row_ = hit.RowIndex;
-        } else if ((event->modifiers() & Qt::ShiftModifier) && anchor_row_ >= 0) {
+          FAnchorRow = hit.RowIndex;
+        } else if ((AEvent->modifiers() & Qt::ShiftModifier) && FAnchorRow >= 0) {
           c.ClearSelection();
-          int a = std::min(anchor_row_, hit.RowIndex), b = std::max(anchor_row_, hit.RowIndex);
+          int a = std::min(FAnchorRow, hit.RowIndex), b = std::max(FAnchorRow, hit.RowIndex);
           for (int i = a; i <= b && i < view.ViewData().RecordCount(); ++i) {
             TcxCustomGridRecord* ri = view.ViewData().Records(i);
             if (ri->IsData()) c.SelectRecord(ri->RecordIndex(), true);
@@ -279,7 +279,7 @@ void TcxGridWidget::mousePressEvent(QMouseEvent* event) {
         } else {
           c.ClearSelection();
           if (r->IsData()) c.SelectRecord(r->RecordIndex(), true);
-          anchor_row_ = hit.RowIndex;
+          FAnchorRow = hit.RowIndex;
         }
         c.SetFocusedRowIndex(hit.RowIndex);
         view.EndUpdate();
@@ -293,30 +293,30 @@ void TcxGridWidget::mousePressEvent(QMouseEvent* event) {
   }
 }
 
-void TcxGridWidget::mouseMoveEvent(QMouseEvent* event) {
-  if (!attached_) return;
-  const QPoint pos = event->position().toPoint();
-  TcxGridTableView& view = *attached_;
-  if (drag_ == TDrag::Pending && (pos - press_pos_).manhattanLength() >= QApplication::startDragDistance()) {
-    bool can_move = from_group_box_ || (view.OptionsCustomize().ColumnMoving && drag_column_->Options.Moving) ||
+void TcxGridWidget::mouseMoveEvent(QMouseEvent* AEvent) {
+  if (!FAttached) return;
+  const QPoint pos = AEvent->position().toPoint();
+  TcxGridTableView& view = *FAttached;
+  if (FDrag == TDrag::Pending && (pos - FPressPos).manhattanLength() >= QApplication::startDragDistance()) {
+    bool can_move = FFromGroupBox || (view.OptionsCustomize().ColumnMoving && FDragColumn->Options.Moving) ||
                     (view.OptionsView().GroupByBox && view.OptionsCustomize().ColumnGrouping &&
-                     drag_column_->Options.Grouping);
-    drag_ = can_move ? (from_group_box_ ? TDrag::GroupBoxItem : TDrag::Header) : TDrag::None;
+                     FDragColumn->Options.Grouping);
+    FDrag = can_move ? (FFromGroupBox ? TDrag::GroupBoxItem : TDrag::Header) : TDrag::None;
   }
-  if (drag_ == TDrag::Header || drag_ == TDrag::GroupBoxItem) {
-    drag_pos_ = pos;
+  if (FDrag == TDrag::Header || FDrag == TDrag::GroupBoxItem) {
+    FDragPos = pos;
     viewport()->update();
     return;
   }
-  if (drag_ == TDrag::Sizing && drag_column_) {
+  if (FDrag == TDrag::Sizing && FDragColumn) {
     // Widths become the drawn widths, so that with column auto width the others give way in
     // proportion.
     const TcxGridTableViewInfo& vi = view.ViewInfo();
     std::vector<std::pair<TcxGridColumn*, int>> widths;
     for (const auto& h : vi.HeaderViewInfo.Items) widths.emplace_back(h.Column, h.Bounds.Width());
-    int wanted = std::max(drag_column_->MinWidth(), sizing_start_width_ + pos.x() - press_pos_.x());
+    int wanted = std::max(FDragColumn->MinWidth(), FSizingStartWidth + pos.x() - FPressPos.x());
     view.BeginUpdate();
-    for (auto& [column, width] : widths) column->SetWidth(column == drag_column_ ? wanted : width);
+    for (auto& [column, width] : widths) column->SetWidth(column == FDragColumn ? wanted : width);
     view.EndUpdate();
     return;
   }
@@ -324,35 +324,35 @@ void TcxGridWidget::mouseMoveEvent(QMouseEvent* event) {
   int hot = (hit.Kind == TcxGridHitTestKind::htColumnHeader || hit.Kind == TcxGridHitTestKind::htColumnHeaderFilterButton)
                 ? hit.HeaderIndex
                 : -1;
-  if (hot != hot_header_) {
-    hot_header_ = hot;
+  if (hot != FHotHeader) {
+    FHotHeader = hot;
     viewport()->update();
   }
   viewport()->setCursor(hit.Kind == TcxGridHitTestKind::htColumnHeaderSizingEdge ? Qt::SplitHCursor : Qt::ArrowCursor);
 }
 
-void TcxGridWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (!attached_ || event->button() != Qt::LeftButton) return;
-  const QPoint pos = event->position().toPoint();
-  TDrag drag = drag_;
-  TcxGridColumn* column = drag_column_;
-  drag_ = TDrag::None;
-  drag_column_ = nullptr;
+void TcxGridWidget::mouseReleaseEvent(QMouseEvent* AEvent) {
+  if (!FAttached || AEvent->button() != Qt::LeftButton) return;
+  const QPoint pos = AEvent->position().toPoint();
+  TDrag drag = FDrag;
+  TcxGridColumn* column = FDragColumn;
+  FDrag = TDrag::None;
+  FDragColumn = nullptr;
   if (drag == TDrag::Pending && column) {
-    attached_->ToggleSortOrder(*column, event->modifiers() & Qt::ShiftModifier);
+    FAttached->ToggleSortOrder(*column, AEvent->modifiers() & Qt::ShiftModifier);
   } else if ((drag == TDrag::Header || drag == TDrag::GroupBoxItem) && column) {
-    drag_column_ = column;
+    FDragColumn = column;
     FinishDrag(pos);
-    drag_column_ = nullptr;
+    FDragColumn = nullptr;
   }
   viewport()->update();
 }
 
-void TcxGridWidget::FinishDrag(QPoint pos) {
-  TcxGridTableView& view = *attached_;
-  TcxGridColumn& column = *drag_column_;
+void TcxGridWidget::FinishDrag(QPoint APos) {
+  TcxGridTableView& view = *FAttached;
+  TcxGridColumn& column = *FDragColumn;
   const TcxGridTableViewInfo& vi = view.ViewInfo();
-  const TcxGridHitTest hit = vi.GetHitTest(ToPoint(pos));
+  const TcxGridHitTest hit = vi.GetHitTest(ToPoint(APos));
   const bool into_box = hit.Kind == TcxGridHitTestKind::htGroupByBox || hit.Kind == TcxGridHitTestKind::htGroupByBoxColumn;
   const bool into_header = hit.Kind == TcxGridHitTestKind::htColumnHeader || hit.Kind == TcxGridHitTestKind::htHeaderPanel ||
                            hit.Kind == TcxGridHitTestKind::htColumnHeaderFilterButton ||
@@ -361,7 +361,7 @@ void TcxGridWidget::FinishDrag(QPoint pos) {
     if (!view.OptionsCustomize().ColumnGrouping || !column.Options.Grouping) return;
     int index = 0;
     for (const auto& item : vi.GroupByBoxViewInfo.Items)
-      if (item.Column != &column && (item.Bounds.Left + item.Bounds.Right) / 2 < pos.x()) ++index;
+      if (item.Column != &column && (item.Bounds.Left + item.Bounds.Right) / 2 < APos.x()) ++index;
     column.SetGroupIndex(index);
     return;
   }
@@ -369,7 +369,7 @@ void TcxGridWidget::FinishDrag(QPoint pos) {
     // The header the column lands before, as an index into the columns.
     TcxGridColumn* before = nullptr;
     for (const auto& h : vi.HeaderViewInfo.Items)
-      if (h.Column != &column && (h.Bounds.Left + h.Bounds.Right) / 2 >= pos.x()) {
+      if (h.Column != &column && (h.Bounds.Left + h.Bounds.Right) / 2 >= APos.x()) {
         before = h.Column;
         break;
       }
@@ -385,41 +385,41 @@ void TcxGridWidget::FinishDrag(QPoint pos) {
     return;
   }
   // A column dragged out of the group-by box and dropped elsewhere is no longer grouped.
-  if (from_group_box_ && column.GroupIndex() >= 0) column.SetGroupIndex(-1);
+  if (FFromGroupBox && column.GroupIndex() >= 0) column.SetGroupIndex(-1);
 }
 
-void TcxGridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (!attached_ || event->button() != Qt::LeftButton) return;
-  const TcxGridHitTest hit = attached_->ViewInfo().GetHitTest(ToPoint(event->position().toPoint()));
-  if (hit.Kind == TcxGridHitTestKind::htGroupRow) attached_->ViewData().Records(hit.RowIndex)->ToggleExpanded();
-  else if (hit.Kind == TcxGridHitTestKind::htExpandButton) mousePressEvent(event);
+void TcxGridWidget::mouseDoubleClickEvent(QMouseEvent* AEvent) {
+  if (!FAttached || AEvent->button() != Qt::LeftButton) return;
+  const TcxGridHitTest hit = FAttached->ViewInfo().GetHitTest(ToPoint(AEvent->position().toPoint()));
+  if (hit.Kind == TcxGridHitTestKind::htGroupRow) FAttached->ViewData().Records(hit.RowIndex)->ToggleExpanded();
+  else if (hit.Kind == TcxGridHitTestKind::htExpandButton) mousePressEvent(AEvent);
 }
 
-void TcxGridWidget::ContextMenu(QPoint pos) {
-  TcxGridTableView& view = *attached_;
-  const TcxGridHitTest hit = view.ViewInfo().GetHitTest(ToPoint(pos));
+void TcxGridWidget::ContextMenu(QPoint APos) {
+  TcxGridTableView& view = *FAttached;
+  const TcxGridHitTest hit = view.ViewInfo().GetHitTest(ToPoint(APos));
   if (hit.RowIndex >= 0) view.Controller().SetFocusedRowIndex(hit.RowIndex);
-  const QPoint global = viewport()->mapToGlobal(pos);
+  const QPoint global = viewport()->mapToGlobal(APos);
   emit popupMenuRequested(global);
   if (QMenu* menu = PopupMenu(&view)) menu->popup(global);
 }
 
 // --- keyboard and focus ------------------------------------------------------------------------
 
-void TcxGridWidget::keyPressEvent(QKeyEvent* event) {
-  if (!attached_) {
-    QAbstractScrollArea::keyPressEvent(event);
+void TcxGridWidget::keyPressEvent(QKeyEvent* AEvent) {
+  if (!FAttached) {
+    QAbstractScrollArea::keyPressEvent(AEvent);
     return;
   }
-  if (event->matches(QKeySequence::Copy)) {
+  if (AEvent->matches(QKeySequence::Copy)) {
     const UString text = FocusedRowText();
     if (!text.empty()) InvokeHandler([&] { Clipboard().SetAsText(text); });
-    event->accept();
+    AEvent->accept();
     return;
   }
-  TcxGridTableController& c = attached_->Controller();
+  TcxGridTableController& c = FAttached->Controller();
   TcxCustomGridRecord* focused = c.FocusedRecord();
-  switch (event->key()) {
+  switch (AEvent->key()) {
     case Qt::Key_Up: c.GoToPrev(); break;
     case Qt::Key_Down: c.GoToNext(); break;
     case Qt::Key_PageUp: c.GoToPrevPage(); break;
@@ -437,44 +437,44 @@ void TcxGridWidget::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_Menu:
       if (focused) {
-        TcxRect r = attached_->ViewInfo().RowBounds(focused->Index());
+        TcxRect r = FAttached->ViewInfo().RowBounds(focused->Index());
         ContextMenu(QPoint(std::max(0, r.Left) + 10, r.Top + r.Height() / 2));
       }
       break;
     default:
-      QAbstractScrollArea::keyPressEvent(event);
+      QAbstractScrollArea::keyPressEvent(AEvent);
       return;
   }
-  event->accept();
+  AEvent->accept();
 }
 
-void TcxGridWidget::focusInEvent(QFocusEvent* event) {
-  QAbstractScrollArea::focusInEvent(event);
+void TcxGridWidget::focusInEvent(QFocusEvent* AEvent) {
+  QAbstractScrollArea::focusInEvent(AEvent);
   viewport()->update();
 }
 
-void TcxGridWidget::focusOutEvent(QFocusEvent* event) {
-  QAbstractScrollArea::focusOutEvent(event);
+void TcxGridWidget::focusOutEvent(QFocusEvent* AEvent) {
+  QAbstractScrollArea::focusOutEvent(AEvent);
   viewport()->update();
 }
 
-void TcxGridWidget::changeEvent(QEvent* event) {
-  QAbstractScrollArea::changeEvent(event);
-  if (event->type() == QEvent::EnabledChange) viewport()->update();
+void TcxGridWidget::changeEvent(QEvent* AEvent) {
+  QAbstractScrollArea::changeEvent(AEvent);
+  if (AEvent->type() == QEvent::EnabledChange) viewport()->update();
 }
 
-void TcxGridWidget::ShowFilterPopup(TcxGridColumn& column) {
-  if (filter_popup_) filter_popup_->close();
-  auto* popup = new TcxGridFilterPopup(column, this);
-  filter_popup_ = popup;
+void TcxGridWidget::ShowFilterPopup(TcxGridColumn& AColumn) {
+  if (FFilterPopup) FFilterPopup->close();
+  auto* popup = new TcxGridFilterPopup(AColumn, this);
+  FFilterPopup = popup;
   connect(popup, &TcxGridFilterPopup::closed, this, [this, popup] {
-    if (filter_popup_ == popup) filter_popup_ = nullptr;
+    if (FFilterPopup == popup) FFilterPopup = nullptr;
   });
   // Below the header cell's filter button, flipped or shifted so that the values and the
   // buttons are inside the screen (the right-most columns open leftwards).
   QRect anchor(viewport()->mapToGlobal(QPoint(0, 0)), QSize(1, 1));
-  for (const auto& h : attached_->ViewInfo().HeaderViewInfo.Items)
-    if (h.Column == &column)
+  for (const auto& h : FAttached->ViewInfo().HeaderViewInfo.Items)
+    if (h.Column == &AColumn)
       anchor = QRect(viewport()->mapToGlobal(QPoint(h.FilterButtonBounds.Left, h.Bounds.Top)),
                      QSize(std::max(1, h.FilterButtonBounds.Width()), h.Bounds.Height()));
   QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -487,10 +487,10 @@ void TcxGridWidget::ShowFilterPopup(TcxGridColumn& column) {
 }
 
 UString TcxGridWidget::FocusedRowText() const {
-  if (!attached_) return UString();
-  const TcxCustomGridRecord* focused = attached_->Controller().FocusedRecord();
+  if (!FAttached) return UString();
+  const TcxCustomGridRecord* focused = FAttached->Controller().FocusedRecord();
   if (!focused) return UString();
-  const TcxGridTableViewInfo& vi = attached_->ViewInfo();
+  const TcxGridTableViewInfo& vi = FAttached->ViewInfo();
   // A spreadsheet row: one value per shown column, tabs and line breaks inside a value as spaces.
   auto clean = [](UString text) {
     for (char16_t& c : text)
@@ -509,10 +509,10 @@ UString TcxGridWidget::FocusedRowText() const {
   return text;
 }
 
-UString TcxGridWidget::HintText(QPoint pos) const {
-  if (!attached_) return UString();
-  const TcxGridTableViewInfo& vi = attached_->ViewInfo();
-  const TcxGridHitTest hit = vi.GetHitTest(ToPoint(pos));
+UString TcxGridWidget::HintText(QPoint APos) const {
+  if (!FAttached) return UString();
+  const TcxGridTableViewInfo& vi = FAttached->ViewInfo();
+  const TcxGridHitTest hit = vi.GetHitTest(ToPoint(APos));
   auto cut = IsTextCut;
   if ((hit.Kind == TcxGridHitTestKind::htColumnHeader || hit.Kind == TcxGridHitTestKind::htColumnHeaderFilterButton) &&
       hit.HeaderIndex >= 0) {

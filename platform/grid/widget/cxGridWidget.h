@@ -38,49 +38,49 @@ class TcxGridWidget : public QAbstractScrollArea,
   Q_OBJECT
 
  public:
-  explicit TcxGridWidget(QWidget* parent = nullptr);
+  explicit TcxGridWidget(QWidget* AParent = nullptr);
   ~TcxGridWidget() override;
 
-  TcxGrid& Grid() { return grid_; }
-  const TcxGrid& Grid() const { return grid_; }
-  TcxGridTableView* ActiveView() const { return grid_.ActiveTableView(); }
+  TcxGrid& Grid() { return FGrid; }
+  const TcxGrid& Grid() const { return FGrid; }
+  TcxGridTableView* ActiveView() const { return FGrid.ActiveTableView(); }
 
   // The popup menu of a view (not owned); nullptr removes it.
-  void SetPopupMenu(TcxGridTableView* view, QMenu* menu);
-  QMenu* PopupMenu(const TcxGridTableView* view) const;
+  void SetPopupMenu(TcxGridTableView* AView, QMenu* AMenu);
+  QMenu* PopupMenu(const TcxGridTableView* AView) const;
 
   // The filter drop-down while it is open, else nullptr (tests drive it).
-  TcxGridFilterPopup* FilterPopup() const { return filter_popup_; }
+  TcxGridFilterPopup* FilterPopup() const { return FFilterPopup; }
   // Opens the filter drop-down of a header cell, inside the screen.
-  void ShowFilterPopup(TcxGridColumn& column);
+  void ShowFilterPopup(TcxGridColumn& AColumn);
   // The text of the focused row as Ctrl+C copies it.
   UString FocusedRowText() const;
   // The full text of a cut cell or header at a viewport point, else empty (the tooltip).
-  UString HintText(QPoint pos) const;
+  UString HintText(QPoint APos) const;
 
  signals:
-  void focusedRowChanged(int row_index);
-  void popupMenuRequested(QPoint global_pos);
+  void focusedRowChanged(int ARowIndex);
+  void popupMenuRequested(QPoint AGlobalPos);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
-  void changeEvent(QEvent* event) override;
-  void scrollContentsBy(int dx, int dy) override;
-  bool event(QEvent* event) override;
-  bool viewportEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
+  void mousePressEvent(QMouseEvent* AEvent) override;
+  void mouseMoveEvent(QMouseEvent* AEvent) override;
+  void mouseReleaseEvent(QMouseEvent* AEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
+  void keyPressEvent(QKeyEvent* AEvent) override;
+  void focusInEvent(QFocusEvent* AEvent) override;
+  void focusOutEvent(QFocusEvent* AEvent) override;
+  void changeEvent(QEvent* AEvent) override;
+  void scrollContentsBy(int ADX, int ADY) override;
+  bool event(QEvent* AEvent) override;
+  bool viewportEvent(QEvent* AEvent) override;
   QSize sizeHint() const override;
 
  private:
-  void GridChanged(TcxGrid& grid, TcxGridChange change) override;
-  void GridViewChanged(TcxGridTableView& view, TcxGridViewChange change) override;
+  void GridChanged(TcxGrid& AGrid, TcxGridChange AChange) override;
+  void GridViewChanged(TcxGridTableView& AView, TcxGridViewChange AChange) override;
   void AttachView();
   void SyncSize();
   void SyncScrollBars();
@@ -88,26 +88,26 @@ class TcxGridWidget : public QAbstractScrollArea,
   // headers, the filter box or the footer).
   void PlaceScrollBar();
   void Repaint();
-  void FinishDrag(QPoint pos);
-  void ContextMenu(QPoint pos);
+  void FinishDrag(QPoint APos);
+  void ContextMenu(QPoint APos);
 
   enum class TDrag { None, Pending, Header, GroupBoxItem, Sizing };
 
-  TcxGrid grid_;
-  TcxGridTableView* attached_ = nullptr;
-  std::map<const TcxGridTableView*, QMenu*> popup_menus_;
-  TcxGridFilterPopup* filter_popup_ = nullptr;
-  bool syncing_ = false;
-  bool repaint_pending_ = false;
+  TcxGrid FGrid;
+  TcxGridTableView* FAttached = nullptr;
+  std::map<const TcxGridTableView*, QMenu*> FPopupMenus;
+  TcxGridFilterPopup* FFilterPopup = nullptr;
+  bool FSyncing = false;
+  bool FRepaintPending = false;
   // Mouse tracking.
-  TDrag drag_ = TDrag::None;
-  TcxGridColumn* drag_column_ = nullptr;
-  QPoint press_pos_;
-  QPoint drag_pos_;
-  int sizing_start_width_ = 0;
-  bool from_group_box_ = false;
-  int hot_header_ = -1;
-  int anchor_row_ = -1;  // start of a Shift range (multi-selection)
+  TDrag FDrag = TDrag::None;
+  TcxGridColumn* FDragColumn = nullptr;
+  QPoint FPressPos;
+  QPoint FDragPos;
+  int FSizingStartWidth = 0;
+  bool FFromGroupBox = false;
+  int FHotHeader = -1;
+  int FAnchorRow = -1;  // start of a Shift range (multi-selection)
 };
 
 }  // namespace halvenk

@@ -8,14 +8,14 @@
 
 namespace halvenk {
 
-QColor ToQColor(TColor color) {
-  if (!IsValidColor(color)) return QColor();
-  TColor rgb = ColorToRGB(color);
+QColor ToQColor(TColor AColor) {
+  if (!IsValidColor(AColor)) return QColor();
+  TColor rgb = ColorToRGB(AColor);
   return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
 
-QPalette SkinQPalette(const TdxSkin& skin) {
-  const TdxSkinPalette& c = skin.Palette;
+QPalette SkinQPalette(const TdxSkin& ASkin) {
+  const TdxSkinPalette& c = ASkin.Palette;
   QPalette p;
   auto set = [&](QPalette::ColorRole role, TColor color) {
     p.setColor(QPalette::All, role, ToQColor(color));
@@ -43,12 +43,12 @@ QPalette SkinQPalette(const TdxSkin& skin) {
   return p;
 }
 
-void TdxSkinController::Apply(QApplication& app) const {
+void TdxSkinController::Apply(QApplication& AApp) const {
   const TdxSkin* skin = dxSkinByName(SkinName);
   if (!skin) throw EArgumentException(u"Unknown skin: " + SkinName);
   if (NativeStyle) return;
-  if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(style);
-  app.setPalette(SkinQPalette(*skin));
+  if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) AApp.setStyle(style);
+  AApp.setPalette(SkinQPalette(*skin));
 }
 
 }  // namespace halvenk

@@ -15,10 +15,10 @@ namespace halvenk {
 
 // A colour resolved through the runtime's palette (system colours included); clNone and
 // clDefault give an invalid colour.
-QColor ToQColor(TColor color);
+QColor ToQColor(TColor AColor);
 
 // The palette of ordinary widgets (forms, panels, edits, buttons, lists, menus) in a skin.
-QPalette SkinQPalette(const TdxSkin& skin);
+QPalette SkinQPalette(const TdxSkin& ASkin);
 
 // Applies a skin to the whole application: the toolkit's plain cross-platform style, drawn
 // flat, with the skin's palette (`NativeStyle` on keeps the platform's own look instead).
@@ -28,7 +28,7 @@ class TdxSkinController {
   bool NativeStyle = false;
   bool ShowFormShadow = true;  // the window manager draws window shadows; kept for callers
   // Raises EArgumentException for an unknown skin name.
-  void Apply(QApplication& app) const;
+  void Apply(QApplication& AApp) const;
 };
 
 }  // namespace halvenk
