@@ -15,9 +15,9 @@ namespace halvenk {
 
 namespace {
 struct TStartUpColors {
-  TColor window = ColorToRGB(clWindow);
-  TColor btn_text = ColorToRGB(clBtnText);
-  TColor btn_shadow = ColorToRGB(clBtnShadow);
+  TColor Window = ColorToRGB(clWindow);
+  TColor BtnText = ColorToRGB(clBtnText);
+  TColor BtnShadow = ColorToRGB(clBtnShadow);
 };
 
 const TStartUpColors& StartUpColors() {
@@ -26,9 +26,9 @@ const TStartUpColors& StartUpColors() {
 }
 }  // namespace
 
-TColor cxWindowColor() { return StartUpColors().window; }
-TColor cxBtnTextColor() { return StartUpColors().btn_text; }
-TColor cxBtnShadowColor() { return StartUpColors().btn_shadow; }
+TColor cxWindowColor() { return StartUpColors().Window; }
+TColor cxBtnTextColor() { return StartUpColors().BtnText; }
+TColor cxBtnShadowColor() { return StartUpColors().BtnShadow; }
 
 TcxCacheCellStyle CreateDefaultCellStyle() {
   TcxCacheCellStyle style;  // every field zero, empty or none

@@ -151,7 +151,7 @@ class TcxCustomProgressCalculationHelper {
   virtual int CurrentTask() const = 0;
 };
 
-// Counts `stage_count` stages of equal weight and reports the overall percentage (0..100)
+// Counts `AStageCount` stages of equal weight and reports the overall percentage (0..100)
 // whenever it changes.
 class TcxProgressCalculationHelper : public TcxCustomProgressCalculationHelper {
  public:

@@ -31,8 +31,8 @@ class TResultReader {
   virtual TColumnInfo Column(int AColumn) const = 0;
   // Moves to the next row; false after the last one.
   virtual bool Next() = 0;
-  // Appends the current row's value of `column` to `field` of `rows`, converted to the kind of
-  // `def` (text, number or date-time); NULL stays NULL, and so does an empty text, because an
+  // Appends the current row's value of `AColumn` to `AField` of `ARows`, converted to the kind of
+  // `ADef` (text, number or date-time); NULL stays NULL, and so does an empty text, because an
   // Oracle database holds no empty strings (it stores NULL) and every backend reads alike.
   virtual void Read(int AColumn, const TFieldDef& ADef, TMemDataSet& ARows, int AField) = 0;
 };
@@ -42,7 +42,7 @@ class TConnection {
   virtual ~TConnection() = default;
   virtual TSessionBackend Backend() const = 0;
   virtual TSqlDialect Dialect() const = 0;
-  // Executes `text` (positional "?" markers) with one value per marker: Null, a date-time
+  // Executes `AText` (positional "?" markers) with one value per marker: Null, a date-time
   // (varDate), a number or a text. The first row is already fetched when this returns, so a
   // failing statement fails here.
   virtual std::unique_ptr<TResultReader> Execute(const UString& AText,
@@ -50,7 +50,7 @@ class TConnection {
 };
 
 // The field kind a declared column type suggests ("VARCHAR2(50)" is text of 50, "NUMBER" a
-// number, "DATE" or "TIMESTAMP" a date-time); `size` receives the length in parentheses.
+// number, "DATE" or "TIMESTAMP" a date-time); `ASize` receives the length in parentheses.
 TFieldType FieldTypeFromDeclaration(UStringView ADeclared, int& ASize);
 
 // A stored value that does not convert to its field's kind (SQLite keeps any value in any

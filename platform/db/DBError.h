@@ -9,9 +9,9 @@ namespace halvenk {
 
 class EDatabaseError : public Exception {
  public:
-  // `message` is shown as it stands; `error_code` is the client's native code (an SQLite
+  // `AMessage` is shown as it stands; `AErrorCode` is the client's native code (an SQLite
   // extended result code, the driver's native error of an ODBC diagnostic record, 0 for the
-  // session's own errors); `sql_state` is the ODBC SQLSTATE, empty where the client has none.
+  // session's own errors); `ASqlState` is the ODBC SQLSTATE, empty where the client has none.
   EDatabaseError(UString AMessage, int AErrorCode = 0, UString ASqlState = UString());
   ~EDatabaseError() override;
 

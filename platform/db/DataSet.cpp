@@ -116,31 +116,31 @@ TMemDataSet::TMemDataSet(std::vector<TFieldDef> AFields) { SetFields(std::move(A
 void TMemDataSet::SetFields(std::vector<TFieldDef> AFields) {
   if (FActive) throw EInvalidOperation(u"Cannot perform this operation on an open dataset");
   FFields = std::move(AFields);
-  FColumns.assign(FFields.size(), Column{});
-  for (auto& c : FColumns) c.offsets.push_back(0);
+  FColumns.assign(FFields.size(), TColumn{});
+  for (auto& c : FColumns) c.Offsets.push_back(0);
 }
 
 void TMemDataSet::Reserve(size_t ARows) {
   for (size_t f = 0; f < FColumns.size(); ++f) {
-    FColumns[f].nulls.reserve(ARows);
-    if (IsTextField(FFields[f].DataType)) FColumns[f].offsets.reserve(ARows + 1);
-    else FColumns[f].numbers.reserve(ARows);
+    FColumns[f].Nulls.reserve(ARows);
+    if (IsTextField(FFields[f].DataType)) FColumns[f].Offsets.reserve(ARows + 1);
+    else FColumns[f].Numbers.reserve(ARows);
   }
 }
 
 void TMemDataSet::AppendText(int AField, UStringView AText) {
-  Column& c = FColumns.at(size_t(AField));
+  TColumn& c = FColumns.at(size_t(AField));
   // Offsets are 32-bit: a column's texts together stay below 4 Gi code units.
-  if (c.text.size() + AText.size() > UINT32_MAX)
+  if (c.Text.size() + AText.size() > UINT32_MAX)
     throw EListError(u"Text column exceeds the capacity of an in-memory dataset");
-  c.text.append(AText);
-  c.offsets.push_back(uint32_t(c.text.size()));
-  c.nulls.push_back(false);
+  c.Text.append(AText);
+  c.Offsets.push_back(uint32_t(c.Text.size()));
+  c.Nulls.push_back(false);
 }
 
 namespace {
 
-// Decodes well-formed UTF-8 into `out` (room for one code unit per byte); false at the first
+// Decodes well-formed UTF-8 into `AOut` (room for one code unit per byte); false at the first
 // malformed, truncated, overlong or surrogate sequence, so the caller falls back to FromUtf8
 // and the replacement characters come out exactly as everywhere else.
 bool DecodeWellFormedUtf8(std::string_view AText, char16_t* AOut, size_t& AWritten) {
@@ -186,34 +186,34 @@ bool DecodeWellFormedUtf8(std::string_view AText, char16_t* AOut, size_t& AWritt
 }  // namespace
 
 void TMemDataSet::AppendUtf8(int AField, std::string_view AUtf8) {
-  Column& c = FColumns.at(size_t(AField));
-  const size_t start = c.text.size();
+  TColumn& c = FColumns.at(size_t(AField));
+  const size_t start = c.Text.size();
   // A UTF-8 text never needs more UTF-16 code units than it has bytes.
   if (start + AUtf8.size() > UINT32_MAX)
     throw EListError(u"Text column exceeds the capacity of an in-memory dataset");
-  c.text.resize(start + AUtf8.size());
+  c.Text.resize(start + AUtf8.size());
   size_t written = 0;
-  if (DecodeWellFormedUtf8(AUtf8, c.text.data() + start, written)) {
-    c.text.resize(start + written);
+  if (DecodeWellFormedUtf8(AUtf8, c.Text.data() + start, written)) {
+    c.Text.resize(start + written);
   } else {
-    c.text.resize(start);
-    c.text.append(FromUtf8(AUtf8));
+    c.Text.resize(start);
+    c.Text.append(FromUtf8(AUtf8));
   }
-  c.offsets.push_back(uint32_t(c.text.size()));
-  c.nulls.push_back(false);
+  c.Offsets.push_back(uint32_t(c.Text.size()));
+  c.Nulls.push_back(false);
 }
 
 void TMemDataSet::AppendNumber(int AField, double AValue) {
-  Column& c = FColumns.at(size_t(AField));
-  c.numbers.push_back(AValue);
-  c.nulls.push_back(false);
+  TColumn& c = FColumns.at(size_t(AField));
+  c.Numbers.push_back(AValue);
+  c.Nulls.push_back(false);
 }
 
 void TMemDataSet::AppendNull(int AField) {
-  Column& c = FColumns.at(size_t(AField));
-  if (IsTextField(FFields[size_t(AField)].DataType)) c.offsets.push_back(uint32_t(c.text.size()));
-  else c.numbers.push_back(0);
-  c.nulls.push_back(true);
+  TColumn& c = FColumns.at(size_t(AField));
+  if (IsTextField(FFields[size_t(AField)].DataType)) c.Offsets.push_back(uint32_t(c.Text.size()));
+  else c.Numbers.push_back(0);
+  c.Nulls.push_back(true);
 }
 
 void TMemDataSet::AppendRow(const std::vector<Variant>& AValues) {
@@ -234,25 +234,25 @@ void TMemDataSet::AppendRow(const std::vector<Variant>& AValues) {
 }
 
 void TMemDataSet::ClearRows() {
-  for (auto& c : FColumns) c = Column{{}, {}, {0}, {}};
+  for (auto& c : FColumns) c = TColumn{{}, {}, {0}, {}};
   FCurrent = -1;
   if (FActive) Notify(TDataEvent::deDataChanged);
 }
 
 void TMemDataSet::ShrinkToFit() {
   for (auto& c : FColumns) {
-    c.numbers.shrink_to_fit();
-    c.text.shrink_to_fit();
-    c.offsets.shrink_to_fit();
-    c.nulls.shrink_to_fit();
+    c.Numbers.shrink_to_fit();
+    c.Text.shrink_to_fit();
+    c.Offsets.shrink_to_fit();
+    c.Nulls.shrink_to_fit();
   }
 }
 
 size_t TMemDataSet::HeldBytes() const {
   size_t bytes = 0;
   for (const auto& c : FColumns) {
-    bytes += c.numbers.capacity() * sizeof(double) + c.text.capacity() * sizeof(char16_t) +
-             c.offsets.capacity() * sizeof(uint32_t) + (c.nulls.capacity() + 7) / 8;
+    bytes += c.Numbers.capacity() * sizeof(double) + c.Text.capacity() * sizeof(char16_t) +
+             c.Offsets.capacity() * sizeof(uint32_t) + (c.Nulls.capacity() + 7) / 8;
   }
   return bytes;
 }
@@ -278,7 +278,7 @@ const TFieldDef& TMemDataSet::FieldDef(int AField) const {
 
 int TMemDataSet::RecordCount() const {
   if (!FActive || FColumns.empty()) return 0;
-  return int(FColumns[0].nulls.size());
+  return int(FColumns[0].Nulls.size());
 }
 
 void TMemDataSet::CheckIndex(int ARecord, int AField) const {
@@ -288,31 +288,31 @@ void TMemDataSet::CheckIndex(int ARecord, int AField) const {
 
 bool TMemDataSet::IsNull(int ARecord, int AField) const {
   CheckIndex(ARecord, AField);
-  return FColumns[size_t(AField)].nulls[size_t(ARecord)];
+  return FColumns[size_t(AField)].Nulls[size_t(ARecord)];
 }
 
 Variant TMemDataSet::Value(int ARecord, int AField) const {
   CheckIndex(ARecord, AField);
-  const Column& c = FColumns[size_t(AField)];
-  if (c.nulls[size_t(ARecord)]) return Variant::Null();
+  const TColumn& c = FColumns[size_t(AField)];
+  if (c.Nulls[size_t(ARecord)]) return Variant::Null();
   TFieldType t = FFields[size_t(AField)].DataType;
   if (IsTextField(t)) return Variant(UString(TextValue(ARecord, AField)));
-  double x = c.numbers[size_t(ARecord)];
+  double x = c.Numbers[size_t(ARecord)];
   if (IsDateTimeField(t)) return Variant::FromDate(x);
   if (t == TFieldType::ftBoolean) return Variant(x != 0);
   return Variant(x);
 }
 
 UStringView TMemDataSet::TextValue(int ARecord, int AField) const {
-  const Column& c = FColumns[size_t(AField)];
-  if (c.offsets.size() <= size_t(ARecord) + 1) return UStringView();
-  uint32_t a = c.offsets[size_t(ARecord)], b = c.offsets[size_t(ARecord) + 1];
-  return UStringView(c.text).substr(a, b - a);
+  const TColumn& c = FColumns[size_t(AField)];
+  if (c.Offsets.size() <= size_t(ARecord) + 1) return UStringView();
+  uint32_t a = c.Offsets[size_t(ARecord)], b = c.Offsets[size_t(ARecord) + 1];
+  return UStringView(c.Text).substr(a, b - a);
 }
 
 double TMemDataSet::NumberValue(int ARecord, int AField) const {
-  const Column& c = FColumns[size_t(AField)];
-  return size_t(ARecord) < c.numbers.size() ? c.numbers[size_t(ARecord)] : 0.0;
+  const TColumn& c = FColumns[size_t(AField)];
+  return size_t(ARecord) < c.Numbers.size() ? c.Numbers[size_t(ARecord)] : 0.0;
 }
 
 void TMemDataSet::SetCurrentRecord(int ARecord) {

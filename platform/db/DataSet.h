@@ -146,16 +146,16 @@ class TMemDataSet : public IDataSet {
   void SetCurrentRecord(int ARecord) override;
 
  private:
-  struct Column {
-    std::vector<double> numbers;
-    std::u16string text;             // all texts of the column, one after the other
-    std::vector<uint32_t> offsets;   // start of row i's text; one more entry at the end
-    std::vector<bool> nulls;
+  struct TColumn {
+    std::vector<double> Numbers;
+    std::u16string Text;             // all texts of the column, one after the other
+    std::vector<uint32_t> Offsets;   // start of row i's text; one more entry at the end
+    std::vector<bool> Nulls;
   };
   void CheckIndex(int ARecord, int AField) const;
 
   std::vector<TFieldDef> FFields;
-  std::vector<Column> FColumns;
+  std::vector<TColumn> FColumns;
   bool FActive = false;
   int FCurrent = -1;
 };

@@ -134,7 +134,7 @@ class TDriverManagerCatalog : public TOdbcCatalog {
   }
 
  private:
-  // Calls `visit` with each data source (or driver) name until it returns false.
+  // Calls `AVisit` with each data source (or driver) name until it returns false.
   template <typename Visit>
   void Enumerate(bool ADataSources, Visit AVisit) {
     if (!FEnv) FEnv = AllocateEnvironment();
@@ -162,11 +162,11 @@ class TDriverManagerCatalog : public TOdbcCatalog {
 
 // Parameter values stay here, at fixed addresses, for as long as the statement may read them.
 struct TParameterBuffer {
-  SQL_TIMESTAMP_STRUCT timestamp{};
-  double number = 0;
-  SQLBIGINT integer = 0;
-  std::u16string text;
-  SQLLEN indicator = 0;
+  SQL_TIMESTAMP_STRUCT Timestamp{};
+  double Number = 0;
+  SQLBIGINT Integer = 0;
+  std::u16string Text;
+  SQLLEN Indicator = 0;
 };
 
 class TOdbcReader : public TResultReader {
@@ -403,50 +403,50 @@ class TOdbcConnection : public TConnection {
     SQLPOINTER data;
     SQLLEN length = 0;
     if (AValue.IsEmptyOrNull()) {
-      ABuffer.indicator = SQL_NULL_DATA;
+      ABuffer.Indicator = SQL_NULL_DATA;
       c_type = SQL_C_WCHAR;
       sql_type = SQL_WVARCHAR;
       size = 1;
-      data = ABuffer.text.data();
+      data = ABuffer.Text.data();
     } else if (AValue.VarType() == varDate) {
       TDateParts date;
       TTimeParts time;
       DecodeDateTime(AValue.RawDouble(), date, time);
-      ABuffer.timestamp = {SQLSMALLINT(date.Year), SQLUSMALLINT(date.Month), SQLUSMALLINT(date.Day),
+      ABuffer.Timestamp = {SQLSMALLINT(date.Year), SQLUSMALLINT(date.Month), SQLUSMALLINT(date.Day),
                      SQLUSMALLINT(time.Hour), SQLUSMALLINT(time.Minute), SQLUSMALLINT(time.Second),
                      SQLUINTEGER(time.MilliSecond) * 1000000u};
       c_type = SQL_C_TYPE_TIMESTAMP;
       sql_type = SQL_TYPE_TIMESTAMP;
       size = time.MilliSecond ? 23 : 19;
       digits = time.MilliSecond ? 3 : 0;
-      data = &ABuffer.timestamp;
-      length = sizeof ABuffer.timestamp;
+      data = &ABuffer.Timestamp;
+      length = sizeof ABuffer.Timestamp;
     } else if (AValue.IsOrdinal()) {
-      ABuffer.integer = AValue.AsInt64();
+      ABuffer.Integer = AValue.AsInt64();
       c_type = SQL_C_SBIGINT;
       sql_type = SQL_BIGINT;
       size = 19;
-      data = &ABuffer.integer;
-      length = sizeof ABuffer.integer;
+      data = &ABuffer.Integer;
+      length = sizeof ABuffer.Integer;
     } else if (AValue.IsNumeric()) {
-      ABuffer.number = AValue.AsDouble();
+      ABuffer.Number = AValue.AsDouble();
       c_type = SQL_C_DOUBLE;
       sql_type = SQL_DOUBLE;
       size = 15;
-      data = &ABuffer.number;
-      length = sizeof ABuffer.number;
+      data = &ABuffer.Number;
+      length = sizeof ABuffer.Number;
     } else {
-      ABuffer.text = AValue.AsString();
-      ABuffer.indicator = SQLLEN(ABuffer.text.size() * sizeof(char16_t));
+      ABuffer.Text = AValue.AsString();
+      ABuffer.Indicator = SQLLEN(ABuffer.Text.size() * sizeof(char16_t));
       c_type = SQL_C_WCHAR;
       sql_type = SQL_WVARCHAR;
-      size = std::max<SQLULEN>(ABuffer.text.size(), 1);
-      data = ABuffer.text.data();
-      length = ABuffer.indicator;
+      size = std::max<SQLULEN>(ABuffer.Text.size(), 1);
+      data = ABuffer.Text.data();
+      length = ABuffer.Indicator;
     }
-    if (ABuffer.indicator != SQL_NULL_DATA && c_type != SQL_C_WCHAR) ABuffer.indicator = length;
+    if (ABuffer.Indicator != SQL_NULL_DATA && c_type != SQL_C_WCHAR) ABuffer.Indicator = length;
     Check(SQLBindParameter(AStatement, AIndex, SQL_PARAM_INPUT, c_type, sql_type, size, digits, data,
-                           length, &ABuffer.indicator),
+                           length, &ABuffer.Indicator),
           SQL_HANDLE_STMT, AStatement, u"SQLBindParameter");
   }
 

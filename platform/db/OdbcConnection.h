@@ -11,7 +11,7 @@ namespace halvenk::detail {
 // The driver manager's data sources and drivers; the environment is allocated on first use.
 std::unique_ptr<TOdbcCatalog> MakeOdbcCatalog();
 
-// Connects along `route` (a connection string, a data source, or the Oracle driver), passing
+// Connects along `ARoute` (a connection string, a data source, or the Oracle driver), passing
 // the user name and password as they stand. A data source is opened with SQLConnect; the
 // others with SQLDriverConnect without prompting. Every failure carries the driver manager's
 // or the driver's diagnostic message, native error and SQLSTATE.

@@ -33,8 +33,8 @@ int Check(int AResultCode, sqlite3* ADatabase) {
 }
 
 struct TFileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
+  dev_t Device = 0;
+  ino_t Inode = 0;
   bool operator==(const TFileIdentity&) const = default;
 };
 

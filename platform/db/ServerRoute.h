@@ -34,7 +34,7 @@ class TOdbcCatalog {
   virtual UString FindOracleDriver() = 0;
 };
 
-// True when `server` is meant as an SQLite database file: it contains no "=" and it names an
+// True when `AServer` is meant as an SQLite database file: it contains no "=" and it names an
 // existing file that begins with the SQLite header, or ends in .db, .db3, .sqlite or .sqlite3,
 // or is an absolute or explicitly relative path ("/...", "./...", "../..."; not "//...", which
 // is an Oracle easy-connect identifier like "host:1521/XE" is, too).

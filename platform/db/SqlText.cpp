@@ -24,7 +24,7 @@ char16_t QuoteClose(char16_t AOpen) {
   }
 }
 
-// Index just past the literal, identifier or comment that starts at `i`, or `i` itself when
+// Index just past the literal, identifier or comment that starts at `APos`, or `APos` itself when
 // none starts there.
 size_t SkipQuoted(UStringView AText, size_t APos) {
   const size_t n = AText.size();

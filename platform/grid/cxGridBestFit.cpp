@@ -31,13 +31,13 @@ class TTextWidthMemo {
   int Width(UStringView AText) {
     if (!FEnabled) return FMeasurer.TextWidth(FFont, AText);
     const uint64_t hash = cxHashText(AText);
-    Slot& slot = FSlots[size_t(hash & (kSlots - 1))];
-    if (slot.hash == hash && slot.text.size() == AText.size() && slot.text == AText) {
+    TSlot& slot = FSlots[size_t(hash & (kSlots - 1))];
+    if (slot.Hash == hash && slot.Text.size() == AText.size() && slot.Text == AText) {
       ++FHits;
-      return slot.width;
+      return slot.Width;
     }
     const int width = FMeasurer.TextWidth(FFont, AText);
-    slot = Slot{hash, AText, width};
+    slot = TSlot{hash, AText, width};
     if (++FMisses == kTrial && FHits < FMisses) FEnabled = false;
     return width;
   }
@@ -45,14 +45,14 @@ class TTextWidthMemo {
  private:
   static constexpr size_t kSlots = 8192;
   static constexpr int kTrial = 8192;
-  struct Slot {
-    uint64_t hash = 0;
-    UStringView text;  // points into the dataset, valid while it is open
-    int width = 0;
+  struct TSlot {
+    uint64_t Hash = 0;
+    UStringView Text;  // points into the dataset, valid while it is open
+    int Width = 0;
   };
   ITextMeasurer& FMeasurer;
   const TFontDesc& FFont;
-  std::vector<Slot> FSlots;
+  std::vector<TSlot> FSlots;
   int FHits = 0;
   int FMisses = 0;
   bool FEnabled = true;

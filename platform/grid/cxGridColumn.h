@@ -58,7 +58,7 @@ class TcxGridColumn {
  public:
   using TGetDisplayTextEvent =
       std::function<void(const TcxGridColumn& ASender, const TcxCustomGridRecord* ARecord, UString& AText)>;
-  // Sets `equal` for two records' cells of a column with cell merging; called with the
+  // Sets `AEqual` for two records' cells of a column with cell merging; called with the
   // records and the editor settings used for them.
   using TCompareValuesEvent = std::function<void(
       const TcxGridColumn& ASender, const TcxCustomGridRecord& ARecord1,

@@ -19,14 +19,14 @@ namespace {
 
 // The general number form (FloatToStr) of whole numbers below 1E15 is their plain digits;
 // writing those directly keeps scans over every row cheap. Other values go to FloatToStr.
-UString NumberText(double AValue) {
-  if (std::isfinite(AValue) && AValue == std::trunc(AValue) && std::fabs(AValue) < 1e15 &&
-      !(AValue == 0 && std::signbit(AValue))) {
+UString NumberText(double value) {
+  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15 &&
+      !(value == 0 && std::signbit(value))) {
     char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, int64_t(AValue));
+    auto r = std::to_chars(buf, buf + sizeof buf, int64_t(value));
     return UString(buf, r.ptr);
   }
-  return FloatToStr(AValue);
+  return FloatToStr(value);
 }
 
 }  // namespace
@@ -241,9 +241,9 @@ void TcxGridDataController::SetColumnFilter(const TcxGridColumn& AColumn, std::v
   std::sort(AValues.begin(), AValues.end());
   AValues.erase(std::unique(AValues.begin(), AValues.end()), AValues.end());
   auto it = std::find_if(FFilters.begin(), FFilters.end(),
-                         [&](const ColumnFilter& cf) { return cf.column == &AColumn; });
-  if (it != FFilters.end()) it->values = std::move(AValues);
-  else FFilters.push_back(ColumnFilter{&AColumn, std::move(AValues)});
+                         [&](const TColumnFilter& cf) { return cf.Column == &AColumn; });
+  if (it != FFilters.end()) it->Values = std::move(AValues);
+  else FFilters.push_back(TColumnFilter{&AColumn, std::move(AValues)});
   FView.BeginUpdate();
   FPending |= kFilter;
   FView.Notify(TcxGridViewChange::gvcFiltered);
@@ -253,7 +253,7 @@ void TcxGridDataController::SetColumnFilter(const TcxGridColumn& AColumn, std::v
 
 void TcxGridDataController::ClearColumnFilter(const TcxGridColumn& AColumn) {
   auto it = std::find_if(FFilters.begin(), FFilters.end(),
-                         [&](const ColumnFilter& cf) { return cf.column == &AColumn; });
+                         [&](const TColumnFilter& cf) { return cf.Column == &AColumn; });
   if (it == FFilters.end()) return;
   FFilters.erase(it);
   FView.BeginUpdate();
@@ -278,14 +278,14 @@ bool TcxGridDataController::IsColumnFiltered(const TcxGridColumn& AColumn) const
 }
 
 const std::vector<UString>* TcxGridDataController::ColumnFilterValues(const TcxGridColumn& AColumn) const {
-  for (const ColumnFilter& cf : FFilters)
-    if (cf.column == &AColumn) return &cf.values;
+  for (const TColumnFilter& cf : FFilters)
+    if (cf.Column == &AColumn) return &cf.Values;
   return nullptr;
 }
 
 void TcxGridDataController::ColumnRemoved(const TcxGridColumn& AColumn) {
   auto it = std::find_if(FFilters.begin(), FFilters.end(),
-                         [&](const ColumnFilter& cf) { return cf.column == &AColumn; });
+                         [&](const TColumnFilter& cf) { return cf.Column == &AColumn; });
   if (it != FFilters.end()) {
     FFilters.erase(it);
     FPending |= kFilter;
@@ -301,26 +301,26 @@ void TcxGridDataController::ApplyFilter() {
   // Each filter becomes a table over the ranks of its field: a rank passes when its display
   // text is one of the chosen values.
   struct Test {
-    const TcxFieldKeys* keys;
-    std::vector<uint8_t> pass;
+    const TcxFieldKeys* Keys;
+    std::vector<uint8_t> Pass;
   };
   std::vector<Test> tests;
-  for (const ColumnFilter& cf : FFilters) {
-    int f = cf.column->DataBinding().FieldIndex();
+  for (const TColumnFilter& cf : FFilters) {
+    int f = cf.Column->DataBinding().FieldIndex();
     if (f < 0) {
       // An unbound column shows the empty text in every row.
-      if (!std::binary_search(cf.values.begin(), cf.values.end(), UString())) {
+      if (!std::binary_search(cf.Values.begin(), cf.Values.end(), UString())) {
         FFiltered.clear();
         return;
       }
       continue;
     }
     Test t{&FieldKeys(f), {}};
-    t.pass.assign(t.keys->RankCount(), 0);
-    for (uint32_t r = 0; r < t.keys->RankCount(); ++r) {
-      if (t.keys->RowCount(r) == 0) continue;
-      UString text = DisplayTexts(t.keys->FirstRow(r), *cf.column);
-      t.pass[r] = std::binary_search(cf.values.begin(), cf.values.end(), text) ? 1 : 0;
+    t.Pass.assign(t.Keys->RankCount(), 0);
+    for (uint32_t r = 0; r < t.Keys->RankCount(); ++r) {
+      if (t.Keys->RowCount(r) == 0) continue;
+      UString text = DisplayTexts(t.Keys->FirstRow(r), *cf.Column);
+      t.Pass[r] = std::binary_search(cf.Values.begin(), cf.Values.end(), text) ? 1 : 0;
     }
     tests.push_back(std::move(t));
   }
@@ -328,7 +328,7 @@ void TcxGridDataController::ApplyFilter() {
   for (int row = 0; row < FRecordCount; ++row) {
     bool pass = true;
     for (const Test& t : tests)
-      if (!t.pass[t.keys->Rank(row)]) {
+      if (!t.Pass[t.Keys->Rank(row)]) {
         pass = false;
         break;
       }
@@ -344,15 +344,15 @@ int TcxGridDataController::GroupingLevelCount() const { return FView.GroupedColu
 void TcxGridDataController::ApplySort() {
   FOrder = FFiltered;
   // The keys from the most significant: grouped columns, then sort columns.
-  struct Key {
-    const TcxFieldKeys* keys;
-    bool descending;
+  struct TKey {
+    const TcxFieldKeys* Keys;
+    bool Descending;
   };
-  std::vector<Key> keys;
+  std::vector<TKey> keys;
   auto add = [&](const TcxGridColumn* c) {
     int f = c->DataBinding().FieldIndex();
     if (f < 0 || FRecordCount == 0) return;
-    keys.push_back(Key{&FieldKeys(f), c->SortOrder() == TcxDataSortOrder::soDescending});
+    keys.push_back(TKey{&FieldKeys(f), c->SortOrder() == TcxDataSortOrder::soDescending});
   };
   for (int i = 0; i < FView.GroupedColumnCount(); ++i) add(FView.GroupedColumns(i));
   for (int i = 0; i < FView.SortedColumnCount(); ++i)
@@ -362,12 +362,12 @@ void TcxGridDataController::ApplySort() {
   std::vector<int32_t> tmp(FOrder.size());
   std::vector<uint32_t> counts;
   for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
-    const std::vector<uint32_t>& ranks = k->keys->Ranks();
-    const uint32_t n = k->keys->RankCount();
+    const std::vector<uint32_t>& ranks = k->Keys->Ranks();
+    const uint32_t n = k->Keys->RankCount();
     counts.assign(size_t(n) + 1, 0);
     auto key_of = [&](int32_t row) {
       uint32_t r = ranks[size_t(row)];
-      return k->descending ? n - 1 - r : r;
+      return k->Descending ? n - 1 - r : r;
     };
     for (int32_t row : FOrder) ++counts[key_of(row) + 1];
     for (uint32_t i = 1; i <= n; ++i) counts[i] += counts[i - 1];

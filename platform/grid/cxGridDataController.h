@@ -81,7 +81,7 @@ class TcxGridDataController : private IDataSetObserver {
   // The distinct display texts of a column over every record, in the column's sort order
   // (the empty text, for NULL or empty values, first).
   std::vector<UString> GetFilterValueList(const TcxGridColumn& AColumn) const;
-  // Keeps only the records whose display text in that column is one of `values`.
+  // Keeps only the records whose display text in that column is one of `AValues`.
   void SetColumnFilter(const TcxGridColumn& AColumn, std::vector<UString> AValues);
   void ClearColumnFilter(const TcxGridColumn& AColumn);
   void ClearFilter();
@@ -153,14 +153,14 @@ class TcxGridDataController : private IDataSetObserver {
   int FSavedPosition = -1;
   int FRecordCount = 0;
   mutable std::vector<std::unique_ptr<TcxFieldKeys>> FKeys;  // per field, on demand
-  struct ColumnFilter {
-    const TcxGridColumn* column;
-    std::vector<UString> values;
+  struct TColumnFilter {
+    const TcxGridColumn* Column;
+    std::vector<UString> Values;
   };
-  std::vector<ColumnFilter> FFilters;
+  std::vector<TColumnFilter> FFilters;
   std::vector<int32_t> FFiltered;  // records passing the filter, dataset order
   std::vector<int32_t> FOrder;     // the same in display order
-  std::vector<int32_t> FPositionOf;  // dataset row -> position in order_, or -1
+  std::vector<int32_t> FPositionOf;  // dataset row -> position in FOrder, or -1
   bool FRegrouped = false;            // the grouped columns changed: groups start collapsed
   std::vector<TcxDataGroupInfo> FGroups;
   int FTopGroupCount = 0;

@@ -123,18 +123,18 @@ Variant TcxDataSummary::Compute(const TcxGridTableSummaryItem& AItem, int ABegin
   }
 }
 
-std::vector<TcxDataSummary::Signature> TcxDataSummary::SignatureOf(const TcxDataSummaryItems& AItems) {
-  std::vector<Signature> sig;
+std::vector<TcxDataSummary::TSignature> TcxDataSummary::SignatureOf(const TcxDataSummaryItems& AItems) {
+  std::vector<TSignature> sig;
   for (int i = 0; i < AItems.Count(); ++i) {
     const TcxGridTableSummaryItem& item = *AItems.Items(i);
-    sig.push_back(Signature{item.Kind, item.Column, item.FieldName});
+    sig.push_back(TSignature{item.Kind, item.Column, item.FieldName});
   }
   return sig;
 }
 
 Variant TcxDataSummary::FooterSummaryValues(int AIndex) const {
   FooterSummaryItems.Items(AIndex);  // range check
-  std::vector<Signature> sig = SignatureOf(FooterSummaryItems);
+  std::vector<TSignature> sig = SignatureOf(FooterSummaryItems);
   if (!FFooterValid || sig != FFooterSignature) {
     FFooterSignature = std::move(sig);
     FFooterValues.clear();
@@ -153,7 +153,7 @@ Variant TcxDataSummary::GroupSummaryValues(int AGroupIndex, int AItemIndex) cons
   DefaultGroupSummaryItems.Items(AItemIndex);  // range check
   const auto& groups = FController.Groups();
   if (AGroupIndex < 0 || AGroupIndex >= int(groups.size())) RaiseListIndexError(AGroupIndex);
-  std::vector<Signature> sig = SignatureOf(DefaultGroupSummaryItems);
+  std::vector<TSignature> sig = SignatureOf(DefaultGroupSummaryItems);
   if (FGroupValues.size() != groups.size() || sig != FGroupSignature) {
     FGroupSignature = std::move(sig);
     FGroupValues.assign(groups.size(), {});

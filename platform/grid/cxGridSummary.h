@@ -21,7 +21,7 @@ enum class TcxSummaryPosition : uint8_t { spGroup, spFooter };
 
 class TcxGridTableSummaryItem {
  public:
-  // Replaces the text made of a value (`text` arrives holding the formatted value).
+  // Replaces the text made of a value (`AText` arrives holding the formatted value).
   using TGetTextEvent = std::function<void(const TcxGridTableSummaryItem& ASender,
                                            const Variant& AValue, bool AIsFooter, UString& AText)>;
 
@@ -95,17 +95,17 @@ class TcxDataSummary {
  private:
   Variant Compute(const TcxGridTableSummaryItem& AItem, int ABegin, int AEnd) const;
   // What a cached value was computed for; items are plain structs that callers may change.
-  struct Signature {
+  struct TSignature {
     TcxSummaryKind Kind;
     const TcxGridColumn* Column;
     UString FieldName;
-    bool operator==(const Signature&) const = default;
+    bool operator==(const TSignature&) const = default;
   };
-  static std::vector<Signature> SignatureOf(const TcxDataSummaryItems& AItems);
+  static std::vector<TSignature> SignatureOf(const TcxDataSummaryItems& AItems);
   TcxGridDataController& FController;
   mutable std::vector<Variant> FFooterValues;
-  mutable std::vector<Signature> FFooterSignature;
-  mutable std::vector<Signature> FGroupSignature;
+  mutable std::vector<TSignature> FFooterSignature;
+  mutable std::vector<TSignature> FGroupSignature;
   mutable bool FFooterValid = false;
   mutable std::vector<std::vector<Variant>> FGroupValues;  // per group, filled on demand
   mutable std::vector<bool> FGroupValid;

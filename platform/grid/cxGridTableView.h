@@ -287,7 +287,7 @@ class TcxGridTableView : public TcxCustomGridView {
   // Tells the view that options or styles changed.
   void LayoutChanged();
 
-  // Fits each visible column (or only `column`) to the widest of its header caption, its
+  // Fits each visible column (or only `AColumn`) to the widest of its header caption, its
   // footer texts (when the footer is shown) and the display texts of every record that passes
   // the filter, measured with the text-measuring service.
   void ApplyBestFit(TcxGridColumn* AColumn = nullptr, bool ACheckSizingAbility = false,
@@ -303,7 +303,7 @@ class TcxGridTableView : public TcxCustomGridView {
   void RemoveListener(IcxGridViewListener* AListener);
 
   // Header click: sorts by the column, ascending, and toggles the order on the next click;
-  // other sort columns are cleared unless `add` (the Shift key).
+  // other sort columns are cleared unless `AAdd` (the Shift key).
   void ToggleSortOrder(TcxGridColumn& AColumn, bool AAdd = false);
   void ClearSorting(bool AKeepGrouped = true);
   // Moves a column to a new header position; -1 from the view hides nothing.

@@ -228,7 +228,7 @@ class TcxGridTableViewInfo {
   // Rows in contents coordinates.
   int RowCount() const;
   int RowHeight(int ARowIndex) const;
-  int RowContentsTop(int ARowIndex) const;  // row_index == RowCount() gives ContentsHeight()
+  int RowContentsTop(int ARowIndex) const;  // ARowIndex == RowCount() gives ContentsHeight()
   int ContentsHeight() const { return RowContentsTop(RowCount()); }
   // The contents y shown at the top of the rows area (the top row's contents top).
   int ScrollTop() const { return FScrollTop; }
@@ -254,7 +254,7 @@ class TcxGridTableViewInfo {
   // the bottom unless the deciding group (a data row's group; a group row itself, collapsed) is
   // the last of its parent, so that the indent column runs on to the end of its group.
   TcxBorders IndentSides(const TcxCustomGridRecord& ARecord) const;
-  // Whether a column's cell of `slave` merges into the cell of `master` just above it: the
+  // Whether a column's cell of `ASlave` merges into the cell of `AMaster` just above it: the
   // column merges cells, both are data rows, the master is not expanded and the column finds
   // the two values equal.
   bool CanMergeCells(const TcxGridColumn& AColumn, const TcxCustomGridRecord& AMaster,
@@ -297,7 +297,7 @@ class TcxGridTableViewInfo {
   TColor FGridLineColor = clBtnShadow;
   std::vector<TcxRect> FHeaderContents;     // per header cell, contents coordinates
   std::vector<int32_t> FGroupRowsBefore;  // per row: group rows above it (grouped views)
-  uint64_t FRowsVersion = ~uint64_t(0);    // the rows group_rows_before_ was counted for
+  uint64_t FRowsVersion = ~uint64_t(0);    // the rows FGroupRowsBefore was counted for
 };
 
 }  // namespace halvenk

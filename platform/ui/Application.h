@@ -28,7 +28,7 @@ class TApplication : public QApplication {
   // font, "Roboto" at 13 pixels, for every window of the program.
   void Initialize();
 
-  // Creates a form (or data module) owned by the application and stores it in `reference`.
+  // Creates a form (or data module) owned by the application and stores it in `AReference`.
   // The first widget created this way is the main window.
   template <class T>
   void CreateForm(T*& AReference) {
@@ -73,7 +73,7 @@ void ShowException(UStringView AMessage) noexcept;
 // program goes on.
 void InvokeHandler(const std::function<void()>& AHandler) noexcept;
 
-// A slot for a toolkit signal that runs `handler` through InvokeHandler; the signal's
+// A slot for a toolkit signal that runs `AHandler` through InvokeHandler; the signal's
 // arguments are dropped.
 template <class F>
 auto Handler(F AHandler) {

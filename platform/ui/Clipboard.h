@@ -9,7 +9,7 @@ namespace halvenk {
 class IClipboard {
  public:
   virtual ~IClipboard() = default;
-  // Replaces the clipboard's content with `text`; raises EClipboardException
+  // Replaces the clipboard's content with `AText`; raises EClipboardException
   // "Cannot open clipboard: %s" (the system's reason in place of %s) when the clipboard cannot
   // be had, leaving it unchanged.
   virtual void SetAsText(const UString& AText) = 0;

@@ -23,7 +23,7 @@ class IDialogService {
 IDialogService& DialogService();
 void SetDialogService(IDialogService* AService);  // not owned; nullptr restores the default
 
-// Shows `text` as a plain message captioned with the application's title.
+// Shows `AText` as a plain message captioned with the application's title.
 void ShowPlainMessage(const UString& AText);
 
 // Message boxes of the toolkit. Line breaks written as "\r\n" or a lone "\r" start a new line.

@@ -25,20 +25,20 @@ QFont ToQFont(const TFontDesc& AFont) {
 // Advances of the basic multilingual plane filled lazily in blocks of 256 code units; other
 // code points (surrogate pairs) are measured one by one.
 struct TQtTextMeasurer::FontCache {
-  explicit FontCache(const QFont& AFont) : metrics(AFont) {}
-  QFontMetricsF metrics;
-  std::array<std::unique_ptr<std::array<float, 256>>, 256> blocks;
-  TFontMetrics summary;
-  bool has_summary = false;
+  explicit FontCache(const QFont& AFont) : Metrics(AFont) {}
+  QFontMetricsF Metrics;
+  std::array<std::unique_ptr<std::array<float, 256>>, 256> Blocks;
+  TFontMetrics Summary;
+  bool HasSummary = false;
 
   float Advance(char16_t AChar) {
-    auto& block = blocks[AChar >> 8];
+    auto& block = Blocks[AChar >> 8];
     if (!block) {
       block = std::make_unique<std::array<float, 256>>();
       for (int i = 0; i < 256; ++i) {
         char16_t ch = char16_t((AChar & 0xFF00) | i);
         bool surrogate = ch >= 0xD800 && ch <= 0xDFFF;
-        (*block)[size_t(i)] = surrogate ? 0.0f : float(metrics.horizontalAdvance(QChar(ch)));
+        (*block)[size_t(i)] = surrogate ? 0.0f : float(Metrics.horizontalAdvance(QChar(ch)));
       }
     }
     return (*block)[AChar & 0xFF];
@@ -75,7 +75,7 @@ int TQtTextMeasurer::TextWidth(const TFontDesc& AFont, UStringView AText) {
     }
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < AText.size()) {
       QString pair = QString::fromUtf16(AText.data() + i, 2);
-      current += cache.metrics.horizontalAdvance(pair);
+      current += cache.Metrics.horizontalAdvance(pair);
       ++i;
       continue;
     }
@@ -95,20 +95,20 @@ int TQtTextMeasurer::TextHeight(const TFontDesc& AFont, UStringView AText) {
 
 TFontMetrics TQtTextMeasurer::Metrics(const TFontDesc& AFont) {
   FontCache& cache = CacheFor(AFont);
-  if (!cache.has_summary) {
-    TFontMetrics& m = cache.summary;
-    m.Ascent = int(std::ceil(cache.metrics.ascent()));
-    m.Descent = int(std::ceil(cache.metrics.descent()));
+  if (!cache.HasSummary) {
+    TFontMetrics& m = cache.Summary;
+    m.Ascent = int(std::ceil(cache.Metrics.ascent()));
+    m.Descent = int(std::ceil(cache.Metrics.descent()));
     m.Height = m.Ascent + m.Descent;
-    m.LineSpacing = int(std::ceil(cache.metrics.lineSpacing()));
+    m.LineSpacing = int(std::ceil(cache.Metrics.lineSpacing()));
     double widest_digit = 0;
     for (char16_t d = u'0'; d <= u'9'; ++d) widest_digit = std::max(widest_digit, double(cache.Advance(d)));
     // The spreadsheet application takes the whole pixels of the widest digit.
     m.MaxDigitWidth = int(std::floor(widest_digit));
-    m.AverageCharWidth = int(std::lround(cache.metrics.averageCharWidth()));
-    cache.has_summary = true;
+    m.AverageCharWidth = int(std::lround(cache.Metrics.averageCharWidth()));
+    cache.HasSummary = true;
   }
-  return cache.summary;
+  return cache.Summary;
 }
 
 void TQtTextMeasurer::Install() {

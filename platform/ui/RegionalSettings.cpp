@@ -68,14 +68,14 @@ void ReadCurrencyLayouts(const QLocale& ALocale, TFormatSettings& AFs) {
   positive.replace(symbol, QStringLiteral("$"));
   positive.replace(ALocale.toString(1), QStringLiteral("1"));
   struct TLayout {
-    const char* text;
-    uint8_t positive, negative;
+    const char* Text;
+    uint8_t Positive, Negative;
   };
   static const TLayout kLayouts[] = {{"$1", 0, 1}, {"1$", 1, 5}, {"$ 1", 2, 9}, {"1 $", 3, 8}};
   for (const TLayout& layout : kLayouts)
-    if (positive == QLatin1String(layout.text)) {
-      AFs.CurrencyFormat = layout.positive;
-      AFs.NegCurrFormat = layout.negative;
+    if (positive == QLatin1String(layout.Text)) {
+      AFs.CurrencyFormat = layout.Positive;
+      AFs.NegCurrFormat = layout.Negative;
     }
   // The currency's digits: those the locale writes after the decimal separator by default.
   const QString amount = ALocale.toCurrencyString(1.0, symbol);

@@ -5,7 +5,7 @@
 
 namespace halvenk {
 
-// Opens `address`; one without a scheme ("www.example.org") is taken as a web address. The
+// Opens `AAddress`; one without a scheme ("www.example.org") is taken as a web address. The
 // outcome is not reported: a page that cannot be opened (no browser, no network) shows nothing.
 void ShellOpen(UStringView AAddress);
 

@@ -91,18 +91,18 @@ void TWebBrowser::Navigate(UStringView AAddress) {
   }
   FPage->load(url);
 #else
-  if (!view_) {
+  if (!FView) {
     auto* label = new TcxLabel(this);
     label->setObjectName(QStringLiteral("WebAddress"));
     label->SetAlignment(Qt::AlignCenter);
     label->SetTextColor(SkinPalette().Link);
     label->setCursor(Qt::PointingHandCursor);
-    label->OnClick = [this](QObject*) { ShellOpen(location_); };
+    label->OnClick = [this](QObject*) { ShellOpen(FLocation); };
     layout()->addWidget(label);
-    address_label_ = label;
-    view_ = label;
+    FAddressLabel = label;
+    FView = label;
   }
-  address_label_->SetCaption(location_);
+  FAddressLabel->SetCaption(FLocation);
 #endif
 }
 

@@ -16,7 +16,7 @@ class TWebBrowser : public QWidget {
   explicit TWebBrowser(QWidget* AParent = nullptr);
   ~TWebBrowser() override;
 
-  // Starts loading `address` (one without a scheme is a web address) and returns at once. The
+  // Starts loading `AAddress` (one without a scheme is a web address) and returns at once. The
   // engine starts with the first navigation, so an unused browser costs nothing.
   void Navigate(UStringView AAddress);
   // In silent mode the browser shows no dialog boxes of its own (script alerts, confirmations,

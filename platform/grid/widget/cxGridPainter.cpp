@@ -46,21 +46,21 @@ void Frame(QPainter& APainter, const TcxRect& ARect, TcxBorders ASides, TColor A
 // The toolkit fonts of one paint; a view uses only a few.
 class TFonts {
  public:
-  struct Entry {
-    TFontDesc desc;
-    QFont font;
-    QFontMetrics metrics;
+  struct TEntry {
+    TFontDesc Desc;
+    QFont Font;
+    QFontMetrics Metrics;
   };
-  const Entry& Get(const TFontDesc& ADesc) {
+  const TEntry& Get(const TFontDesc& ADesc) {
     for (const auto& e : FEntries)
-      if (e->desc == ADesc) return *e;
+      if (e->Desc == ADesc) return *e;
     QFont font = ToQFont(ADesc);
-    FEntries.push_back(std::make_unique<Entry>(Entry{ADesc, font, QFontMetrics(font)}));
+    FEntries.push_back(std::make_unique<TEntry>(TEntry{ADesc, font, QFontMetrics(font)}));
     return *FEntries.back();
   }
 
  private:
-  std::vector<std::unique_ptr<Entry>> FEntries;
+  std::vector<std::unique_ptr<TEntry>> FEntries;
 };
 
 TFonts* g_fonts = nullptr;  // the fonts of the paint in progress
@@ -74,8 +74,8 @@ namespace {
 void Text(QPainter& APainter, const TcxRect& ARect, const UString& AText, const TcxViewParams& AParams, TColor AColor,
           TcxAlignmentHorz AAlign) {
   if (ARect.IsEmpty() || AText.empty()) return;
-  const TFonts::Entry& f = g_fonts->Get(AParams.Font);
-  APainter.setFont(f.font);
+  const TFonts::TEntry& f = g_fonts->Get(AParams.Font);
+  APainter.setFont(f.Font);
   APainter.setPen(ToQColor(AColor));
   QString s = QString::fromUtf16(AText.data(), qsizetype(AText.size()));
   // One line: line breaks inside a value show as blanks.
@@ -83,7 +83,7 @@ void Text(QPainter& APainter, const TcxRect& ARect, const UString& AText, const 
     s.replace(QChar('\r'), QChar(' ')).replace(QChar('\n'), QChar(' '));
   // Cut where the layout's measure says the text does not fit: best fit sized the column with
   // that measure, so a fitted text is never drawn with an ellipsis.
-  QString shown = IsTextCut(AText, AParams, ARect) ? f.metrics.elidedText(s, Qt::ElideRight, ARect.Width()) : s;
+  QString shown = IsTextCut(AText, AParams, ARect) ? f.Metrics.elidedText(s, Qt::ElideRight, ARect.Width()) : s;
   APainter.drawText(ToQRect(ARect), int(ToQAlignment(AAlign)) | Qt::TextSingleLine, shown);
 }
 
@@ -135,9 +135,9 @@ void PaintGridView(QPainter& APainter, const TcxGridTableView& AView, const TcxG
   TFonts fonts;
   TFonts* outer = g_fonts;
   g_fonts = &fonts;
-  struct Restore {
-    TFonts* outer;
-    ~Restore() { g_fonts = outer; }
+  struct TRestore {
+    TFonts* Outer;
+    ~TRestore() { g_fonts = Outer; }
   } restore{outer};
   const TdxSkin& skin = AView.Skin();
   const TcxViewParams background = AView.GetViewParams(vsBackground);

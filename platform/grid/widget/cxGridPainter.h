@@ -27,7 +27,7 @@ struct TcxGridPaintState {
   int DropGroupByBoxX = -1; // x of the insertion mark in the group-by box, -1 for none
 };
 
-// Whether the painter cuts `text` in `bounds` (it then draws it with an ellipsis).
+// Whether the painter cuts `AText` in `ABounds` (it then draws it with an ellipsis).
 bool IsTextCut(const UString& AText, const TcxViewParams& AParams, const TcxRect& ABounds);
 
 void PaintGridView(QPainter& APainter, const TcxGridTableView& AView, const TcxGridTableViewInfo& AInfo,
