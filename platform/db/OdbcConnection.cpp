@@ -413,8 +413,8 @@ class TOdbcConnection : public TConnection {
       TTimeParts time;
       DecodeDateTime(AValue.RawDouble(), date, time);
       ABuffer.Timestamp = {SQLSMALLINT(date.Year), SQLUSMALLINT(date.Month), SQLUSMALLINT(date.Day),
-                     SQLUSMALLINT(time.Hour), SQLUSMALLINT(time.Minute), SQLUSMALLINT(time.Second),
-                     SQLUINTEGER(time.MilliSecond) * 1000000u};
+                           SQLUSMALLINT(time.Hour), SQLUSMALLINT(time.Minute), SQLUSMALLINT(time.Second),
+                           SQLUINTEGER(time.MilliSecond) * 1000000u};
       c_type = SQL_C_TYPE_TIMESTAMP;
       sql_type = SQL_TYPE_TIMESTAMP;
       size = time.MilliSecond ? 23 : 19;

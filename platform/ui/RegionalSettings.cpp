@@ -61,7 +61,7 @@ QString Normalized(QString AText, const QLocale& ALocale) {
 // runtime's layout number. A negative amount is that layout after the minus sign, as CLDR's
 // standard currency patterns have it (the toolkit writes negatives in the accounting style,
 // in parentheses, for some locales).
-void ReadCurrencyLayouts(const QLocale& ALocale, TFormatSettings& AFs) {
+void ReadCurrencyLayouts(const QLocale& ALocale, TFormatSettings& ASettings) {
   const QString symbol = ALocale.currencySymbol(QLocale::CurrencySymbol);
   if (symbol.isEmpty()) return;
   QString positive = Normalized(ALocale.toCurrencyString(1.0, symbol, 0), ALocale);
@@ -74,8 +74,8 @@ void ReadCurrencyLayouts(const QLocale& ALocale, TFormatSettings& AFs) {
   static const TLayout kLayouts[] = {{"$1", 0, 1}, {"1$", 1, 5}, {"$ 1", 2, 9}, {"1 $", 3, 8}};
   for (const TLayout& layout : kLayouts)
     if (positive == QLatin1String(layout.Text)) {
-      AFs.CurrencyFormat = layout.Positive;
-      AFs.NegCurrFormat = layout.Negative;
+      ASettings.CurrencyFormat = layout.Positive;
+      ASettings.NegCurrFormat = layout.Negative;
     }
   // The currency's digits: those the locale writes after the decimal separator by default.
   const QString amount = ALocale.toCurrencyString(1.0, symbol);
@@ -84,8 +84,8 @@ void ReadCurrencyLayouts(const QLocale& ALocale, TFormatSettings& AFs) {
   if (point >= 0)
     for (qsizetype i = point + ALocale.decimalPoint().size(); i < amount.size() && amount[i].isDigit(); ++i)
       ++digits;
-  if (digits <= 4) AFs.CurrencyDecimals = uint8_t(digits);
-  AFs.CurrencyString = FromQString(symbol);
+  if (digits <= 4) ASettings.CurrencyDecimals = uint8_t(digits);
+  ASettings.CurrencyString = FromQString(symbol);
 }
 
 char16_t FirstUnit(const QString& AText, char16_t AFallback) {
