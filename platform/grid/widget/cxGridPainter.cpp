@@ -63,30 +63,6 @@ class TFonts {
   std::vector<std::unique_ptr<TEntry>> FEntries;
 };
 
-TFonts* g_fonts = nullptr;  // the fonts of the paint in progress
-
-}  // namespace
-
-bool IsTextCut(const UString& AText, const TcxViewParams& AParams, const TcxRect& ABounds);
-
-namespace {
-
-void Text(QPainter& APainter, const TcxRect& ARect, const UString& AText, const TcxViewParams& AParams, TColor AColor,
-          TcxAlignmentHorz AAlign) {
-  if (ARect.IsEmpty() || AText.empty()) return;
-  const TFonts::TEntry& f = g_fonts->Get(AParams.Font);
-  APainter.setFont(f.Font);
-  APainter.setPen(ToQColor(AColor));
-  QString s = QString::fromUtf16(AText.data(), qsizetype(AText.size()));
-  // One line: line breaks inside a value show as blanks.
-  if (AText.find_first_of(u"\r\n") != UString::npos)
-    s.replace(QChar('\r'), QChar(' ')).replace(QChar('\n'), QChar(' '));
-  // Cut where the layout's measure says the text does not fit: best fit sized the column with
-  // that measure, so a fitted text is never drawn with an ellipsis.
-  QString shown = IsTextCut(AText, AParams, ARect) ? f.Metrics.elidedText(s, Qt::ElideRight, ARect.Width()) : s;
-  APainter.drawText(ToQRect(ARect), int(ToQAlignment(AAlign)) | Qt::TextSingleLine, shown);
-}
-
 void SortMark(QPainter& APainter, const TcxRect& ARect, TcxDataSortOrder AOrder, TColor AColor) {
   if (ARect.IsEmpty() || AOrder == TcxDataSortOrder::soNone) return;
   int cx = (ARect.Left + ARect.Right) / 2, top = ARect.Top + 1, bottom = ARect.Bottom - 2;
@@ -113,11 +89,253 @@ void FilterButton(QPainter& APainter, const TcxRect& ARect, bool AActive, const 
   APainter.drawPolygon(tri);
 }
 
-void HeaderCell(QPainter& APainter, const TcxRect& ABounds, const TcxRect& ATextBounds, const UString& AText,
-                const TcxViewParams& AParams, const TdxSkinElement& ALook, TcxAlignmentHorz AAlign) {
-  Fill(APainter, ABounds, ALook.Color != clNone ? ALook.Color : AParams.Color);
-  Frame(APainter, ABounds, bRight | bBottom, ALook.BorderColor);
-  Text(APainter, ATextBounds, AText, AParams, AParams.TextColor, AAlign);
+// Paints one view's layout: one function per band, called from the top of the view down (the
+// group-by box, the header panel, the rows, the footer, the filter box), and last the header
+// being dragged, which floats over them all. The fonts it makes live for this one paint.
+class TGridViewPainter {
+ public:
+  TGridViewPainter(QPainter& APainter, const TcxGridTableView& AView, const TcxGridTableViewInfo& AViewInfo,
+                   const TcxGridPaintState& AState)
+      : FPainter(APainter), FView(AView), FViewInfo(AViewInfo), FState(AState), FSkin(AView.Skin()) {}
+
+  void Paint() {
+    Fill(FPainter, FViewInfo.Bounds, FView.GetViewParams(vsBackground).Color);
+    PaintGroupByBox();
+    PaintHeader();
+    PaintRows();
+    PaintFooter();
+    PaintFilterBox();
+    PaintDraggedHeader();
+  }
+
+ private:
+  void PaintGroupByBox();
+  void PaintHeader();
+  void PaintRows();
+  void PaintIndicatorCell(const TcxGridRowViewInfo& ARow);
+  void PaintGroupRow(const TcxGridRowViewInfo& ARow, bool AHighlight, const TcxViewParams& ASelection);
+  void PaintExpandButton(const TcxGridRowViewInfo& ARow);
+  void PaintDataRow(const TcxGridRowViewInfo& ARow, bool ASelected, const TcxViewParams& ASelection);
+  void PaintFooter();
+  void PaintFilterBox();
+  void PaintDraggedHeader();
+
+  void Text(const TcxRect& ARect, const UString& AText, const TcxViewParams& AParams, TColor AColor,
+            TcxAlignmentHorz AAlign);
+  void HeaderCell(const TcxRect& ABounds, const TcxRect& ATextBounds, const UString& AText,
+                  const TcxViewParams& AParams, const TdxSkinElement& ALook, TcxAlignmentHorz AAlign);
+  // A header cell drawn half-transparent at the mouse, framed on every side.
+  void FloatingHeaderCell(const TcxRect& ABounds, const UString& AText, const TcxViewParams& AParams,
+                          TcxAlignmentHorz AAlign);
+
+  QPainter& FPainter;
+  const TcxGridTableView& FView;
+  const TcxGridTableViewInfo& FViewInfo;
+  const TcxGridPaintState& FState;
+  const TdxSkin& FSkin;
+  TFonts FFonts;
+};
+
+void TGridViewPainter::PaintGroupByBox() {
+  const TcxGridGroupByBoxViewInfo& box = FViewInfo.GroupByBoxViewInfo;
+  if (!box.Visible) return;
+  Fill(FPainter, box.Bounds, box.Params.Color);
+  Frame(FPainter, box.Bounds, {bBottom}, FSkin.GroupByBox.BorderColor);
+  Text(box.TextBounds, box.Text, box.Params, box.Params.TextColor, TcxAlignmentHorz::taLeftJustify);
+  for (const TcxGridGroupByBoxItemViewInfo& item : box.Items) {
+    TcxViewParams hp = FView.GetHeaderParams(item.Column);
+    Fill(FPainter, item.Bounds, hp.Color);
+    Frame(FPainter, item.Bounds, cxBordersAll, FSkin.Header.BorderColor);
+    TcxRect text{item.Bounds.Left + cxGridCellTextOffset, item.Bounds.Top, item.SortMarkBounds.Left - 1,
+                 item.Bounds.Bottom};
+    Text(text, item.Text, hp, hp.TextColor, TcxAlignmentHorz::taLeftJustify);
+    SortMark(FPainter, item.SortMarkBounds, item.SortOrder, FSkin.SortMarkColor);
+  }
+  if (FState.DropGroupByBoxX >= 0)
+    FPainter.fillRect(FState.DropGroupByBoxX - 1, box.Bounds.Top + cxGridGroupByBoxMargin - 2, 2,
+                      FViewInfo.HeaderHeight() + 4, ToQColor(FSkin.Palette.Accent));
+}
+
+void TGridViewPainter::PaintHeader() {
+  const TcxGridHeaderViewInfo& header = FViewInfo.HeaderViewInfo;
+  if (!header.Visible) return;
+  Fill(FPainter, header.Bounds, FSkin.Header.Color);
+  Frame(FPainter, header.Bounds, {bBottom}, FSkin.Header.BorderColor);
+  if (FViewInfo.IndicatorViewInfo.Visible) {
+    TcxRect corner{0, header.Bounds.Top, FViewInfo.IndicatorViewInfo.Width, header.Bounds.Bottom};
+    Fill(FPainter, corner, FSkin.Indicator.Color);
+    Frame(FPainter, corner, bRight | bBottom, FSkin.Indicator.BorderColor);
+  }
+  FPainter.save();
+  FPainter.setClipRect(QRect(FViewInfo.DataLeft(), header.Bounds.Top, FViewInfo.Bounds.Right - FViewInfo.DataLeft(),
+                             header.Bounds.Height()));
+  for (int i = 0; i < header.Count(); ++i) {
+    const TcxGridColumnHeaderViewInfo& h = header.Items[size_t(i)];
+    const TdxSkinElement& look = i == FState.PressedHeader ? FSkin.HeaderPressed
+                                 : i == FState.HotHeader   ? FSkin.HeaderHot
+                                                           : FSkin.Header;
+    TcxViewParams params = h.Params;
+    if (i == FState.PressedHeader || i == FState.HotHeader) params.Color = look.Color;
+    HeaderCell(h.Bounds, h.TextBounds, h.Text, params, look, h.AlignmentHorz);
+    SortMark(FPainter, h.SortMarkBounds, h.SortOrder, FSkin.SortMarkColor);
+    FilterButton(FPainter, h.FilterButtonBounds, h.Filtered, FSkin);
+  }
+  if (FState.DropHeaderX >= 0)
+    FPainter.fillRect(FState.DropHeaderX - 1, header.Bounds.Top, 2, header.Bounds.Height(),
+                      ToQColor(FSkin.Palette.Accent));
+  FPainter.restore();
+}
+
+void TGridViewPainter::PaintRows() {
+  const TcxViewParams selection = FView.GetSelectionParams(FState.HasFocus);
+  const bool show_selection = FState.HasFocus || !FView.OptionsSelection().HideSelection;
+  FPainter.save();
+  FPainter.setClipRect(ToQRect(FViewInfo.RowsAreaBounds));
+  for (const TcxGridRowViewInfo& row : FViewInfo.Rows) {
+    PaintIndicatorCell(row);
+    const bool highlight = row.Focused && show_selection;
+    if (!row.Record->IsData())
+      PaintGroupRow(row, highlight, selection);
+    else
+      PaintDataRow(row, highlight || (row.Selected && FView.OptionsSelection().MultiSelect && show_selection),
+                   selection);
+  }
+  FPainter.restore();
+}
+
+// The row's cell in the indicator column, with a mark at the focused row.
+void TGridViewPainter::PaintIndicatorCell(const TcxGridRowViewInfo& ARow) {
+  if (!FViewInfo.IndicatorViewInfo.Visible) return;
+  TcxRect ind{0, ARow.Bounds.Top, FViewInfo.IndicatorViewInfo.Width, ARow.Bounds.Bottom};
+  Fill(FPainter, ind, FSkin.Indicator.Color);
+  Frame(FPainter, ind, bRight | bBottom, FSkin.Indicator.BorderColor);
+  if (!ARow.Focused) return;
+  int cx = ind.Left + ind.Width() / 2, cy = (ind.Top + ind.Bottom) / 2;
+  QPolygon tri;
+  tri << QPoint(cx - 2, cy - 4) << QPoint(cx + 2, cy) << QPoint(cx - 2, cy + 4);
+  FPainter.setPen(Qt::NoPen);
+  FPainter.setBrush(ToQColor(FSkin.Indicator.TextColor));
+  FPainter.drawPolygon(tri);
+}
+
+void TGridViewPainter::PaintGroupRow(const TcxGridRowViewInfo& ARow, bool AHighlight,
+                                     const TcxViewParams& ASelection) {
+  const TcxViewParams& gp = ARow.Params;
+  const TColor line_color = FViewInfo.GridLineColor();
+  for (const TcxGridIndentViewInfo& indent : ARow.Indents) {
+    Fill(FPainter, indent.Bounds, gp.Color);
+    // The indent columns of enclosing groups keep their right edge; the +/- indent runs into
+    // the group row's text.
+    Frame(FPainter, indent.Bounds, indent.Borders & (indent.HasButton ? TcxBorders{bBottom} : bRight | bBottom),
+          line_color);
+    if (indent.HasButton) PaintExpandButton(ARow);
+  }
+  Fill(FPainter, ARow.TextAreaBounds, AHighlight ? ASelection.Color : gp.Color);
+  Text(ARow.TextBounds, ARow.Text, gp, AHighlight ? ASelection.TextColor : gp.TextColor,
+       TcxAlignmentHorz::taLeftJustify);
+  Frame(FPainter, ARow.TextAreaBounds, FViewInfo.GridLines() & (bRight | bBottom), line_color);
+}
+
+// The +/- box: a minus, with the stroke that makes it a plus while the group is collapsed.
+void TGridViewPainter::PaintExpandButton(const TcxGridRowViewInfo& ARow) {
+  const TcxRect& btn = ARow.ExpandButtonBounds;
+  Fill(FPainter, btn, FSkin.ExpandButton.Color);
+  Frame(FPainter, btn, cxBordersAll, FSkin.ExpandButton.BorderColor);
+  QColor mark = ToQColor(FSkin.ExpandButton.TextColor);
+  int cx = btn.Left + btn.Width() / 2, cy = btn.Top + btn.Height() / 2;
+  FPainter.fillRect(btn.Left + 2, cy, btn.Width() - 4, 1, mark);
+  if (!ARow.Record->Expanded()) FPainter.fillRect(cx, btn.Top + 2, 1, btn.Height() - 4, mark);
+}
+
+void TGridViewPainter::PaintDataRow(const TcxGridRowViewInfo& ARow, bool ASelected,
+                                    const TcxViewParams& ASelection) {
+  const TcxBorders lines = FViewInfo.GridLines();
+  const TColor line_color = FViewInfo.GridLineColor();
+  for (const TcxGridIndentViewInfo& indent : ARow.Indents) {
+    Fill(FPainter, indent.Bounds, ARow.Params.Color);
+    Frame(FPainter, indent.Bounds, indent.Borders & (bRight | bBottom), line_color);
+  }
+  for (const TcxGridDataCellViewInfo& cell : ARow.Cells) {
+    if (cell.Hidden || cell.Bounds.IsEmpty()) continue;
+    Fill(FPainter, cell.Bounds, ASelected ? ASelection.Color : cell.Params.Color);
+    Text(cell.TextBounds, cell.Text, cell.Params, ASelected ? ASelection.TextColor : cell.Params.TextColor,
+         cell.AlignmentHorz);
+    Frame(FPainter, cell.Bounds, lines & (bRight | bBottom), line_color);
+  }
+}
+
+void TGridViewPainter::PaintFooter() {
+  const TcxGridFooterViewInfo& footer = FViewInfo.FooterViewInfo;
+  if (!footer.Visible) return;
+  TcxRect strip{0, footer.Bounds.Top, FViewInfo.Bounds.Right, footer.Bounds.Bottom};
+  Fill(FPainter, strip, footer.Params.Color);
+  Frame(FPainter, strip, {bTop}, FSkin.Footer.BorderColor);
+  for (const TcxGridFooterCellViewInfo& cell : footer.Items) {
+    Fill(FPainter, cell.Bounds, cell.Params.Color);
+    Frame(FPainter, cell.Bounds, cxBordersAll, FView.FooterSeparatorColor());
+    Text(cell.TextBounds, cell.Text, cell.Params, cell.Params.TextColor, cell.AlignmentHorz);
+  }
+}
+
+// The filter in words, and the button that clears it.
+void TGridViewPainter::PaintFilterBox() {
+  const TcxGridFilterBoxViewInfo& box = FViewInfo.FilterBoxViewInfo;
+  if (!box.Visible) return;
+  Fill(FPainter, box.Bounds, box.Params.Color);
+  Frame(FPainter, box.Bounds, {bTop}, FSkin.GroupByBox.BorderColor);
+  Text(box.TextBounds, box.Text, box.Params, box.Params.TextColor, TcxAlignmentHorz::taLeftJustify);
+  HeaderCell(box.ClearButtonBounds, box.ClearButtonBounds.Inflate(-cxGridCellTextOffset, -cxGridCellTextOffsetVert / 2),
+             box.ClearButtonText, FView.GetHeaderParams(nullptr), FSkin.Header, TcxAlignmentHorz::taCenter);
+  Frame(FPainter, box.ClearButtonBounds, cxBordersAll, FSkin.Header.BorderColor);
+}
+
+// A header being dragged follows the mouse: the header panel's cell of its column, or (for a
+// column dragged out of the group-by box, which is not in the header panel) a cell of its own.
+void TGridViewPainter::PaintDraggedHeader() {
+  if (!FState.DragColumn) return;
+  const int height = FViewInfo.HeaderHeight();
+  for (const TcxGridColumnHeaderViewInfo& h : FViewInfo.HeaderViewInfo.Items) {
+    if (h.Column != FState.DragColumn) continue;
+    TcxRect r = TcxRect::FromSize(FState.DragPos.x() - h.Bounds.Width() / 2, FState.DragPos.y() - height / 2,
+                                  h.Bounds.Width(), height);
+    FloatingHeaderCell(r, h.Text, h.Params, h.AlignmentHorz);
+    return;
+  }
+  TcxRect r = TcxRect::FromSize(FState.DragPos.x() - 50, FState.DragPos.y() - height / 2, 100, height);
+  FloatingHeaderCell(r, FState.DragColumn->CaptionText(), FView.GetHeaderParams(FState.DragColumn),
+                     TcxAlignmentHorz::taLeftJustify);
+}
+
+void TGridViewPainter::Text(const TcxRect& ARect, const UString& AText, const TcxViewParams& AParams, TColor AColor,
+                            TcxAlignmentHorz AAlign) {
+  if (ARect.IsEmpty() || AText.empty()) return;
+  const TFonts::TEntry& f = FFonts.Get(AParams.Font);
+  FPainter.setFont(f.Font);
+  FPainter.setPen(ToQColor(AColor));
+  QString s = QString::fromUtf16(AText.data(), qsizetype(AText.size()));
+  // One line: line breaks inside a value show as blanks.
+  if (AText.find_first_of(u"\r\n") != UString::npos)
+    s.replace(QChar('\r'), QChar(' ')).replace(QChar('\n'), QChar(' '));
+  // Cut where the layout's measure says the text does not fit: best fit sized the column with
+  // that measure, so a fitted text is never drawn with an ellipsis.
+  QString shown = IsTextCut(AText, AParams, ARect) ? f.Metrics.elidedText(s, Qt::ElideRight, ARect.Width()) : s;
+  FPainter.drawText(ToQRect(ARect), int(ToQAlignment(AAlign)) | Qt::TextSingleLine, shown);
+}
+
+void TGridViewPainter::HeaderCell(const TcxRect& ABounds, const TcxRect& ATextBounds, const UString& AText,
+                                  const TcxViewParams& AParams, const TdxSkinElement& ALook, TcxAlignmentHorz AAlign) {
+  Fill(FPainter, ABounds, ALook.Color != clNone ? ALook.Color : AParams.Color);
+  Frame(FPainter, ABounds, bRight | bBottom, ALook.BorderColor);
+  Text(ATextBounds, AText, AParams, AParams.TextColor, AAlign);
+}
+
+void TGridViewPainter::FloatingHeaderCell(const TcxRect& ABounds, const UString& AText, const TcxViewParams& AParams,
+                                          TcxAlignmentHorz AAlign) {
+  FPainter.setOpacity(0.8);
+  HeaderCell(ABounds, ABounds.Inflate(-cxGridCellTextOffset, -cxGridCellTextOffsetVert), AText, AParams,
+             FSkin.HeaderPressed, AAlign);
+  Frame(FPainter, ABounds, cxBordersAll, FSkin.HeaderPressed.BorderColor);
+  FPainter.setOpacity(1.0);
 }
 
 }  // namespace
@@ -132,174 +350,7 @@ bool IsTextCut(const UString& AText, const TcxViewParams& AParams, const TcxRect
 
 void PaintGridView(QPainter& APainter, const TcxGridTableView& AView, const TcxGridTableViewInfo& AViewInfo,
                    const TcxGridPaintState& AState) {
-  TFonts fonts;
-  TFonts* outer = g_fonts;
-  g_fonts = &fonts;
-  struct TRestore {
-    TFonts* Outer;
-    ~TRestore() { g_fonts = Outer; }
-  } restore{outer};
-  const TdxSkin& skin = AView.Skin();
-  const TcxViewParams background = AView.GetViewParams(vsBackground);
-  Fill(APainter, AViewInfo.Bounds, background.Color);
-
-  // Group-by box.
-  if (AViewInfo.GroupByBoxViewInfo.Visible) {
-    const TcxGridGroupByBoxViewInfo& box = AViewInfo.GroupByBoxViewInfo;
-    Fill(APainter, box.Bounds, box.Params.Color);
-    Frame(APainter, box.Bounds, {bBottom}, skin.GroupByBox.BorderColor);
-    Text(APainter, box.TextBounds, box.Text, box.Params, box.Params.TextColor, TcxAlignmentHorz::taLeftJustify);
-    for (const TcxGridGroupByBoxItemViewInfo& item : box.Items) {
-      TcxViewParams hp = AView.GetHeaderParams(item.Column);
-      Fill(APainter, item.Bounds, hp.Color);
-      Frame(APainter, item.Bounds, cxBordersAll, skin.Header.BorderColor);
-      TcxRect text{item.Bounds.Left + cxGridCellTextOffset, item.Bounds.Top, item.SortMarkBounds.Left - 1,
-                   item.Bounds.Bottom};
-      Text(APainter, text, item.Text, hp, hp.TextColor, TcxAlignmentHorz::taLeftJustify);
-      SortMark(APainter, item.SortMarkBounds, item.SortOrder, skin.SortMarkColor);
-    }
-    if (AState.DropGroupByBoxX >= 0) {
-      QColor accent = ToQColor(skin.Palette.Accent);
-      APainter.fillRect(AState.DropGroupByBoxX - 1, box.Bounds.Top + cxGridGroupByBoxMargin - 2, 2,
-                 AViewInfo.HeaderHeight() + 4, accent);
-    }
-  }
-
-  // Header panel.
-  if (AViewInfo.HeaderViewInfo.Visible) {
-    const TcxGridHeaderViewInfo& header = AViewInfo.HeaderViewInfo;
-    Fill(APainter, header.Bounds, skin.Header.Color);
-    Frame(APainter, header.Bounds, {bBottom}, skin.Header.BorderColor);
-    if (AViewInfo.IndicatorViewInfo.Visible) {
-      TcxRect corner{0, header.Bounds.Top, AViewInfo.IndicatorViewInfo.Width, header.Bounds.Bottom};
-      Fill(APainter, corner, skin.Indicator.Color);
-      Frame(APainter, corner, bRight | bBottom, skin.Indicator.BorderColor);
-    }
-    APainter.save();
-    APainter.setClipRect(QRect(AViewInfo.DataLeft(), header.Bounds.Top, AViewInfo.Bounds.Right - AViewInfo.DataLeft(), header.Bounds.Height()));
-    for (int i = 0; i < header.Count(); ++i) {
-      const TcxGridColumnHeaderViewInfo& h = header.Items[size_t(i)];
-      const TdxSkinElement& look = i == AState.PressedHeader ? skin.HeaderPressed
-                                   : i == AState.HotHeader   ? skin.HeaderHot
-                                                         : skin.Header;
-      TcxViewParams params = h.Params;
-      if (i == AState.PressedHeader || i == AState.HotHeader) params.Color = look.Color;
-      HeaderCell(APainter, h.Bounds, h.TextBounds, h.Text, params, look, h.AlignmentHorz);
-      SortMark(APainter, h.SortMarkBounds, h.SortOrder, skin.SortMarkColor);
-      FilterButton(APainter, h.FilterButtonBounds, h.Filtered, skin);
-    }
-    if (AState.DropHeaderX >= 0)
-      APainter.fillRect(AState.DropHeaderX - 1, header.Bounds.Top, 2, header.Bounds.Height(), ToQColor(skin.Palette.Accent));
-    APainter.restore();
-  }
-
-  // Rows.
-  const TcxBorders lines = AViewInfo.GridLines();
-  const TColor line_color = AViewInfo.GridLineColor();
-  const TcxViewParams selection = AView.GetSelectionParams(AState.HasFocus);
-  const bool show_selection = AState.HasFocus || !AView.OptionsSelection().HideSelection;
-  APainter.save();
-  APainter.setClipRect(ToQRect(AViewInfo.RowsAreaBounds));
-  for (const TcxGridRowViewInfo& row : AViewInfo.Rows) {
-    if (AViewInfo.IndicatorViewInfo.Visible) {
-      TcxRect ind{0, row.Bounds.Top, AViewInfo.IndicatorViewInfo.Width, row.Bounds.Bottom};
-      Fill(APainter, ind, skin.Indicator.Color);
-      Frame(APainter, ind, bRight | bBottom, skin.Indicator.BorderColor);
-      if (row.Focused) {
-        int cx = ind.Left + ind.Width() / 2, cy = (ind.Top + ind.Bottom) / 2;
-        QPolygon tri;
-        tri << QPoint(cx - 2, cy - 4) << QPoint(cx + 2, cy) << QPoint(cx - 2, cy + 4);
-        APainter.setPen(Qt::NoPen);
-        APainter.setBrush(ToQColor(skin.Indicator.TextColor));
-        APainter.drawPolygon(tri);
-      }
-    }
-    const bool highlight = row.Focused && show_selection;
-    if (!row.Record->IsData()) {
-      const TcxViewParams& gp = row.Params;
-      for (const TcxGridIndentViewInfo& indent : row.Indents) {
-        Fill(APainter, indent.Bounds, gp.Color);
-        // The indent columns of enclosing groups keep their right edge; the +/- indent runs into
-        // the group row's text.
-        Frame(APainter, indent.Bounds, indent.Borders & (indent.HasButton ? TcxBorders{bBottom} : bRight | bBottom), line_color);
-        if (!indent.HasButton) continue;
-        const TcxRect& btn = row.ExpandButtonBounds;
-        Fill(APainter, btn, skin.ExpandButton.Color);
-        Frame(APainter, btn, cxBordersAll, skin.ExpandButton.BorderColor);
-        QColor mark = ToQColor(skin.ExpandButton.TextColor);
-        int cx = btn.Left + btn.Width() / 2, cy = btn.Top + btn.Height() / 2;
-        APainter.fillRect(btn.Left + 2, cy, btn.Width() - 4, 1, mark);
-        if (!row.Record->Expanded()) APainter.fillRect(cx, btn.Top + 2, 1, btn.Height() - 4, mark);
-      }
-      Fill(APainter, row.TextAreaBounds, highlight ? selection.Color : gp.Color);
-      Text(APainter, row.TextBounds, row.Text, gp, highlight ? selection.TextColor : gp.TextColor,
-           TcxAlignmentHorz::taLeftJustify);
-      Frame(APainter, row.TextAreaBounds, lines & (bRight | bBottom), line_color);
-      continue;
-    }
-    for (const TcxGridIndentViewInfo& indent : row.Indents) {
-      Fill(APainter, indent.Bounds, row.Params.Color);
-      Frame(APainter, indent.Bounds, indent.Borders & (bRight | bBottom), line_color);
-    }
-    for (const TcxGridDataCellViewInfo& cell : row.Cells) {
-      if (cell.Hidden || cell.Bounds.IsEmpty()) continue;
-      const bool selected = highlight || (row.Selected && AView.OptionsSelection().MultiSelect && show_selection);
-      Fill(APainter, cell.Bounds, selected ? selection.Color : cell.Params.Color);
-      Text(APainter, cell.TextBounds, cell.Text, cell.Params, selected ? selection.TextColor : cell.Params.TextColor,
-           cell.AlignmentHorz);
-      Frame(APainter, cell.Bounds, lines & (bRight | bBottom), line_color);
-    }
-  }
-  APainter.restore();
-
-  // Footer.
-  if (AViewInfo.FooterViewInfo.Visible) {
-    const TcxGridFooterViewInfo& footer = AViewInfo.FooterViewInfo;
-    TcxRect strip{0, footer.Bounds.Top, AViewInfo.Bounds.Right, footer.Bounds.Bottom};
-    Fill(APainter, strip, footer.Params.Color);
-    Frame(APainter, strip, {bTop}, skin.Footer.BorderColor);
-    for (const TcxGridFooterCellViewInfo& cell : footer.Items) {
-      Fill(APainter, cell.Bounds, cell.Params.Color);
-      Frame(APainter, cell.Bounds, cxBordersAll, AView.FooterSeparatorColor());
-      Text(APainter, cell.TextBounds, cell.Text, cell.Params, cell.Params.TextColor, cell.AlignmentHorz);
-    }
-  }
-
-  // Filter box: the filter in words, and the button that clears it.
-  if (AViewInfo.FilterBoxViewInfo.Visible) {
-    const TcxGridFilterBoxViewInfo& box = AViewInfo.FilterBoxViewInfo;
-    Fill(APainter, box.Bounds, box.Params.Color);
-    Frame(APainter, box.Bounds, {bTop}, skin.GroupByBox.BorderColor);
-    Text(APainter, box.TextBounds, box.Text, box.Params, box.Params.TextColor, TcxAlignmentHorz::taLeftJustify);
-    HeaderCell(APainter, box.ClearButtonBounds,
-               box.ClearButtonBounds.Inflate(-cxGridCellTextOffset, -cxGridCellTextOffsetVert / 2),
-               box.ClearButtonText, AView.GetHeaderParams(nullptr), skin.Header, TcxAlignmentHorz::taCenter);
-    Frame(APainter, box.ClearButtonBounds, cxBordersAll, skin.Header.BorderColor);
-  }
-
-  // A header being dragged follows the mouse.
-  if (AState.DragColumn) {
-    for (const TcxGridColumnHeaderViewInfo& h : AViewInfo.HeaderViewInfo.Items) {
-      if (h.Column != AState.DragColumn) continue;
-      TcxRect r = TcxRect::FromSize(AState.DragPos.x() - h.Bounds.Width() / 2, AState.DragPos.y() - AViewInfo.HeaderHeight() / 2,
-                                    h.Bounds.Width(), AViewInfo.HeaderHeight());
-      APainter.setOpacity(0.8);
-      HeaderCell(APainter, r, r.Inflate(-cxGridCellTextOffset, -cxGridCellTextOffsetVert), h.Text, h.Params,
-                 skin.HeaderPressed, h.AlignmentHorz);
-      Frame(APainter, r, cxBordersAll, skin.HeaderPressed.BorderColor);
-      APainter.setOpacity(1.0);
-      return;
-    }
-    // A column dragged out of the group-by box is not in the header panel.
-    TcxViewParams hp = AView.GetHeaderParams(AState.DragColumn);
-    UString caption = AState.DragColumn->CaptionText();
-    TcxRect r = TcxRect::FromSize(AState.DragPos.x() - 50, AState.DragPos.y() - AViewInfo.HeaderHeight() / 2, 100, AViewInfo.HeaderHeight());
-    APainter.setOpacity(0.8);
-    HeaderCell(APainter, r, r.Inflate(-cxGridCellTextOffset, -cxGridCellTextOffsetVert), caption, hp, skin.HeaderPressed,
-               TcxAlignmentHorz::taLeftJustify);
-    Frame(APainter, r, cxBordersAll, skin.HeaderPressed.BorderColor);
-    APainter.setOpacity(1.0);
-  }
+  TGridViewPainter(APainter, AView, AViewInfo, AState).Paint();
 }
 
 }  // namespace halvenk
