@@ -114,9 +114,7 @@ void TOraQuery::Execute() {
   try {
     Fetch();
   } catch (...) {
-    FRows.Close();
-    FRows.SetFields({});
-    FFields = FFieldDefs;
+    ReleaseRows();
     throw;
   }
   FActive = true;
@@ -132,10 +130,14 @@ void TOraQuery::Close() {
   if (!FActive) return;
   FActive = false;
   FCurrent = -1;
+  ReleaseRows();
+  Notify(TDataEvent::deClosed);
+}
+
+void TOraQuery::ReleaseRows() {
   FRows.Close();
   FRows.SetFields({});  // gives the rows' memory back
   FFields = FFieldDefs;
-  Notify(TDataEvent::deClosed);
 }
 
 void TOraQuery::SetActive(bool AActive) {

@@ -103,6 +103,8 @@ class TOraQuery : public IDataSet {
   friend class TOraSession;
   void SessionDestroyed();
   void Fetch();
+  // Drops the fetched rows and their memory; the fields are the fixed list again.
+  void ReleaseRows();
 
   TOraSession* FSession = nullptr;
   std::vector<UString> FSql, FSqliteSql;

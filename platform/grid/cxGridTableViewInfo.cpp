@@ -26,6 +26,16 @@ bool CanFilter(const TcxGridTableView& AView, const TcxGridColumn& AColumn) {
   return AView.OptionsCustomize().ColumnFiltering && AColumn.Options.Filtering;
 }
 
+// The indexes of the footer summary items under a column, in the items' order: one footer line
+// each when a column stacks its items.
+std::vector<int> FooterItemIndexes(const TcxDataSummaryItems& AItems, const TcxGridColumn* AColumn) {
+  std::vector<int> indexes;
+  for (int i = 0; i < AItems.Count(); ++i)
+    if (AItems.Items(i)->Column == AColumn && AItems.Items(i)->Position == TcxSummaryPosition::spFooter)
+      indexes.push_back(i);
+  return indexes;
+}
+
 }  // namespace
 
 std::vector<int> TcxGridTableViewInfo::ColumnWidths() const {
@@ -394,12 +404,7 @@ int TcxGridTableViewInfo::CountFooterLines() const {
   if (!FView.OptionsView().FooterMultiSummaries) return 1;
   const TcxDataSummaryItems& items = FView.DataController().Summary().FooterSummaryItems;
   int lines = 1;
-  for (const auto& h : HeaderViewInfo.Items) {
-    int count = 0;
-    for (int i = 0; i < items.Count(); ++i)
-      if (items.Items(i)->Column == h.Column && items.Items(i)->Position == TcxSummaryPosition::spFooter) ++count;
-    lines = std::max(lines, count);
-  }
+  for (const auto& h : HeaderViewInfo.Items) lines = std::max(lines, int(FooterItemIndexes(items, h.Column).size()));
   return lines;
 }
 
@@ -414,9 +419,8 @@ std::vector<TcxGridFooterCellViewInfo> TcxGridTableViewInfo::CalculateFooterCell
     const TcxGridColumnHeaderViewInfo& header = HeaderViewInfo.Items[c];
     const TcxRect& hb = FHeaderContents[c];
     int count = 0;
-    for (int i = 0; i < items.Count(); ++i) {
+    for (int i : FooterItemIndexes(items, header.Column)) {
       TcxGridTableSummaryItem* item = items.Items(i);
-      if (item->Column != header.Column || item->Position != TcxSummaryPosition::spFooter) continue;
       TcxGridFooterCellViewInfo cell;
       cell.Column = header.Column;
       cell.SummaryItem = item;
