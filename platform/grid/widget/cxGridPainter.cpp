@@ -120,6 +120,14 @@ class TGridViewPainter {
   void PaintFilterBox();
   void PaintDraggedHeader();
 
+  // A box band (the group-by box, the filter box): its background, the line on the side that
+  // faces the rows, and its words.
+  template <class TBox>
+  void PaintBoxBand(const TBox& ABox, TcxBorders ALine) {
+    Fill(FPainter, ABox.Bounds, ABox.Params.Color);
+    Frame(FPainter, ABox.Bounds, ALine, FSkin.GroupByBox.BorderColor);
+    Text(ABox.TextBounds, ABox.Text, ABox.Params, ABox.Params.TextColor, TcxAlignmentHorz::taLeftJustify);
+  }
   void Text(const TcxRect& ARect, const UString& AText, const TcxViewParams& AParams, TColor AColor,
             TcxAlignmentHorz AAlign);
   void HeaderCell(const TcxRect& ABounds, const TcxRect& ATextBounds, const UString& AText,
@@ -139,9 +147,7 @@ class TGridViewPainter {
 void TGridViewPainter::PaintGroupByBox() {
   const TcxGridGroupByBoxViewInfo& box = FViewInfo.GroupByBoxViewInfo;
   if (!box.Visible) return;
-  Fill(FPainter, box.Bounds, box.Params.Color);
-  Frame(FPainter, box.Bounds, {bBottom}, FSkin.GroupByBox.BorderColor);
-  Text(box.TextBounds, box.Text, box.Params, box.Params.TextColor, TcxAlignmentHorz::taLeftJustify);
+  PaintBoxBand(box, {bBottom});
   for (const TcxGridGroupByBoxItemViewInfo& item : box.Items) {
     TcxViewParams hp = FView.GetHeaderParams(item.Column);
     Fill(FPainter, item.Bounds, hp.Color);
@@ -281,9 +287,7 @@ void TGridViewPainter::PaintFooter() {
 void TGridViewPainter::PaintFilterBox() {
   const TcxGridFilterBoxViewInfo& box = FViewInfo.FilterBoxViewInfo;
   if (!box.Visible) return;
-  Fill(FPainter, box.Bounds, box.Params.Color);
-  Frame(FPainter, box.Bounds, {bTop}, FSkin.GroupByBox.BorderColor);
-  Text(box.TextBounds, box.Text, box.Params, box.Params.TextColor, TcxAlignmentHorz::taLeftJustify);
+  PaintBoxBand(box, {bTop});
   HeaderCell(box.ClearButtonBounds, box.ClearButtonBounds.Inflate(-cxGridCellTextOffset, -cxGridCellTextOffsetVert / 2),
              box.ClearButtonText, FView.GetHeaderParams(nullptr), FSkin.Header, TcxAlignmentHorz::taCenter);
   Frame(FPainter, box.ClearButtonBounds, cxBordersAll, FSkin.Header.BorderColor);
