@@ -5,6 +5,7 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -113,11 +114,35 @@ class TUtf8CharacterTypeScope {
   locale_t FPrevious = locale_t(0);
 };
 
+// Calls `AVisit` with each data source (or driver) name and its description until it returns
+// false. A data source's description is the name of the driver it uses.
+template <typename Visit>
+void EnumerateCatalog(SQLHENV AEnv, bool ADataSources, Visit AVisit) {
+  SQLUSMALLINT direction = SQL_FETCH_FIRST;
+  for (;;) {
+    SQLWCHAR name[512], description[1024];
+    SQLSMALLINT name_length = 0, description_length = 0;
+    SQLRETURN rc = ADataSources
+                       ? SQLDataSourcesW(AEnv, direction, name, 512, &name_length, description,
+                                         1024, &description_length)
+                       : SQLDriversW(AEnv, direction, name, 512, &name_length, description, 1024,
+                                     &description_length);
+    if (Check(rc, SQL_HANDLE_ENV, AEnv, ADataSources ? u"SQLDataSources" : u"SQLDrivers") ==
+        SQL_NO_DATA)
+      return;
+    if (!AVisit(UString(Narrow(name), size_t(std::clamp<SQLSMALLINT>(name_length, 0, 511))),
+               UString(Narrow(description),
+                       size_t(std::clamp<SQLSMALLINT>(description_length, 0, 1023)))))
+      return;
+    direction = SQL_FETCH_NEXT;
+  }
+}
+
 class TDriverManagerCatalog : public TOdbcCatalog {
  public:
   UString FindDataSource(UStringView AName) override {
     UString found;
-    Enumerate(true, [&](const UString& entry) {
+    Enumerate(true, [&](const UString& entry, const UString&) {
       if (SameText(entry, AName)) found = entry;
       return found.empty();
     });
@@ -126,7 +151,7 @@ class TDriverManagerCatalog : public TOdbcCatalog {
 
   UString FindOracleDriver() override {
     UString found;
-    Enumerate(false, [&](const UString& entry) {
+    Enumerate(false, [&](const UString& entry, const UString&) {
       if (UpperCase(entry).find(u"ORACLE") != UString::npos) found = entry;
       return found.empty();
     });
@@ -134,27 +159,10 @@ class TDriverManagerCatalog : public TOdbcCatalog {
   }
 
  private:
-  // Calls `AVisit` with each data source (or driver) name until it returns false.
   template <typename Visit>
   void Enumerate(bool ADataSources, Visit AVisit) {
     if (!FEnv) FEnv = AllocateEnvironment();
-    SQLUSMALLINT direction = SQL_FETCH_FIRST;
-    for (;;) {
-      SQLWCHAR name[512], description[1024];
-      SQLSMALLINT name_length = 0, description_length = 0;
-      SQLRETURN rc =
-          ADataSources
-              ? SQLDataSourcesW(FEnv.get(), direction, name, 512, &name_length, description,
-                                1024, &description_length)
-              : SQLDriversW(FEnv.get(), direction, name, 512, &name_length, description, 1024,
-                            &description_length);
-      if (Check(rc, SQL_HANDLE_ENV, FEnv.get(), ADataSources ? u"SQLDataSources" : u"SQLDrivers") ==
-          SQL_NO_DATA)
-        return;
-      if (!AVisit(UString(Narrow(name), size_t(std::min<SQLSMALLINT>(name_length, 511)))))
-        return;
-      direction = SQL_FETCH_NEXT;
-    }
+    EnumerateCatalog(FEnv.get(), ADataSources, AVisit);
   }
 
   TEnvironmentHandle FEnv;
@@ -316,6 +324,11 @@ class TOdbcConnection : public TConnection {
   }
 
   TSessionBackend Backend() const override { return TSessionBackend::sbODBC; }
+  bool Lost() override {
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    SQLRETURN rc = SQLGetConnectAttrW(FDbc.get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+    return SQL_SUCCEEDED(rc) && dead == SQL_CD_TRUE;
+  }
   TSqlDialect Dialect() const override { return FDialect; }
 
   std::unique_ptr<TResultReader> Execute(const UString& AText,
@@ -346,6 +359,13 @@ class TOdbcConnection : public TConnection {
       if (ARoute.Target.size() > kLongestPart || AUser.size() > kLongestPart ||
           APassword.size() > kLongestPart)
         throw EDatabaseError(TooLongMessage());
+      if (DataSourceUsesSQLiteDriver(ARoute.Target)) {
+        // The SQLite driver creates a missing database file unless told not to, and a data
+        // source's own settings may not say so: the connection string overrides them.
+        UString text = u"DSN=" + OdbcAttributeValue(ARoute.Target) + u";NoCreat=1";
+        DriverConnect(ConnectionStringWithCredentials(text, AUser, APassword));
+        return;
+      }
       UString dsn = ARoute.Target, uid(AUser), pwd(APassword);
       SQLRETURN rc = SQLConnectW(FDbc.get(), Wide(dsn), SQLSMALLINT(dsn.size()), Wide(uid),
                                  SQLSMALLINT(uid.size()), Wide(pwd), SQLSMALLINT(pwd.size()));
@@ -357,14 +377,29 @@ class TOdbcConnection : public TConnection {
                        ? OracleDriverConnectionString(ARoute.Driver, ARoute.Target, AUser, APassword)
                        : ConnectionStringWithCredentials(ARoute.Target, AUser, APassword);
     if (ARoute.Kind == TServerRouteKind::rkConnectionString) AppendReadOnlyAttributes(text, ARoute.Target);
-    if (text.size() > kLongestPart) {
-      WipeText(text);
+    DriverConnect(std::move(text));
+  }
+
+  bool DataSourceUsesSQLiteDriver(const UString& ADsn) {
+    bool sqlite = false;
+    EnumerateCatalog(FEnv.get(), true, [&](const UString& name, const UString& driver) {
+      if (!SameText(name, ADsn)) return true;
+      sqlite = UpperCase(driver).find(u"SQLITE") != UString::npos;
+      return false;
+    });
+    return sqlite;
+  }
+
+  // Connects without prompting; the text holds the password and is wiped in every case.
+  void DriverConnect(UString AText) {
+    if (AText.size() > kLongestPart) {
+      WipeText(AText);
       throw EDatabaseError(TooLongMessage());
     }
     SQLSMALLINT out_length = 0;
-    SQLRETURN rc = SQLDriverConnectW(FDbc.get(), nullptr, Wide(text), SQLSMALLINT(text.size()),
+    SQLRETURN rc = SQLDriverConnectW(FDbc.get(), nullptr, Wide(AText), SQLSMALLINT(AText.size()),
                                      nullptr, 0, &out_length, SQL_DRIVER_NOPROMPT);
-    WipeText(text);
+    WipeText(AText);
     Check(rc, SQL_HANDLE_DBC, FDbc.get(), u"SQLDriverConnect");
   }
 

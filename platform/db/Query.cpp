@@ -147,14 +147,13 @@ void TOraQuery::SetActive(bool AActive) {
 
 void TOraQuery::Fetch() {
   if (!FSession) throw EDatabaseError(Format(u"%s: no session is assigned", {Name}));
-  detail::TConnection& connection = FSession->Connection();
   TMarkedStatement statement = MarkParameters(FSession->StatementText(*this));
   // Every value converts before anything reaches the database.
   std::vector<Variant> values;
   values.reserve(statement.Markers.size());
   for (const UString& marker : statement.Markers) values.push_back(ParamByName(marker).BoundValue());
 
-  std::unique_ptr<detail::TResultReader> reader = connection.Execute(statement.Text, values);
+  std::unique_ptr<detail::TResultReader> reader = FSession->Execute(statement.Text, values);
 
   // Each field and the result column it reads; read in column order, which every driver allows.
   std::vector<std::pair<int, int>> reads;  // (column, field)
@@ -187,9 +186,15 @@ void TOraQuery::Fetch() {
 
   FRows.Close();
   FRows.SetFields(FFields);
-  while (reader->Next())
-    for (const auto& [column, field] : reads)
-      reader->Read(column, FFields[size_t(field)], FRows, field);
+  try {
+    while (reader->Next())
+      for (const auto& [column, field] : reads)
+        reader->Read(column, FFields[size_t(field)], FRows, field);
+  } catch (const EDatabaseError& e) {
+    reader.reset();
+    FSession->CheckLink(e);
+    throw;
+  }
   reader.reset();
   FRows.ShrinkToFit();
   FRows.Open();

@@ -59,7 +59,10 @@ void TOraSession::Open() {
   }
 }
 
-void TOraSession::Close() { FConnection.reset(); }
+void TOraSession::Close() {
+  FConnection.reset();
+  FLinkLost = false;
+}
 
 void TOraSession::SetConnected(bool AConnected) {
   if (AConnected) Open();
@@ -80,9 +83,35 @@ UString TOraSession::StatementText(const TOraQuery& AQuery) const {
   return AQuery.SQLText();
 }
 
-detail::TConnection& TOraSession::Connection() const {
+detail::TConnection& TOraSession::Connection() {
+  if (!FConnection && FLinkLost) Open();
   if (!FConnection) throw EDatabaseError(u"Session is not connected");
+  FLinkLost = false;
   return *FConnection;
+}
+
+// SQLSTATE class 08 is a connection exception; drivers that report the failure as a general
+// error are asked whether the link is still there.
+bool TOraSession::LinkLost(const EDatabaseError& AFailure) const {
+  return FConnection && (AFailure.SQLState.rfind(u"08", 0) == 0 || FConnection->Lost());
+}
+
+void TOraSession::CheckLink(const EDatabaseError& AFailure) {
+  if (!LinkLost(AFailure)) return;
+  FConnection.reset();
+  FLinkLost = true;
+}
+
+std::unique_ptr<detail::TResultReader> TOraSession::Execute(const UString& AText,
+                                                            const std::vector<Variant>& AValues) {
+  try {
+    return Connection().Execute(AText, AValues);
+  } catch (const EDatabaseError& e) {
+    if (!LinkLost(e)) throw;
+    FConnection.reset();
+    FLinkLost = true;
+  }
+  return Connection().Execute(AText, AValues);
 }
 
 void TOraSession::Attach(TOraQuery* AQuery) {
