@@ -1,5 +1,6 @@
 #include "platform/rtl/Conversions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -223,8 +224,86 @@ UString FloatToStrF(double value, TFloatFormat format, int precision, int digits
   return UString();
 }
 
+namespace {
+
+// The significant digits of |AValue| rounded to 15 (trailing zeros dropped) and the decimal
+// exponent of the first; AValue is finite and not zero. When the shortest text that reads back
+// as AValue has at most 15 digits, those are the digits: for a normal number it lies within
+// half a unit in the last place of AValue, which is less than half a unit of the fifteenth
+// digit, so rounding AValue to 15 digits gives it. Otherwise (and for subnormal numbers, whose
+// last place is coarser) AValue is rounded to 15 digits directly.
+int FifteenDigits(double AValue, char* ADigits, int& AExponent) {
+  char text[FloatTextSize];
+  int count = 0;
+  auto split = [&](const char* AEnd) {
+    count = 0;
+    const char* p = text;
+    for (; *p != 'e'; ++p)
+      if (*p != '.') ADigits[count++] = *p;
+    std::from_chars(p + 1 + (p[1] == '+'), AEnd, AExponent);
+  };
+  const double magnitude = std::fabs(AValue);
+  if (magnitude >= std::numeric_limits<double>::min())
+    split(std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific).ptr);
+  if (count == 0 || count > 15)
+    split(std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 14).ptr);
+  while (count > 1 && ADigits[count - 1] == '0') --count;
+  return count;
+}
+
+}  // namespace
+
+size_t FloatToText(double AValue, char* ABuffer, char ADecimalSeparator) {
+  char* out = ABuffer;
+  auto put = [&](const char* AText) {
+    while (*AText) *out++ = *AText++;
+    return size_t(out - ABuffer);
+  };
+  if (std::isnan(AValue)) return put("NAN");
+  if (std::isinf(AValue)) return put(AValue < 0 ? "-INF" : "INF");
+  if (AValue == 0) return put("0");
+  // A whole number below 1E15 is its own digits.
+  if (std::fabs(AValue) < 1e15 && AValue == std::trunc(AValue))
+    return size_t(std::to_chars(ABuffer, ABuffer + FloatTextSize, int64_t(AValue)).ptr - ABuffer);
+  char digits[20];
+  int exponent = 0;
+  const int count = FifteenDigits(AValue, digits, exponent);
+  const int point = exponent + 1;  // digits before the decimal point
+  if (AValue < 0) *out++ = '-';
+  if (point > 15 || point < -3) {
+    *out++ = digits[0];
+    if (count > 1) {
+      *out++ = ADecimalSeparator;
+      out = std::copy(digits + 1, digits + count, out);
+    }
+    *out++ = 'E';
+    out = std::to_chars(out, ABuffer + FloatTextSize, exponent).ptr;
+  } else if (point <= 0) {
+    *out++ = '0';
+    *out++ = ADecimalSeparator;
+    out = std::fill_n(out, -point, '0');
+    out = std::copy(digits, digits + count, out);
+  } else {
+    for (int i = 0; i < point; ++i) *out++ = i < count ? digits[i] : '0';
+    if (count > point) {
+      *out++ = ADecimalSeparator;
+      out = std::copy(digits + point, digits + count, out);
+    }
+  }
+  return size_t(out - ABuffer);
+}
+
+size_t FloatToText(double AValue, char16_t* ABuffer, const TFormatSettings& AFormatSettings) {
+  char text[FloatTextSize];
+  const size_t length = FloatToText(AValue, text, '.');
+  for (size_t i = 0; i < length; ++i)
+    ABuffer[i] = text[i] == '.' ? AFormatSettings.DecimalSeparator : char16_t(text[i]);
+  return length;
+}
+
 UString FloatToStr(double value, const TFormatSettings& fs) {
-  return FloatToStrF(value, TFloatFormat::ffGeneral, 15, 0, fs);
+  char16_t text[FloatTextSize];
+  return UString(text, FloatToText(value, text, fs));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Numbers and date-times to text and back, with the runtime's rules and the regional settings.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/rtl/DateTime.h"
@@ -14,6 +15,12 @@ enum class TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency }
 // General form with up to 15 significant digits, no digit grouping, the regional decimal
 // separator; scientific ("1E20", "1,5E-7") when the exponent is above 15 or below -4.
 UString FloatToStr(double value, const TFormatSettings& fs = FormatSettings());
+// Room for every text FloatToText writes ("-1.23456789012345E-308" is the longest).
+constexpr size_t FloatTextSize = 32;
+// FloatToStr without allocating, for loops over many values: writes the text into ABuffer
+// (FloatTextSize characters at least) and returns its length.
+size_t FloatToText(double AValue, char* ABuffer, char ADecimalSeparator = '.');
+size_t FloatToText(double AValue, char16_t* ABuffer, const TFormatSettings& AFormatSettings = FormatSettings());
 // precision: significant digits (general, exponent) or the limit before fixed forms turn
 // scientific; digits: decimals (fixed, number, currency) or minimum exponent digits.
 UString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
