@@ -16,209 +16,209 @@ namespace {
 
 // A decimal number 0.d1d2d3... x 10^exponent; `digits` has no trailing zeros; zero has none.
 struct TDecimal {
-  bool negative = false;
-  std::string digits;
-  int exponent = 0;
-  bool IsZero() const { return digits.empty(); }
+  bool Negative = false;
+  std::string Digits;
+  int Exponent = 0;
+  bool IsZero() const { return Digits.empty(); }
 };
 
 // The value rounded to `precision` significant digits (1..17).
-TDecimal ToDecimal(double value, int precision) {
+TDecimal ToDecimal(double AValue, int APrecision) {
   TDecimal d;
-  if (precision < 1) precision = 1;
-  if (precision > 17) precision = 17;
-  d.negative = std::signbit(value);
-  double mag = std::fabs(value);
+  if (APrecision < 1) APrecision = 1;
+  if (APrecision > 17) APrecision = 17;
+  d.Negative = std::signbit(AValue);
+  double mag = std::fabs(AValue);
   if (mag == 0) {
-    d.negative = false;
+    d.Negative = false;
     return d;
   }
   char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::scientific, precision - 1);
+  auto res = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::scientific, APrecision - 1);
   std::string text(buf, res.ptr);
   size_t e = text.find('e');
   std::string mantissa = text.substr(0, e);
   int exp10 = std::stoi(text.substr(e + 1));
   for (char c : mantissa)
-    if (c >= '0' && c <= '9') d.digits.push_back(c);
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-  d.exponent = exp10 + 1;
-  if (d.digits.empty()) d.negative = false;
+    if (c >= '0' && c <= '9') d.Digits.push_back(c);
+  while (!d.Digits.empty() && d.Digits.back() == '0') d.Digits.pop_back();
+  d.Exponent = exp10 + 1;
+  if (d.Digits.empty()) d.Negative = false;
   return d;
 }
 
 // Rounds half away from zero so that at most `decimals` digits follow the decimal point.
-void RoundAt(TDecimal& d, int decimals) {
-  int keep = d.exponent + decimals;
-  if (keep >= int(d.digits.size())) return;
+void RoundAt(TDecimal& ADecimal, int ADecimals) {
+  int keep = ADecimal.Exponent + ADecimals;
+  if (keep >= int(ADecimal.Digits.size())) return;
   if (keep < 0) {
-    d.digits.clear();
-    d.exponent = 0;
-    d.negative = false;
+    ADecimal.Digits.clear();
+    ADecimal.Exponent = 0;
+    ADecimal.Negative = false;
     return;
   }
-  bool up = d.digits[size_t(keep)] >= '5';
-  d.digits.resize(size_t(keep));
+  bool up = ADecimal.Digits[size_t(keep)] >= '5';
+  ADecimal.Digits.resize(size_t(keep));
   if (up) {
     int i = keep - 1;
-    while (i >= 0 && d.digits[size_t(i)] == '9') {
-      d.digits[size_t(i)] = '0';
+    while (i >= 0 && ADecimal.Digits[size_t(i)] == '9') {
+      ADecimal.Digits[size_t(i)] = '0';
       --i;
     }
     if (i >= 0) {
-      d.digits[size_t(i)]++;
+      ADecimal.Digits[size_t(i)]++;
     } else {
-      d.digits.insert(d.digits.begin(), '1');
-      d.exponent++;
+      ADecimal.Digits.insert(ADecimal.Digits.begin(), '1');
+      ADecimal.Exponent++;
     }
   }
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-  if (d.digits.empty()) {
-    d.exponent = 0;
-    d.negative = false;
+  while (!ADecimal.Digits.empty() && ADecimal.Digits.back() == '0') ADecimal.Digits.pop_back();
+  if (ADecimal.Digits.empty()) {
+    ADecimal.Exponent = 0;
+    ADecimal.Negative = false;
   }
 }
 
-char DigitAt(const TDecimal& d, int index) {
-  return (index >= 0 && index < int(d.digits.size())) ? d.digits[size_t(index)] : '0';
+char DigitAt(const TDecimal& ADecimal, int AIndex) {
+  return (AIndex >= 0 && AIndex < int(ADecimal.Digits.size())) ? ADecimal.Digits[size_t(AIndex)] : '0';
 }
 
-UString IntegerDigits(const TDecimal& d) {
+UString IntegerDigits(const TDecimal& ADecimal) {
   UString out;
-  for (int i = 0; i < d.exponent; ++i) out.push_back(char16_t(DigitAt(d, i)));
+  for (int i = 0; i < ADecimal.Exponent; ++i) out.push_back(char16_t(DigitAt(ADecimal, i)));
   return out;
 }
 
-UString Group(const UString& digits, char16_t separator) {
+UString Group(const UString& ADigits, char16_t ASeparator) {
   UString out;
-  const size_t n = digits.size();
+  const size_t n = ADigits.size();
   for (size_t i = 0; i < n; ++i) {
-    out.push_back(digits[i]);
+    out.push_back(ADigits[i]);
     size_t rest = n - 1 - i;
-    if (rest > 0 && rest % 3 == 0) out.push_back(separator);
+    if (rest > 0 && rest % 3 == 0) out.push_back(ASeparator);
   }
   return out;
 }
 
-UString SpecialText(double value) {
-  if (std::isnan(value)) return u"NAN";
-  return value < 0 ? u"-INF" : u"INF";
+UString SpecialText(double AValue) {
+  if (std::isnan(AValue)) return u"NAN";
+  return AValue < 0 ? u"-INF" : u"INF";
 }
 
-UString ExponentText(int exponent, int min_digits, bool always_sign) {
+UString ExponentText(int AExponent, int AMinDigits, bool AAlwaysSign) {
   UString out;
-  if (exponent < 0) out.push_back(u'-');
-  else if (always_sign) out.push_back(u'+');
-  UString digits = UIntToStr(uint64_t(exponent < 0 ? -int64_t(exponent) : exponent));
-  while (int(digits.size()) < min_digits) digits.insert(digits.begin(), u'0');
+  if (AExponent < 0) out.push_back(u'-');
+  else if (AAlwaysSign) out.push_back(u'+');
+  UString digits = UIntToStr(uint64_t(AExponent < 0 ? -int64_t(AExponent) : AExponent));
+  while (int(digits.size()) < AMinDigits) digits.insert(digits.begin(), u'0');
   return out + digits;
 }
 
-UString GeneralText(const TDecimal& d, int precision, int min_exp_digits,
-                    const TFormatSettings& fs) {
-  if (d.IsZero()) return u"0";
+UString GeneralText(const TDecimal& ADecimal, int APrecision, int AMinExpDigits,
+                    const TFormatSettings& AFormatSettings) {
+  if (ADecimal.IsZero()) return u"0";
   UString out;
-  if (d.negative) out.push_back(u'-');
-  if (d.exponent > precision || d.exponent < -3) {
-    out.push_back(char16_t(d.digits[0]));
-    if (d.digits.size() > 1) {
-      out.push_back(fs.DecimalSeparator);
-      for (size_t i = 1; i < d.digits.size(); ++i) out.push_back(char16_t(d.digits[i]));
+  if (ADecimal.Negative) out.push_back(u'-');
+  if (ADecimal.Exponent > APrecision || ADecimal.Exponent < -3) {
+    out.push_back(char16_t(ADecimal.Digits[0]));
+    if (ADecimal.Digits.size() > 1) {
+      out.push_back(AFormatSettings.DecimalSeparator);
+      for (size_t i = 1; i < ADecimal.Digits.size(); ++i) out.push_back(char16_t(ADecimal.Digits[i]));
     }
     out.push_back(u'E');
-    out += ExponentText(d.exponent - 1, min_exp_digits, false);
+    out += ExponentText(ADecimal.Exponent - 1, AMinExpDigits, false);
     return out;
   }
-  if (d.exponent <= 0) {
+  if (ADecimal.Exponent <= 0) {
     out.push_back(u'0');
-    out.push_back(fs.DecimalSeparator);
-    for (int i = d.exponent; i < 0; ++i) out.push_back(u'0');
-    for (char c : d.digits) out.push_back(char16_t(c));
+    out.push_back(AFormatSettings.DecimalSeparator);
+    for (int i = ADecimal.Exponent; i < 0; ++i) out.push_back(u'0');
+    for (char c : ADecimal.Digits) out.push_back(char16_t(c));
     return out;
   }
-  out += IntegerDigits(d);
-  if (int(d.digits.size()) > d.exponent) {
-    out.push_back(fs.DecimalSeparator);
-    for (size_t i = size_t(d.exponent); i < d.digits.size(); ++i) out.push_back(char16_t(d.digits[i]));
+  out += IntegerDigits(ADecimal);
+  if (int(ADecimal.Digits.size()) > ADecimal.Exponent) {
+    out.push_back(AFormatSettings.DecimalSeparator);
+    for (size_t i = size_t(ADecimal.Exponent); i < ADecimal.Digits.size(); ++i) out.push_back(char16_t(ADecimal.Digits[i]));
   }
   return out;
 }
 
 // Fixed-point text of |d| with exactly `decimals` decimals, optionally grouped.
-UString FixedMagnitude(const TDecimal& d, int decimals, bool grouped, const TFormatSettings& fs) {
-  UString integer = IntegerDigits(d);
+UString FixedMagnitude(const TDecimal& ADecimal, int ADecimals, bool AGrouped, const TFormatSettings& AFormatSettings) {
+  UString integer = IntegerDigits(ADecimal);
   if (integer.empty()) integer = u"0";
-  UString out = grouped ? Group(integer, fs.ThousandSeparator) : integer;
-  if (decimals > 0) {
-    out.push_back(fs.DecimalSeparator);
-    for (int i = 0; i < decimals; ++i) out.push_back(char16_t(DigitAt(d, d.exponent + i)));
+  UString out = AGrouped ? Group(integer, AFormatSettings.ThousandSeparator) : integer;
+  if (ADecimals > 0) {
+    out.push_back(AFormatSettings.DecimalSeparator);
+    for (int i = 0; i < ADecimals; ++i) out.push_back(char16_t(DigitAt(ADecimal, ADecimal.Exponent + i)));
   }
   return out;
 }
 
-UString ApplyCurrencyLayout(const UString& amount, bool negative, const TFormatSettings& fs) {
-  const UString& c = fs.CurrencyString;
-  if (!negative) {
-    switch (fs.CurrencyFormat) {
-      case 0: return c + amount;
-      case 1: return amount + c;
-      case 2: return c + u" " + amount;
-      default: return amount + u" " + c;
+UString ApplyCurrencyLayout(const UString& AAmount, bool ANegative, const TFormatSettings& AFormatSettings) {
+  const UString& c = AFormatSettings.CurrencyString;
+  if (!ANegative) {
+    switch (AFormatSettings.CurrencyFormat) {
+      case 0: return c + AAmount;
+      case 1: return AAmount + c;
+      case 2: return c + u" " + AAmount;
+      default: return AAmount + u" " + c;
     }
   }
-  switch (fs.NegCurrFormat) {
-    case 0: return u"(" + c + amount + u")";
-    case 1: return u"-" + c + amount;
-    case 2: return c + u"-" + amount;
-    case 3: return c + amount + u"-";
-    case 4: return u"(" + amount + c + u")";
-    case 5: return u"-" + amount + c;
-    case 6: return amount + u"-" + c;
-    case 7: return amount + c + u"-";
-    case 8: return u"-" + amount + u" " + c;
-    case 9: return u"-" + c + u" " + amount;
-    case 10: return amount + u" " + c + u"-";
-    case 11: return c + u" " + amount + u"-";
-    case 12: return c + u" -" + amount;
-    case 13: return amount + u"- " + c;
-    case 14: return u"(" + c + u" " + amount + u")";
-    default: return u"(" + amount + u" " + c + u")";
+  switch (AFormatSettings.NegCurrFormat) {
+    case 0: return u"(" + c + AAmount + u")";
+    case 1: return u"-" + c + AAmount;
+    case 2: return c + u"-" + AAmount;
+    case 3: return c + AAmount + u"-";
+    case 4: return u"(" + AAmount + c + u")";
+    case 5: return u"-" + AAmount + c;
+    case 6: return AAmount + u"-" + c;
+    case 7: return AAmount + c + u"-";
+    case 8: return u"-" + AAmount + u" " + c;
+    case 9: return u"-" + c + u" " + AAmount;
+    case 10: return AAmount + u" " + c + u"-";
+    case 11: return c + u" " + AAmount + u"-";
+    case 12: return c + u" -" + AAmount;
+    case 13: return AAmount + u"- " + c;
+    case 14: return u"(" + c + u" " + AAmount + u")";
+    default: return u"(" + AAmount + u" " + c + u")";
   }
 }
 
 }  // namespace
 
-UString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
-                    const TFormatSettings& fs) {
-  if (!std::isfinite(value)) return SpecialText(value);
-  if (precision < 1) precision = 1;
-  if (precision > 17) precision = 17;
-  switch (format) {
+UString FloatToStrF(double AValue, TFloatFormat AFormat, int APrecision, int ADigits,
+                    const TFormatSettings& AFormatSettings) {
+  if (!std::isfinite(AValue)) return SpecialText(AValue);
+  if (APrecision < 1) APrecision = 1;
+  if (APrecision > 17) APrecision = 17;
+  switch (AFormat) {
     case TFloatFormat::ffGeneral:
-      return GeneralText(ToDecimal(value, precision), precision, digits, fs);
+      return GeneralText(ToDecimal(AValue, APrecision), APrecision, ADigits, AFormatSettings);
     case TFloatFormat::ffExponent: {
-      TDecimal d = ToDecimal(value, precision);
+      TDecimal d = ToDecimal(AValue, APrecision);
       UString out;
-      if (d.negative) out.push_back(u'-');
+      if (d.Negative) out.push_back(u'-');
       out.push_back(char16_t(DigitAt(d, 0)));
-      if (precision > 1) {
-        out.push_back(fs.DecimalSeparator);
-        for (int i = 1; i < precision; ++i) out.push_back(char16_t(DigitAt(d, i)));
+      if (APrecision > 1) {
+        out.push_back(AFormatSettings.DecimalSeparator);
+        for (int i = 1; i < APrecision; ++i) out.push_back(char16_t(DigitAt(d, i)));
       }
       out.push_back(u'E');
-      out += ExponentText(d.IsZero() ? 0 : d.exponent - 1, digits, true);
+      out += ExponentText(d.IsZero() ? 0 : d.Exponent - 1, ADigits, true);
       return out;
     }
     case TFloatFormat::ffFixed:
     case TFloatFormat::ffNumber:
     case TFloatFormat::ffCurrency: {
-      TDecimal d = ToDecimal(value, 17);
-      if (d.exponent > precision && format != TFloatFormat::ffCurrency)
-        return GeneralText(ToDecimal(value, precision), precision, 0, fs);
-      RoundAt(d, digits);
-      UString amount = FixedMagnitude(d, digits, format != TFloatFormat::ffFixed, fs);
-      if (format == TFloatFormat::ffCurrency) return ApplyCurrencyLayout(amount, d.negative, fs);
-      return d.negative ? u"-" + amount : amount;
+      TDecimal d = ToDecimal(AValue, 17);
+      if (d.Exponent > APrecision && AFormat != TFloatFormat::ffCurrency)
+        return GeneralText(ToDecimal(AValue, APrecision), APrecision, 0, AFormatSettings);
+      RoundAt(d, ADigits);
+      UString amount = FixedMagnitude(d, ADigits, AFormat != TFloatFormat::ffFixed, AFormatSettings);
+      if (AFormat == TFloatFormat::ffCurrency) return ApplyCurrencyLayout(amount, d.Negative, AFormatSettings);
+      return d.Negative ? u"-" + amount : amount;
     }
   }
   return UString();
@@ -301,9 +301,9 @@ size_t FloatToText(double AValue, char16_t* ABuffer, const TFormatSettings& AFor
   return length;
 }
 
-UString FloatToStr(double value, const TFormatSettings& fs) {
+UString FloatToStr(double AValue, const TFormatSettings& AFormatSettings) {
   char16_t text[FloatTextSize];
-  return UString(text, FloatToText(value, text, fs));
+  return UString(text, FloatToText(AValue, text, AFormatSettings));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -312,20 +312,20 @@ UString FloatToStr(double value, const TFormatSettings& fs) {
 namespace {
 
 struct TSection {
-  UString text;
-  int int_placeholders = 0;
-  int first_zero = -1;  // index of the first "0" among the integer placeholders
-  bool has_point = false;
-  int dec_placeholders = 0;
-  int required_decimals = 0;
-  bool thousands = false;
-  bool scientific = false;
+  UString Text;
+  int IntPlaceholders = 0;
+  int FirstZero = -1;  // index of the first "0" among the integer placeholders
+  bool HasPoint = false;
+  int DecPlaceholders = 0;
+  int RequiredDecimals = 0;
+  bool Thousands = false;
+  bool Scientific = false;
 };
 
-std::vector<UString> SplitSections(UStringView format) {
+std::vector<UString> SplitSections(UStringView AFormat) {
   std::vector<UString> sections(1);
   char16_t quote = 0;
-  for (char16_t c : format) {
+  for (char16_t c : AFormat) {
     if (quote) {
       if (c == quote) quote = 0;
     } else if (c == u'"' || c == u'\'') {
@@ -339,52 +339,52 @@ std::vector<UString> SplitSections(UStringView format) {
   return sections;
 }
 
-TSection AnalyzeSection(const UString& text) {
+TSection AnalyzeSection(const UString& AText) {
   TSection s;
-  s.text = text;
-  const size_t n = text.size();
+  s.Text = AText;
+  const size_t n = AText.size();
   for (size_t i = 0; i < n; ++i) {
-    char16_t c = text[i];
+    char16_t c = AText[i];
     if (c == u'"' || c == u'\'') {
-      size_t close = text.find(c, i + 1);
+      size_t close = AText.find(c, i + 1);
       i = close == UString::npos ? n : close;
       continue;
     }
-    if (s.scientific) continue;
+    if (s.Scientific) continue;
     if (c == u'0' || c == u'#') {
-      if (!s.has_point) {
-        if (c == u'0' && s.first_zero < 0) s.first_zero = s.int_placeholders;
-        s.int_placeholders++;
+      if (!s.HasPoint) {
+        if (c == u'0' && s.FirstZero < 0) s.FirstZero = s.IntPlaceholders;
+        s.IntPlaceholders++;
       } else {
-        s.dec_placeholders++;
-        if (c == u'0') s.required_decimals = s.dec_placeholders;
+        s.DecPlaceholders++;
+        if (c == u'0') s.RequiredDecimals = s.DecPlaceholders;
       }
     } else if (c == u'.') {
-      s.has_point = true;
+      s.HasPoint = true;
     } else if (c == u',') {
-      s.thousands = true;
-    } else if ((c == u'E' || c == u'e') && i + 1 < n && (text[i + 1] == u'+' || text[i + 1] == u'-')) {
-      s.scientific = true;
+      s.Thousands = true;
+    } else if ((c == u'E' || c == u'e') && i + 1 < n && (AText[i + 1] == u'+' || AText[i + 1] == u'-')) {
+      s.Scientific = true;
     }
   }
   return s;
 }
 
-UString EmitFixed(const TSection& s, const TDecimal& d, const TFormatSettings& fs) {
-  UString integer = IntegerDigits(d);
-  int min_int = s.first_zero >= 0 ? s.int_placeholders - s.first_zero : 0;
+UString EmitFixed(const TSection& ASection, const TDecimal& ADecimal, const TFormatSettings& AFormatSettings) {
+  UString integer = IntegerDigits(ADecimal);
+  int min_int = ASection.FirstZero >= 0 ? ASection.IntPlaceholders - ASection.FirstZero : 0;
   while (int(integer.size()) < min_int) integer.insert(integer.begin(), u'0');
   UString fraction;
-  for (int i = 0; i < s.dec_placeholders; ++i) fraction.push_back(char16_t(DigitAt(d, d.exponent + i)));
-  while (int(fraction.size()) > s.required_decimals && fraction.back() == u'0') fraction.pop_back();
+  for (int i = 0; i < ASection.DecPlaceholders; ++i) fraction.push_back(char16_t(DigitAt(ADecimal, ADecimal.Exponent + i)));
+  while (int(fraction.size()) > ASection.RequiredDecimals && fraction.back() == u'0') fraction.pop_back();
 
   const int L = int(integer.size());
-  const int P = s.int_placeholders;
+  const int P = ASection.IntPlaceholders;
   UString out;
-  auto emit_digit = [&](int j) {
-    out.push_back(integer[size_t(j)]);
-    int rest = L - 1 - j;
-    if (s.thousands && rest > 0 && rest % 3 == 0) out.push_back(fs.ThousandSeparator);
+  auto emit_digit = [&](int APosition) {
+    out.push_back(integer[size_t(APosition)]);
+    int rest = L - 1 - APosition;
+    if (ASection.Thousands && rest > 0 && rest % 3 == 0) out.push_back(AFormatSettings.ThousandSeparator);
   };
   int int_k = 0, dec_k = 0;
   bool point_seen = false;
@@ -395,7 +395,7 @@ UString EmitFixed(const TSection& s, const TDecimal& d, const TFormatSettings& f
       integer_done = true;
     }
   };
-  const UString& t = s.text;
+  const UString& t = ASection.Text;
   for (size_t i = 0; i < t.size(); ++i) {
     char16_t c = t[i];
     if (c == u'"' || c == u'\'') {
@@ -418,7 +418,7 @@ UString EmitFixed(const TSection& s, const TDecimal& d, const TFormatSettings& f
     } else if (c == u'.' && !point_seen) {
       flush_integer_without_placeholders();
       point_seen = true;
-      if (!fraction.empty()) out.push_back(fs.DecimalSeparator);
+      if (!fraction.empty()) out.push_back(AFormatSettings.DecimalSeparator);
     } else if (c == u',') {
       // grouping is placed by digit position
     } else {
@@ -429,23 +429,23 @@ UString EmitFixed(const TSection& s, const TDecimal& d, const TFormatSettings& f
   return out;
 }
 
-UString EmitScientific(const TSection& s, double magnitude, const TFormatSettings& fs) {
-  int int_digits = s.int_placeholders > 0 ? s.int_placeholders : 1;
-  int significant = int_digits + s.dec_placeholders;
-  TDecimal d = ToDecimal(magnitude, std::min(significant, 15));
-  RoundAt(d, s.dec_placeholders + int_digits - d.exponent);
-  int exponent = d.IsZero() ? 0 : d.exponent - int_digits;
+UString EmitScientific(const TSection& ASection, double AMagnitude, const TFormatSettings& AFormatSettings) {
+  int int_digits = ASection.IntPlaceholders > 0 ? ASection.IntPlaceholders : 1;
+  int significant = int_digits + ASection.DecPlaceholders;
+  TDecimal d = ToDecimal(AMagnitude, std::min(significant, 15));
+  RoundAt(d, ASection.DecPlaceholders + int_digits - d.Exponent);
+  int exponent = d.IsZero() ? 0 : d.Exponent - int_digits;
   UString integer;
   for (int i = 0; i < int_digits; ++i) integer.push_back(char16_t(DigitAt(d, i)));
   // Leading zeros only where "0" placeholders ask for them.
-  int min_int = s.first_zero >= 0 ? s.int_placeholders - s.first_zero : 0;
+  int min_int = ASection.FirstZero >= 0 ? ASection.IntPlaceholders - ASection.FirstZero : 0;
   while (int(integer.size()) > std::max(min_int, 1) && integer[0] == u'0') integer.erase(0, 1);
   UString fraction;
-  for (int i = 0; i < s.dec_placeholders; ++i) fraction.push_back(char16_t(DigitAt(d, int_digits + i)));
-  while (int(fraction.size()) > s.required_decimals && fraction.back() == u'0') fraction.pop_back();
+  for (int i = 0; i < ASection.DecPlaceholders; ++i) fraction.push_back(char16_t(DigitAt(d, int_digits + i)));
+  while (int(fraction.size()) > ASection.RequiredDecimals && fraction.back() == u'0') fraction.pop_back();
 
   UString out;
-  const UString& t = s.text;
+  const UString& t = ASection.Text;
   bool integer_written = false, point_seen = false, in_exponent = false;
   int dec_k = 0;
   for (size_t i = 0; i < t.size(); ++i) {
@@ -490,7 +490,7 @@ UString EmitScientific(const TSection& s, double magnitude, const TFormatSetting
         integer_written = true;
       }
       point_seen = true;
-      if (!fraction.empty()) out.push_back(fs.DecimalSeparator);
+      if (!fraction.empty()) out.push_back(AFormatSettings.DecimalSeparator);
     } else if (c == u',') {
     } else {
       out.push_back(c);
@@ -501,23 +501,23 @@ UString EmitScientific(const TSection& s, double magnitude, const TFormatSetting
 
 }  // namespace
 
-UString FormatFloat(UStringView format, double value, const TFormatSettings& fs) {
-  if (!std::isfinite(value)) return SpecialText(value);
-  if (format.empty()) return FloatToStr(value, fs);
-  std::vector<UString> sections = SplitSections(format);
-  bool negative = value < 0;
+UString FormatFloat(UStringView AFormat, double AValue, const TFormatSettings& AFormatSettings) {
+  if (!std::isfinite(AValue)) return SpecialText(AValue);
+  if (AFormat.empty()) return FloatToStr(AValue, AFormatSettings);
+  std::vector<UString> sections = SplitSections(AFormat);
+  bool negative = AValue < 0;
   size_t index = 0;
   if (negative && sections.size() >= 2 && !sections[1].empty()) index = 1;
   TSection s = AnalyzeSection(sections[index]);
-  double magnitude = std::fabs(value);
+  double magnitude = std::fabs(AValue);
   TDecimal d = ToDecimal(magnitude, 15);
-  if (!s.scientific) RoundAt(d, s.dec_placeholders);
-  bool zero = s.scientific ? magnitude == 0 : d.IsZero();
+  if (!s.Scientific) RoundAt(d, s.DecPlaceholders);
+  bool zero = s.Scientific ? magnitude == 0 : d.IsZero();
   if (zero && sections.size() >= 3 && !sections[2].empty()) {
     s = AnalyzeSection(sections[2]);
     index = 2;
   }
-  UString body = s.scientific ? EmitScientific(s, magnitude, fs) : EmitFixed(s, d, fs);
+  UString body = s.Scientific ? EmitScientific(s, magnitude, AFormatSettings) : EmitFixed(s, d, AFormatSettings);
   if (negative && index == 0 && !zero) return u"-" + body;
   return body;
 }
@@ -525,26 +525,26 @@ UString FormatFloat(UStringView format, double value, const TFormatSettings& fs)
 // ---------------------------------------------------------------------------------------------
 // Currency.
 
-double CurrToDouble(int64_t scaled) { return double(scaled) / 10000.0; }
+double CurrToDouble(int64_t AScaled) { return double(AScaled) / 10000.0; }
 
-bool TryDoubleToCurr(double value, int64_t& scaled) {
-  if (!std::isfinite(value)) return false;
-  double x = value * 10000.0;
+bool TryDoubleToCurr(double AValue, int64_t& AScaled) {
+  if (!std::isfinite(AValue)) return false;
+  double x = AValue * 10000.0;
   if (std::fabs(x) >= 9.2233720368547758e18) return false;
-  scaled = int64_t(std::llround(x));
+  AScaled = int64_t(std::llround(x));
   return true;
 }
 
-UString CurrToStr(int64_t scaled, const TFormatSettings& fs) {
-  bool negative = scaled < 0;
-  uint64_t mag = negative ? ~uint64_t(scaled) + 1 : uint64_t(scaled);
+UString CurrToStr(int64_t AScaled, const TFormatSettings& AFormatSettings) {
+  bool negative = AScaled < 0;
+  uint64_t mag = negative ? ~uint64_t(AScaled) + 1 : uint64_t(AScaled);
   UString out = UIntToStr(mag / 10000);
   uint64_t frac = mag % 10000;
   if (frac) {
     UString f = UIntToStr(frac);
     while (f.size() < 4) f.insert(f.begin(), u'0');
     while (f.back() == u'0') f.pop_back();
-    out.push_back(fs.DecimalSeparator);
+    out.push_back(AFormatSettings.DecimalSeparator);
     out += f;
   }
   return negative ? u"-" + out : out;
@@ -555,22 +555,22 @@ UString CurrToStr(int64_t scaled, const TFormatSettings& fs) {
 
 namespace {
 
-void AppendNumber(UString& out, int value, int min_digits) {
-  UString digits = UIntToStr(uint64_t(value < 0 ? 0 : value));
-  while (int(digits.size()) < min_digits) digits.insert(digits.begin(), u'0');
-  out += digits;
+void AppendNumber(UString& AOut, int AValue, int AMinDigits) {
+  UString digits = UIntToStr(uint64_t(AValue < 0 ? 0 : AValue));
+  while (int(digits.size()) < AMinDigits) digits.insert(digits.begin(), u'0');
+  AOut += digits;
 }
 
-bool StartsWithNoCase(UStringView text, size_t pos, UStringView what) {
-  if (pos + what.size() > text.size()) return false;
-  return SameText(text.substr(pos, what.size()), what);
+bool StartsWithNoCase(UStringView AText, size_t APos, UStringView AWhat) {
+  if (APos + AWhat.size() > AText.size()) return false;
+  return SameText(AText.substr(APos, AWhat.size()), AWhat);
 }
 
 // Whether an am/pm specifier follows in the rest of the format (12-hour clock).
-bool HasAmPmAhead(UStringView f, size_t pos) {
+bool HasAmPmAhead(UStringView AF, size_t APos) {
   char16_t quote = 0;
-  for (size_t i = pos; i < f.size(); ++i) {
-    char16_t c = f[i];
+  for (size_t i = APos; i < AF.size(); ++i) {
+    char16_t c = AF[i];
     if (quote) {
       if (c == quote) quote = 0;
       continue;
@@ -580,62 +580,62 @@ bool HasAmPmAhead(UStringView f, size_t pos) {
       continue;
     }
     if (c == u'a' || c == u'A') {
-      if (StartsWithNoCase(f, i, u"am/pm") || StartsWithNoCase(f, i, u"a/p") ||
-          StartsWithNoCase(f, i, u"ampm"))
+      if (StartsWithNoCase(AF, i, u"am/pm") || StartsWithNoCase(AF, i, u"a/p") ||
+          StartsWithNoCase(AF, i, u"ampm"))
         return true;
     }
   }
   return false;
 }
 
-void AppendDateTime(UString& out, UStringView f, TDateTime value, const TFormatSettings& fs,
-                    int level) {
+void AppendDateTime(UString& AOut, UStringView AF, TDateTime AValue, const TFormatSettings& AFormatSettings,
+                    int ALevel) {
   TDateParts date;
   TTimeParts time;
-  DecodeDateTime(value, date, time);
+  DecodeDateTime(AValue, date, time);
   char16_t last_token = 0;
   size_t i = 0;
-  const size_t n = f.size();
+  const size_t n = AF.size();
   while (i < n) {
-    char16_t c = f[i];
+    char16_t c = AF[i];
     char16_t token = (c >= u'a' && c <= u'z') ? char16_t(c - 0x20) : c;
     if (token >= u'A' && token <= u'Z') {
       if (token == u'M' && last_token == u'H') token = u'N';
       last_token = token;
     }
     size_t count = 1;
-    auto count_run = [&](char16_t letter) {
+    auto count_run = [&](char16_t ALetter) {
       count = 1;
-      while (i + count < n && UpperChar(f[i + count]) == letter) ++count;
+      while (i + count < n && UpperChar(AF[i + count]) == ALetter) ++count;
       // UpperChar maps 'i' specially; the letters counted here are never 'i'.
     };
     switch (token) {
       case u'Y': {
         count_run(u'Y');
-        if (count <= 2) AppendNumber(out, date.Year % 100, 2);
-        else AppendNumber(out, date.Year, 4);
+        if (count <= 2) AppendNumber(AOut, date.Year % 100, 2);
+        else AppendNumber(AOut, date.Year, 4);
         i += count;
         break;
       }
       case u'M': {
         // In an "M" run after an hour, the run means minutes (handled by the N case).
         count_run(u'M');
-        if (count <= 2) AppendNumber(out, date.Month, int(count));
+        if (count <= 2) AppendNumber(AOut, date.Month, int(count));
         else if (date.Month < 1 || date.Month > 12) {}  // no name for a month outside 1..12
-        else if (count == 3) out += fs.ShortMonthNames[size_t(date.Month - 1)];
-        else out += fs.LongMonthNames[size_t(date.Month - 1)];
+        else if (count == 3) AOut += AFormatSettings.ShortMonthNames[size_t(date.Month - 1)];
+        else AOut += AFormatSettings.LongMonthNames[size_t(date.Month - 1)];
         i += count;
         break;
       }
       case u'D': {
         count_run(u'D');
-        if (count <= 2) AppendNumber(out, date.Day, int(count));
-        else if (count == 3) out += fs.ShortDayNames[size_t(DayOfWeek(value) - 1)];
-        else if (count == 4) out += fs.LongDayNames[size_t(DayOfWeek(value) - 1)];
+        if (count <= 2) AppendNumber(AOut, date.Day, int(count));
+        else if (count == 3) AOut += AFormatSettings.ShortDayNames[size_t(DayOfWeek(AValue) - 1)];
+        else if (count == 4) AOut += AFormatSettings.LongDayNames[size_t(DayOfWeek(AValue) - 1)];
         else if (count == 5) {
-          if (level < 2) AppendDateTime(out, fs.ShortDateFormat, value, fs, level + 1);
+          if (ALevel < 2) AppendDateTime(AOut, AFormatSettings.ShortDateFormat, AValue, AFormatSettings, ALevel + 1);
         } else {
-          if (level < 2) AppendDateTime(out, fs.LongDateFormat, value, fs, level + 1);
+          if (ALevel < 2) AppendDateTime(AOut, AFormatSettings.LongDateFormat, AValue, AFormatSettings, ALevel + 1);
         }
         i += count;
         break;
@@ -643,11 +643,11 @@ void AppendDateTime(UString& out, UStringView f, TDateTime value, const TFormatS
       case u'H': {
         count_run(u'H');
         int hour = time.Hour;
-        if (HasAmPmAhead(f, i + count)) {
+        if (HasAmPmAhead(AF, i + count)) {
           hour %= 12;
           if (hour == 0) hour = 12;
         }
-        AppendNumber(out, hour, count >= 2 ? 2 : 1);
+        AppendNumber(AOut, hour, count >= 2 ? 2 : 1);
         i += count;
         break;
       }
@@ -655,37 +655,37 @@ void AppendDateTime(UString& out, UStringView f, TDateTime value, const TFormatS
         // Either "n" letters or "m" letters after an hour.
         char16_t letter = UpperChar(c) == u'N' ? u'N' : u'M';
         count_run(letter);
-        AppendNumber(out, time.Minute, count >= 2 ? 2 : 1);
+        AppendNumber(AOut, time.Minute, count >= 2 ? 2 : 1);
         i += count;
         break;
       }
       case u'S': {
         count_run(u'S');
-        AppendNumber(out, time.Second, count >= 2 ? 2 : 1);
+        AppendNumber(AOut, time.Second, count >= 2 ? 2 : 1);
         i += count;
         break;
       }
       case u'Z': {
         count_run(u'Z');
-        AppendNumber(out, time.MilliSecond, count >= 2 ? 3 : 1);
+        AppendNumber(AOut, time.MilliSecond, count >= 2 ? 3 : 1);
         i += count;
         break;
       }
       case u'T': {
         count_run(u'T');
-        if (level < 2)
-          AppendDateTime(out, count == 1 ? fs.ShortTimeFormat : fs.LongTimeFormat, value, fs,
-                         level + 1);
+        if (ALevel < 2)
+          AppendDateTime(AOut, count == 1 ? AFormatSettings.ShortTimeFormat : AFormatSettings.LongTimeFormat, AValue, AFormatSettings,
+                         ALevel + 1);
         i += count;
         break;
       }
       case u'C': {
         count_run(u'C');
-        if (level < 2) {
-          AppendDateTime(out, fs.ShortDateFormat, value, fs, level + 1);
-          if (TimeOf(value) != 0) {
-            out.push_back(u' ');
-            AppendDateTime(out, fs.LongTimeFormat, value, fs, level + 1);
+        if (ALevel < 2) {
+          AppendDateTime(AOut, AFormatSettings.ShortDateFormat, AValue, AFormatSettings, ALevel + 1);
+          if (TimeOf(AValue) != 0) {
+            AOut.push_back(u' ');
+            AppendDateTime(AOut, AFormatSettings.LongTimeFormat, AValue, AFormatSettings, ALevel + 1);
           }
         }
         i += count;
@@ -693,39 +693,39 @@ void AppendDateTime(UString& out, UStringView f, TDateTime value, const TFormatS
       }
       case u'A': {
         bool pm = time.Hour >= 12;
-        if (StartsWithNoCase(f, i, u"am/pm")) {
-          out.append(f.substr(pm ? i + 3 : i, 2));
+        if (StartsWithNoCase(AF, i, u"am/pm")) {
+          AOut.append(AF.substr(pm ? i + 3 : i, 2));
           i += 5;
-        } else if (StartsWithNoCase(f, i, u"a/p")) {
-          out.push_back(f[pm ? i + 2 : i]);
+        } else if (StartsWithNoCase(AF, i, u"a/p")) {
+          AOut.push_back(AF[pm ? i + 2 : i]);
           i += 3;
-        } else if (StartsWithNoCase(f, i, u"ampm")) {
-          out += pm ? fs.TimePMString : fs.TimeAMString;
+        } else if (StartsWithNoCase(AF, i, u"ampm")) {
+          AOut += pm ? AFormatSettings.TimePMString : AFormatSettings.TimeAMString;
           i += 4;
         } else {
-          out.push_back(c);
+          AOut.push_back(c);
           ++i;
         }
         break;
       }
       case u'/':
-        if (fs.DateSeparator) out.push_back(fs.DateSeparator);
+        if (AFormatSettings.DateSeparator) AOut.push_back(AFormatSettings.DateSeparator);
         ++i;
         break;
       case u':':
-        if (fs.TimeSeparator) out.push_back(fs.TimeSeparator);
+        if (AFormatSettings.TimeSeparator) AOut.push_back(AFormatSettings.TimeSeparator);
         ++i;
         break;
       case u'"':
       case u'\'': {
-        size_t close = f.find(c, i + 1);
+        size_t close = AF.find(c, i + 1);
         size_t end = close == UStringView::npos ? n : close;
-        out.append(f.substr(i + 1, end - i - 1));
+        AOut.append(AF.substr(i + 1, end - i - 1));
         i = end + 1;
         break;
       }
       default:
-        out.push_back(c);
+        AOut.push_back(c);
         ++i;
         break;
     }
@@ -734,23 +734,23 @@ void AppendDateTime(UString& out, UStringView f, TDateTime value, const TFormatS
 
 }  // namespace
 
-UString FormatDateTime(UStringView format, TDateTime value, const TFormatSettings& fs) {
+UString FormatDateTime(UStringView AFormat, TDateTime AValue, const TFormatSettings& AFormatSettings) {
   // A value that is no moment of the calendar is shown as the number it is, not as a made-up
   // date ("NAN", "1E300", "-693595").
-  if (!IsInCalendar(value)) return FloatToStr(value, fs);
+  if (!IsInCalendar(AValue)) return FloatToStr(AValue, AFormatSettings);
   UString out;
-  AppendDateTime(out, format.empty() ? UStringView(u"c") : format, value, fs, 0);
+  AppendDateTime(out, AFormat.empty() ? UStringView(u"c") : AFormat, AValue, AFormatSettings, 0);
   return out;
 }
 
-UString DateTimeToStr(TDateTime value, const TFormatSettings& fs) {
-  return FormatDateTime(u"c", value, fs);
+UString DateTimeToStr(TDateTime AValue, const TFormatSettings& AFormatSettings) {
+  return FormatDateTime(u"c", AValue, AFormatSettings);
 }
-UString DateToStr(TDateTime value, const TFormatSettings& fs) {
-  return FormatDateTime(fs.ShortDateFormat, value, fs);
+UString DateToStr(TDateTime AValue, const TFormatSettings& AFormatSettings) {
+  return FormatDateTime(AFormatSettings.ShortDateFormat, AValue, AFormatSettings);
 }
-UString TimeToStr(TDateTime value, const TFormatSettings& fs) {
-  return FormatDateTime(fs.LongTimeFormat, value, fs);
+UString TimeToStr(TDateTime AValue, const TFormatSettings& AFormatSettings) {
+  return FormatDateTime(AFormatSettings.LongTimeFormat, AValue, AFormatSettings);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -758,175 +758,175 @@ UString TimeToStr(TDateTime value, const TFormatSettings& fs) {
 
 namespace {
 
-enum class DateOrder { DMY, MDY, YMD };
+enum class TDateOrder { DMY, MDY, YMD };
 
-DateOrder GetDateOrder(UStringView format) {
-  for (char16_t c : format) {
+TDateOrder GetDateOrder(UStringView AFormat) {
+  for (char16_t c : AFormat) {
     char16_t u = (c >= u'a' && c <= u'z') ? char16_t(c - 0x20) : c;
-    if (u == u'D') return DateOrder::DMY;
-    if (u == u'M') return DateOrder::MDY;
-    if (u == u'Y') return DateOrder::YMD;
+    if (u == u'D') return TDateOrder::DMY;
+    if (u == u'M') return TDateOrder::MDY;
+    if (u == u'Y') return TDateOrder::YMD;
   }
-  return DateOrder::MDY;
+  return TDateOrder::MDY;
 }
 
 struct TScanner {
-  UStringView s;
-  size_t pos = 0;
+  UStringView Source;
+  size_t Pos = 0;
 
   void Blanks() {
-    while (pos < s.size() && s[pos] == u' ') ++pos;
+    while (Pos < Source.size() && Source[Pos] == u' ') ++Pos;
   }
-  bool Number(int& value, int& length) {
+  bool Number(int& AValue, int& ALength) {
     Blanks();
-    size_t start = pos;
+    size_t start = Pos;
     int64_t v = 0;
-    while (pos < s.size() && s[pos] >= u'0' && s[pos] <= u'9' && pos - start < 9) {
-      v = v * 10 + (s[pos] - u'0');
-      ++pos;
+    while (Pos < Source.size() && Source[Pos] >= u'0' && Source[Pos] <= u'9' && Pos - start < 9) {
+      v = v * 10 + (Source[Pos] - u'0');
+      ++Pos;
     }
-    length = int(pos - start);
-    value = int(v);
-    return length > 0;
+    ALength = int(Pos - start);
+    AValue = int(v);
+    return ALength > 0;
   }
-  bool Char(char16_t c) {
+  bool Char(char16_t AChar) {
     Blanks();
-    if (pos < s.size() && s[pos] == c) {
-      ++pos;
+    if (Pos < Source.size() && Source[Pos] == AChar) {
+      ++Pos;
       return true;
     }
     return false;
   }
-  bool Text(UStringView what) {
-    if (what.empty() || pos + what.size() > s.size()) return false;
-    if (!AnsiSameText(s.substr(pos, what.size()), what)) return false;
-    pos += what.size();
+  bool Text(UStringView AWhat) {
+    if (AWhat.empty() || Pos + AWhat.size() > Source.size()) return false;
+    if (!AnsiSameText(Source.substr(Pos, AWhat.size()), AWhat)) return false;
+    Pos += AWhat.size();
     return true;
   }
   bool AtEnd() {
     Blanks();
-    return pos >= s.size();
+    return Pos >= Source.size();
   }
 };
 
-bool ScanDate(TScanner& sc, TDateTime& result, const TFormatSettings& fs) {
-  size_t saved = sc.pos;
+bool ScanDate(TScanner& AScanner, TDateTime& AResult, const TFormatSettings& AFormatSettings) {
+  size_t saved = AScanner.Pos;
   int n1, l1, n2, l2, n3 = 0, l3 = 0;
-  if (!sc.Number(n1, l1) || !sc.Char(fs.DateSeparator) || !sc.Number(n2, l2)) {
-    sc.pos = saved;
+  if (!AScanner.Number(n1, l1) || !AScanner.Char(AFormatSettings.DateSeparator) || !AScanner.Number(n2, l2)) {
+    AScanner.Pos = saved;
     return false;
   }
   bool three = false;
-  size_t before_third = sc.pos;
-  if (sc.Char(fs.DateSeparator)) {
-    if (sc.Number(n3, l3)) three = true;
-    else sc.pos = before_third;
+  size_t before_third = AScanner.Pos;
+  if (AScanner.Char(AFormatSettings.DateSeparator)) {
+    if (AScanner.Number(n3, l3)) three = true;
+    else AScanner.Pos = before_third;
   }
   int current_year = DecodeDate(Now()).Year;
   int y, m, d, ylen;
-  DateOrder order = GetDateOrder(fs.ShortDateFormat);
+  TDateOrder order = GetDateOrder(AFormatSettings.ShortDateFormat);
   if (three) {
     switch (order) {
-      case DateOrder::DMY: d = n1; m = n2; y = n3; ylen = l3; break;
-      case DateOrder::MDY: m = n1; d = n2; y = n3; ylen = l3; break;
+      case TDateOrder::DMY: d = n1; m = n2; y = n3; ylen = l3; break;
+      case TDateOrder::MDY: m = n1; d = n2; y = n3; ylen = l3; break;
       default: y = n1; m = n2; d = n3; ylen = l1; break;
     }
     if (ylen <= 2) {
-      int century_base = current_year - fs.TwoDigitYearCenturyWindow;
+      int century_base = current_year - AFormatSettings.TwoDigitYearCenturyWindow;
       y += (century_base / 100) * 100;
-      if (fs.TwoDigitYearCenturyWindow > 0 && y < century_base) y += 100;
+      if (AFormatSettings.TwoDigitYearCenturyWindow > 0 && y < century_base) y += 100;
     }
   } else {
     y = current_year;
-    if (order == DateOrder::MDY) { m = n1; d = n2; }
+    if (order == TDateOrder::MDY) { m = n1; d = n2; }
     else { d = n1; m = n2; }
-    if (order == DateOrder::YMD) { m = n1; d = n2; }
+    if (order == TDateOrder::YMD) { m = n1; d = n2; }
   }
-  if (!TryEncodeDate(y, m, d, result)) {
-    sc.pos = saved;
+  if (!TryEncodeDate(y, m, d, AResult)) {
+    AScanner.Pos = saved;
     return false;
   }
   return true;
 }
 
-bool ScanTime(TScanner& sc, TDateTime& result, const TFormatSettings& fs) {
-  size_t saved = sc.pos;
+bool ScanTime(TScanner& AScanner, TDateTime& AResult, const TFormatSettings& AFormatSettings) {
+  size_t saved = AScanner.Pos;
   int hour, minute = 0, second = 0, msec = 0, len;
-  if (!sc.Number(hour, len)) return false;
+  if (!AScanner.Number(hour, len)) return false;
   bool separated = false;
-  if (sc.Char(fs.TimeSeparator)) {
+  if (AScanner.Char(AFormatSettings.TimeSeparator)) {
     separated = true;
-    if (!sc.Number(minute, len)) { sc.pos = saved; return false; }
-    if (sc.Char(fs.TimeSeparator)) {
-      if (!sc.Number(second, len)) { sc.pos = saved; return false; }
-      if (sc.Char(fs.DecimalSeparator)) {
-        if (!sc.Number(msec, len)) { sc.pos = saved; return false; }
+    if (!AScanner.Number(minute, len)) { AScanner.Pos = saved; return false; }
+    if (AScanner.Char(AFormatSettings.TimeSeparator)) {
+      if (!AScanner.Number(second, len)) { AScanner.Pos = saved; return false; }
+      if (AScanner.Char(AFormatSettings.DecimalSeparator)) {
+        if (!AScanner.Number(msec, len)) { AScanner.Pos = saved; return false; }
       }
     }
   }
-  sc.Blanks();
+  AScanner.Blanks();
   int ampm = 0;  // 1 am, 2 pm
-  if (sc.Text(fs.TimeAMString) || sc.Text(u"AM")) ampm = 1;
-  else if (sc.Text(fs.TimePMString) || sc.Text(u"PM")) ampm = 2;
-  if (!separated && ampm == 0) { sc.pos = saved; return false; }
+  if (AScanner.Text(AFormatSettings.TimeAMString) || AScanner.Text(u"AM")) ampm = 1;
+  else if (AScanner.Text(AFormatSettings.TimePMString) || AScanner.Text(u"PM")) ampm = 2;
+  if (!separated && ampm == 0) { AScanner.Pos = saved; return false; }
   if (ampm) {
-    if (hour == 0 || hour > 12) { sc.pos = saved; return false; }
+    if (hour == 0 || hour > 12) { AScanner.Pos = saved; return false; }
     if (ampm == 1 && hour == 12) hour = 0;
     else if (ampm == 2 && hour < 12) hour += 12;
   }
-  if (!TryEncodeTime(hour, minute, second, msec, result)) { sc.pos = saved; return false; }
+  if (!TryEncodeTime(hour, minute, second, msec, AResult)) { AScanner.Pos = saved; return false; }
   return true;
 }
 
-[[noreturn]] void RaiseConvert(UStringView pattern, UStringView text) {
-  throw EConvertError(Format(pattern, {text}));
+[[noreturn]] void RaiseConvert(UStringView APattern, UStringView AText) {
+  throw EConvertError(Format(APattern, {AText}));
 }
 
 }  // namespace
 
-bool TryStrToDate(UStringView text, TDateTime& value, const TFormatSettings& fs) {
-  TScanner sc{text};
+bool TryStrToDate(UStringView AText, TDateTime& AValue, const TFormatSettings& AFormatSettings) {
+  TScanner sc{AText};
   TDateTime d;
-  if (!ScanDate(sc, d, fs) || !sc.AtEnd()) return false;
-  value = d;
+  if (!ScanDate(sc, d, AFormatSettings) || !sc.AtEnd()) return false;
+  AValue = d;
   return true;
 }
 
-bool TryStrToTime(UStringView text, TDateTime& value, const TFormatSettings& fs) {
-  TScanner sc{text};
+bool TryStrToTime(UStringView AText, TDateTime& AValue, const TFormatSettings& AFormatSettings) {
+  TScanner sc{AText};
   TDateTime t;
-  if (!ScanTime(sc, t, fs) || !sc.AtEnd()) return false;
-  value = t;
+  if (!ScanTime(sc, t, AFormatSettings) || !sc.AtEnd()) return false;
+  AValue = t;
   return true;
 }
 
-bool TryStrToDateTime(UStringView text, TDateTime& value, const TFormatSettings& fs) {
-  TScanner sc{text};
+bool TryStrToDateTime(UStringView AText, TDateTime& AValue, const TFormatSettings& AFormatSettings) {
+  TScanner sc{AText};
   TDateTime d;
-  if (!ScanDate(sc, d, fs)) return TryStrToTime(text, value, fs);
+  if (!ScanDate(sc, d, AFormatSettings)) return TryStrToTime(AText, AValue, AFormatSettings);
   TDateTime t = 0;
   if (!sc.AtEnd()) {
-    if (!ScanTime(sc, t, fs) || !sc.AtEnd()) return false;
+    if (!ScanTime(sc, t, AFormatSettings) || !sc.AtEnd()) return false;
   }
-  value = d >= 0 ? d + t : d - t;
+  AValue = d >= 0 ? d + t : d - t;
   return true;
 }
 
-TDateTime StrToDateTime(UStringView text, const TFormatSettings& fs) {
+TDateTime StrToDateTime(UStringView AText, const TFormatSettings& AFormatSettings) {
   TDateTime v;
-  if (!TryStrToDateTime(text, v, fs)) RaiseConvert(u"'%s' is not a valid date and time", text);
+  if (!TryStrToDateTime(AText, v, AFormatSettings)) RaiseConvert(u"'%s' is not a valid date and time", AText);
   return v;
 }
 
-TDateTime StrToDate(UStringView text, const TFormatSettings& fs) {
+TDateTime StrToDate(UStringView AText, const TFormatSettings& AFormatSettings) {
   TDateTime v;
-  if (!TryStrToDate(text, v, fs)) RaiseConvert(u"'%s' is not a valid date", text);
+  if (!TryStrToDate(AText, v, AFormatSettings)) RaiseConvert(u"'%s' is not a valid date", AText);
   return v;
 }
 
-TDateTime StrToTime(UStringView text, const TFormatSettings& fs) {
+TDateTime StrToTime(UStringView AText, const TFormatSettings& AFormatSettings) {
   TDateTime v;
-  if (!TryStrToTime(text, v, fs)) RaiseConvert(u"'%s' is not a valid time", text);
+  if (!TryStrToTime(AText, v, AFormatSettings)) RaiseConvert(u"'%s' is not a valid time", AText);
   return v;
 }
 
@@ -936,22 +936,22 @@ TDateTime StrToTime(UStringView text, const TFormatSettings& fs) {
 namespace {
 
 // The text as an ASCII number in C syntax, or empty when it is not one.
-std::string NormalizeNumber(UStringView text, char16_t decimal_separator) {
-  size_t i = 0, n = text.size();
-  while (i < n && text[i] <= u' ') ++i;
-  while (n > i && text[n - 1] <= u' ') --n;
+std::string NormalizeNumber(UStringView AText, char16_t ADecimalSeparator) {
+  size_t i = 0, n = AText.size();
+  while (i < n && AText[i] <= u' ') ++i;
+  while (n > i && AText[n - 1] <= u' ') --n;
   std::string out;
-  if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-    if (text[i] == u'-') out.push_back('-');
+  if (i < n && (AText[i] == u'+' || AText[i] == u'-')) {
+    if (AText[i] == u'-') out.push_back('-');
     ++i;
   }
   bool digits = false, point = false;
   for (; i < n; ++i) {
-    char16_t c = text[i];
+    char16_t c = AText[i];
     if (c >= u'0' && c <= u'9') {
       out.push_back(char(c));
       digits = true;
-    } else if (c == decimal_separator && !point) {
+    } else if (c == ADecimalSeparator && !point) {
       out.push_back('.');
       point = true;
     } else {
@@ -959,13 +959,13 @@ std::string NormalizeNumber(UStringView text, char16_t decimal_separator) {
     }
   }
   if (!digits) return std::string();
-  if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+  if (i < n && (AText[i] == u'e' || AText[i] == u'E')) {
     out.push_back('e');
     ++i;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) out.push_back(char(text[i++]));
+    if (i < n && (AText[i] == u'+' || AText[i] == u'-')) out.push_back(char(AText[i++]));
     bool exp_digits = false;
-    for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-      out.push_back(char(text[i]));
+    for (; i < n && AText[i] >= u'0' && AText[i] <= u'9'; ++i) {
+      out.push_back(char(AText[i]));
       exp_digits = true;
     }
     if (!exp_digits) return std::string();
@@ -976,24 +976,24 @@ std::string NormalizeNumber(UStringView text, char16_t decimal_separator) {
 
 }  // namespace
 
-bool TryStrToFloat(UStringView text, double& value, const TFormatSettings& fs) {
-  std::string number = NormalizeNumber(text, fs.DecimalSeparator);
+bool TryStrToFloat(UStringView AText, double& AValue, const TFormatSettings& AFormatSettings) {
+  std::string number = NormalizeNumber(AText, AFormatSettings.DecimalSeparator);
   if (number.empty()) return false;
   double v;
   auto res = std::from_chars(number.data(), number.data() + number.size(), v);
   if (res.ec != std::errc() || res.ptr != number.data() + number.size()) return false;
-  value = v;
+  AValue = v;
   return true;
 }
 
-double StrToFloat(UStringView text, const TFormatSettings& fs) {
+double StrToFloat(UStringView AText, const TFormatSettings& AFormatSettings) {
   double v;
-  if (!TryStrToFloat(text, v, fs)) RaiseConvert(u"'%s' is not a valid floating point value", text);
+  if (!TryStrToFloat(AText, v, AFormatSettings)) RaiseConvert(u"'%s' is not a valid floating point value", AText);
   return v;
 }
 
-bool TryStrToCurr(UStringView text, int64_t& scaled, const TFormatSettings& fs) {
-  std::string number = NormalizeNumber(text, fs.DecimalSeparator);
+bool TryStrToCurr(UStringView AText, int64_t& AScaled, const TFormatSettings& AFormatSettings) {
+  std::string number = NormalizeNumber(AText, AFormatSettings.DecimalSeparator);
   if (number.empty()) return false;
   // Exact decimal scaling when there is no exponent; otherwise through a double.
   if (number.find('e') == std::string::npos) {
@@ -1014,32 +1014,32 @@ bool TryStrToCurr(UStringView text, int64_t& scaled, const TFormatSettings& fs) 
     if (negative) v = -v;
     if (v > std::numeric_limits<int64_t>::max() || v < std::numeric_limits<int64_t>::min())
       return false;
-    scaled = int64_t(v);
+    AScaled = int64_t(v);
     return true;
   }
   double v;
-  if (!TryStrToFloat(text, v, fs)) return false;
-  return TryDoubleToCurr(v, scaled);
+  if (!TryStrToFloat(AText, v, AFormatSettings)) return false;
+  return TryDoubleToCurr(v, AScaled);
 }
 
-bool TryStrToInt64(UStringView text, int64_t& value) {
-  size_t i = 0, n = text.size();
-  while (i < n && text[i] == u' ') ++i;
-  while (n > i && text[n - 1] == u' ') --n;
+bool TryStrToInt64(UStringView AText, int64_t& AValue) {
+  size_t i = 0, n = AText.size();
+  while (i < n && AText[i] == u' ') ++i;
+  while (n > i && AText[n - 1] == u' ') --n;
   bool negative = false;
-  if (i < n && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  if (i < n && (AText[i] == u'+' || AText[i] == u'-')) negative = AText[i++] == u'-';
   int base = 10;
-  if (i < n && text[i] == u'$') {
+  if (i < n && AText[i] == u'$') {
     base = 16;
     ++i;
-  } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+  } else if (i + 1 < n && AText[i] == u'0' && (AText[i + 1] == u'x' || AText[i + 1] == u'X')) {
     base = 16;
     i += 2;
   }
   if (i >= n) return false;
   unsigned __int128 v = 0;
   for (; i < n; ++i) {
-    char16_t c = text[i];
+    char16_t c = AText[i];
     int digit;
     if (c >= u'0' && c <= u'9') digit = c - u'0';
     else if (base == 16 && c >= u'a' && c <= u'f') digit = c - u'a' + 10;
@@ -1049,29 +1049,29 @@ bool TryStrToInt64(UStringView text, int64_t& value) {
     if (v > (unsigned __int128)(1) << 64) return false;
   }
   if (base == 16 && !negative && v <= std::numeric_limits<uint64_t>::max()) {
-    value = int64_t(uint64_t(v));
+    AValue = int64_t(uint64_t(v));
     return true;
   }
   if (negative) {
     if (v > (unsigned __int128)(std::numeric_limits<int64_t>::max()) + 1) return false;
-    value = int64_t(-(__int128)v);
+    AValue = int64_t(-(__int128)v);
   } else {
     if (v > (unsigned __int128)std::numeric_limits<int64_t>::max()) return false;
-    value = int64_t(v);
+    AValue = int64_t(v);
   }
   return true;
 }
 
-int64_t StrToInt64(UStringView text) {
+int64_t StrToInt64(UStringView AText) {
   int64_t v;
-  if (!TryStrToInt64(text, v)) RaiseConvert(u"'%s' is not a valid integer value", text);
+  if (!TryStrToInt64(AText, v)) RaiseConvert(u"'%s' is not a valid integer value", AText);
   return v;
 }
 
-int StrToInt(UStringView text) {
-  int64_t v = StrToInt64(text);
+int StrToInt(UStringView AText) {
+  int64_t v = StrToInt64(AText);
   if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-    RaiseConvert(u"'%s' is not a valid integer value", text);
+    RaiseConvert(u"'%s' is not a valid integer value", AText);
   return int(v);
 }
 

@@ -9,31 +9,31 @@ namespace halvenk {
 
 namespace {
 
-[[noreturn]] void BadFormat(UStringView format) {
+[[noreturn]] void BadFormat(UStringView AFormat) {
   UString msg = u"Format '";
-  msg.append(format);
+  msg.append(AFormat);
   msg.append(u"' invalid or incompatible with argument");
   throw EConvertError(msg);
 }
 
 }  // namespace
 
-UString Format(UStringView format, std::initializer_list<TFormatArg> args) {
-  const TFormatArg* argv = args.begin();
-  const size_t argc = args.size();
+UString Format(UStringView AFormat, std::initializer_list<TFormatArg> AArgs) {
+  const TFormatArg* argv = AArgs.begin();
+  const size_t argc = AArgs.size();
   size_t next_arg = 0;
   UString out;
   size_t i = 0;
-  const size_t n = format.size();
+  const size_t n = AFormat.size();
   while (i < n) {
-    char16_t c = format[i];
+    char16_t c = AFormat[i];
     if (c != u'%') {
       out.push_back(c);
       ++i;
       continue;
     }
     ++i;
-    if (i < n && format[i] == u'%') {
+    if (i < n && AFormat[i] == u'%') {
       out.push_back(u'%');
       ++i;
       continue;
@@ -43,15 +43,15 @@ UString Format(UStringView format, std::initializer_list<TFormatArg> args) {
     int number = -1;
     auto read_number = [&]() {
       int v = -1;
-      while (i < n && format[i] >= u'0' && format[i] <= u'9') {
-        v = (v < 0 ? 0 : v * 10) + (format[i] - u'0');
+      while (i < n && AFormat[i] >= u'0' && AFormat[i] <= u'9') {
+        v = (v < 0 ? 0 : v * 10) + (AFormat[i] - u'0');
         ++i;
       }
       return v;
     };
     number = read_number();
-    if (i < n && format[i] == u':') {
-      if (number < 0) BadFormat(format);
+    if (i < n && AFormat[i] == u':') {
+      if (number < 0) BadFormat(AFormat);
       next_arg = size_t(number);
       ++i;
       number = -1;
@@ -59,19 +59,19 @@ UString Format(UStringView format, std::initializer_list<TFormatArg> args) {
       i = spec_start;
     }
     bool left = false;
-    if (i < n && format[i] == u'-') {
+    if (i < n && AFormat[i] == u'-') {
       left = true;
       ++i;
     }
     int width = read_number();
     int prec = -1;
-    if (i < n && format[i] == u'.') {
+    if (i < n && AFormat[i] == u'.') {
       ++i;
       prec = read_number();
       if (prec < 0) prec = 0;
     }
-    if (i >= n || next_arg >= argc) BadFormat(format);
-    char16_t type = LowerChar(format[i]);
+    if (i >= n || next_arg >= argc) BadFormat(AFormat);
+    char16_t type = LowerChar(AFormat[i]);
     if (type == 0x0131) type = u'i';
     ++i;
     const auto& v = argv[next_arg++].value();
@@ -88,7 +88,7 @@ UString Format(UStringView format, std::initializer_list<TFormatArg> args) {
           piece = UIntToStr(std::get<uint64_t>(v));
           while (prec > 0 && int(piece.size()) < prec) piece.insert(piece.begin(), u'0');
         } else {
-          BadFormat(format);
+          BadFormat(AFormat);
         }
         break;
       }
@@ -96,12 +96,12 @@ UString Format(UStringView format, std::initializer_list<TFormatArg> args) {
         uint64_t x;
         if (std::holds_alternative<int64_t>(v)) x = uint64_t(std::get<int64_t>(v));
         else if (std::holds_alternative<uint64_t>(v)) x = std::get<uint64_t>(v);
-        else BadFormat(format);
+        else BadFormat(AFormat);
         piece = IntToHex(x, prec < 0 ? 0 : prec, true);
         break;
       }
       case u's': {
-        if (!std::holds_alternative<UStringView>(v)) BadFormat(format);
+        if (!std::holds_alternative<UStringView>(v)) BadFormat(AFormat);
         piece = UString(std::get<UStringView>(v));
         if (prec >= 0 && size_t(prec) < piece.size()) piece.resize(size_t(prec));
         break;
@@ -114,20 +114,20 @@ UString Format(UStringView format, std::initializer_list<TFormatArg> args) {
         if (std::holds_alternative<double>(v)) x = std::get<double>(v);
         else if (std::holds_alternative<int64_t>(v)) x = double(std::get<int64_t>(v));
         else if (std::holds_alternative<uint64_t>(v)) x = double(std::get<uint64_t>(v));
-        else BadFormat(format);
-        const TFormatSettings& fs = FormatSettings();
+        else BadFormat(AFormat);
+        const TFormatSettings& format_settings = FormatSettings();
         if (type == u'f')
-          piece = FloatToStrF(x, TFloatFormat::ffFixed, 18, prec < 0 ? 2 : prec, fs);
+          piece = FloatToStrF(x, TFloatFormat::ffFixed, 18, prec < 0 ? 2 : prec, format_settings);
         else if (type == u'n')
-          piece = FloatToStrF(x, TFloatFormat::ffNumber, 18, prec < 0 ? 2 : prec, fs);
+          piece = FloatToStrF(x, TFloatFormat::ffNumber, 18, prec < 0 ? 2 : prec, format_settings);
         else if (type == u'e')
-          piece = FloatToStrF(x, TFloatFormat::ffExponent, prec < 0 ? 15 : prec, 3, fs);
+          piece = FloatToStrF(x, TFloatFormat::ffExponent, prec < 0 ? 15 : prec, 3, format_settings);
         else
-          piece = FloatToStrF(x, TFloatFormat::ffGeneral, prec < 0 ? 15 : prec, 3, fs);
+          piece = FloatToStrF(x, TFloatFormat::ffGeneral, prec < 0 ? 15 : prec, 3, format_settings);
         break;
       }
       default:
-        BadFormat(format);
+        BadFormat(AFormat);
     }
     if (width > 0 && int(piece.size()) < width) {
       UString pad(size_t(width) - piece.size(), u' ');
