@@ -64,7 +64,9 @@ constexpr TColor clGradientInactiveCaption = SystemColor(28);
 constexpr TColor clMenuHighlight = SystemColor(29);
 constexpr TColor clMenuBar = SystemColor(30);
 
-constexpr bool IsSystemColor(TColor AColor) { return (uint32_t(AColor) & 0xFF000000u) == 0xFF000000u; }
+constexpr bool IsSystemColor(TColor AColor) {
+  return (uint32_t(AColor) & 0xFF000000u) == 0xFF000000u;
+}
 // Neither default nor none.
 constexpr bool IsValidColor(TColor AColor) { return AColor != clDefault && AColor != clNone; }
 

@@ -20,7 +20,8 @@ constexpr size_t FloatTextSize = 32;
 // FloatToStr without allocating, for loops over many values: writes the text into ABuffer
 // (FloatTextSize characters at least) and returns its length.
 size_t FloatToText(double AValue, char* ABuffer, char ADecimalSeparator = '.');
-size_t FloatToText(double AValue, char16_t* ABuffer, const TFormatSettings& AFormatSettings = FormatSettings());
+size_t FloatToText(double AValue, char16_t* ABuffer,
+                   const TFormatSettings& AFormatSettings = FormatSettings());
 // precision: significant digits (general, exponent) or the limit before fixed forms turn
 // scientific; digits: decimals (fixed, number, currency) or minimum exponent digits.
 UString FloatToStrF(double AValue, TFloatFormat AFormat, int APrecision, int ADigits,
@@ -29,7 +30,8 @@ UString FloatToStrF(double AValue, TFloatFormat AFormat, int APrecision, int ADi
 // or nothing, "." decimal point, "," digit grouping (anywhere in the section), "E+"/"E-"
 // scientific, '...' and "..." literal text, everything else literal. A negative value without a
 // section of its own gets a leading "-". Rounds half away from zero.
-UString FormatFloat(UStringView AFormat, double AValue, const TFormatSettings& AFormatSettings = FormatSettings());
+UString FormatFloat(UStringView AFormat, double AValue,
+                    const TFormatSettings& AFormatSettings = FormatSettings());
 
 // Currency values: 64-bit integers scaled by 10,000.
 UString CurrToStr(int64_t AScaled, const TFormatSettings& AFormatSettings = FormatSettings());
@@ -50,17 +52,22 @@ UString TimeToStr(TDateTime AValue, const TFormatSettings& AFormatSettings = For
 bool TryStrToDateTime(UStringView AText, TDateTime& AValue,
                       const TFormatSettings& AFormatSettings = FormatSettings());
 // Raise EConvertError "'%s' is not a valid date and time" / "... date" / "... time".
-TDateTime StrToDateTime(UStringView AText, const TFormatSettings& AFormatSettings = FormatSettings());
+TDateTime StrToDateTime(UStringView AText,
+                        const TFormatSettings& AFormatSettings = FormatSettings());
 TDateTime StrToDate(UStringView AText, const TFormatSettings& AFormatSettings = FormatSettings());
 TDateTime StrToTime(UStringView AText, const TFormatSettings& AFormatSettings = FormatSettings());
-bool TryStrToDate(UStringView AText, TDateTime& AValue, const TFormatSettings& AFormatSettings = FormatSettings());
-bool TryStrToTime(UStringView AText, TDateTime& AValue, const TFormatSettings& AFormatSettings = FormatSettings());
+bool TryStrToDate(UStringView AText, TDateTime& AValue,
+                  const TFormatSettings& AFormatSettings = FormatSettings());
+bool TryStrToTime(UStringView AText, TDateTime& AValue,
+                  const TFormatSettings& AFormatSettings = FormatSettings());
 
 // Text to number: optional blanks, sign, digits with the regional decimal separator, optional
 // exponent; no digit grouping. StrToFloat raises "'%s' is not a valid floating point value".
-bool TryStrToFloat(UStringView AText, double& AValue, const TFormatSettings& AFormatSettings = FormatSettings());
+bool TryStrToFloat(UStringView AText, double& AValue,
+                   const TFormatSettings& AFormatSettings = FormatSettings());
 double StrToFloat(UStringView AText, const TFormatSettings& AFormatSettings = FormatSettings());
-bool TryStrToCurr(UStringView AText, int64_t& AScaled, const TFormatSettings& AFormatSettings = FormatSettings());
+bool TryStrToCurr(UStringView AText, int64_t& AScaled,
+                  const TFormatSettings& AFormatSettings = FormatSettings());
 // Whole numbers (decimal, or hexadecimal with "$" or "0x"); StrToInt raises
 // "'%s' is not a valid integer value".
 bool TryStrToInt64(UStringView AText, int64_t& AValue);

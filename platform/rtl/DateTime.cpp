@@ -29,9 +29,13 @@ bool IsInCalendar(TDateTime AValue) {
   return AValue > MinDateTime - 1 && AValue < MaxDateTime + 1;
 }
 
-bool IsLeapYear(int AYear) { return (AYear % 4 == 0) && ((AYear % 100 != 0) || (AYear % 400 == 0)); }
+bool IsLeapYear(int AYear) {
+  return (AYear % 4 == 0) && ((AYear % 100 != 0) || (AYear % 400 == 0));
+}
 
-int DaysInAMonth(int AYear, int AMonth) { return kDaysInMonth[IsLeapYear(AYear) ? 1 : 0][AMonth - 1]; }
+int DaysInAMonth(int AYear, int AMonth) {
+  return kDaysInMonth[IsLeapYear(AYear) ? 1 : 0][AMonth - 1];
+}
 
 bool TryEncodeDate(int AYear, int AMonth, int ADay, TDateTime& AResult) {
   if (AYear < 1 || AYear > 9999 || AMonth < 1 || AMonth > 12) return false;
@@ -48,13 +52,15 @@ bool TryEncodeTime(int AHour, int AMinute, int ASecond, int AMsec, TDateTime& AR
   if (AHour < 0 || AHour >= 24 || AMinute < 0 || AMinute >= 60 || ASecond < 0 || ASecond >= 60 ||
       AMsec < 0 || AMsec >= 1000)
     return false;
-  AResult = (double(AHour) * 3600000.0 + AMinute * 60000.0 + ASecond * 1000.0 + AMsec) / MSecsPerDay;
+  AResult =
+      (double(AHour) * 3600000.0 + AMinute * 60000.0 + ASecond * 1000.0 + AMsec) / MSecsPerDay;
   return true;
 }
 
 TDateTime EncodeDate(int AYear, int AMonth, int ADay) {
   TDateTime r;
-  if (!TryEncodeDate(AYear, AMonth, ADay, r)) throw EConvertError(u"Invalid argument to date encode");
+  if (!TryEncodeDate(AYear, AMonth, ADay, r))
+    throw EConvertError(u"Invalid argument to date encode");
   return r;
 }
 

@@ -225,12 +225,14 @@ void TDateTimeWriter::WriteNested(UStringView AFormat) {
 
 }  // namespace
 
-UString FormatDateTime(UStringView AFormat, TDateTime AValue, const TFormatSettings& AFormatSettings) {
+UString FormatDateTime(UStringView AFormat, TDateTime AValue,
+                       const TFormatSettings& AFormatSettings) {
   // A value that is no moment of the calendar is shown as the number it is, not as a made-up
   // date ("NAN", "1E300", "-693595").
   if (!IsInCalendar(AValue)) return FloatToStr(AValue, AFormatSettings);
   UString out;
-  TDateTimeWriter(out, AValue, AFormatSettings).Write(AFormat.empty() ? UStringView(u"c") : AFormat);
+  TDateTimeWriter(out, AValue, AFormatSettings)
+      .Write(AFormat.empty() ? UStringView(u"c") : AFormat);
   return out;
 }
 

@@ -27,7 +27,10 @@ class EVariantError : public Exception { public: using Exception::Exception; };
 class EVariantTypeCastError : public EVariantError { public: using EVariantError::EVariantError; };
 class EListError : public Exception { public: using Exception::Exception; };
 class EArgumentException : public Exception { public: using Exception::Exception; };
-class EArgumentOutOfRangeException : public EArgumentException { public: using EArgumentException::EArgumentException; };
+class EArgumentOutOfRangeException : public EArgumentException {
+ public:
+  using EArgumentException::EArgumentException;
+};
 class ENotSupportedException : public Exception { public: using Exception::Exception; };
 class EInvalidOperation : public Exception { public: using Exception::Exception; };
 class ERegistryException : public Exception { public: using Exception::Exception; };

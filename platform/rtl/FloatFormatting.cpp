@@ -33,7 +33,8 @@ TDecimal ToDecimal(double AValue, int APrecision) {
     return d;
   }
   char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::scientific, APrecision - 1);
+  auto res =
+      std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::scientific, APrecision - 1);
   std::string text(buf, res.ptr);
   size_t e = text.find('e');
   std::string mantissa = text.substr(0, e);
@@ -79,7 +80,8 @@ void RoundAt(TDecimal& ADecimal, int ADecimals) {
 }
 
 char DigitAt(const TDecimal& ADecimal, int AIndex) {
-  return (AIndex >= 0 && AIndex < int(ADecimal.Digits.size())) ? ADecimal.Digits[size_t(AIndex)] : '0';
+  return (AIndex >= 0 && AIndex < int(ADecimal.Digits.size())) ? ADecimal.Digits[size_t(AIndex)]
+                                                               : '0';
 }
 
 UString IntegerDigits(const TDecimal& ADecimal) {
@@ -122,7 +124,8 @@ UString GeneralText(const TDecimal& ADecimal, int APrecision, int AMinExpDigits,
     out.push_back(char16_t(ADecimal.Digits[0]));
     if (ADecimal.Digits.size() > 1) {
       out.push_back(AFormatSettings.DecimalSeparator);
-      for (size_t i = 1; i < ADecimal.Digits.size(); ++i) out.push_back(char16_t(ADecimal.Digits[i]));
+      for (size_t i = 1; i < ADecimal.Digits.size(); ++i)
+        out.push_back(char16_t(ADecimal.Digits[i]));
     }
     out.push_back(u'E');
     out += ExponentText(ADecimal.Exponent - 1, AMinExpDigits, false);
@@ -138,24 +141,28 @@ UString GeneralText(const TDecimal& ADecimal, int APrecision, int AMinExpDigits,
   out += IntegerDigits(ADecimal);
   if (int(ADecimal.Digits.size()) > ADecimal.Exponent) {
     out.push_back(AFormatSettings.DecimalSeparator);
-    for (size_t i = size_t(ADecimal.Exponent); i < ADecimal.Digits.size(); ++i) out.push_back(char16_t(ADecimal.Digits[i]));
+    for (size_t i = size_t(ADecimal.Exponent); i < ADecimal.Digits.size(); ++i)
+      out.push_back(char16_t(ADecimal.Digits[i]));
   }
   return out;
 }
 
 // Fixed-point text of |d| with exactly `decimals` decimals, optionally grouped.
-UString FixedMagnitude(const TDecimal& ADecimal, int ADecimals, bool AGrouped, const TFormatSettings& AFormatSettings) {
+UString FixedMagnitude(const TDecimal& ADecimal, int ADecimals, bool AGrouped,
+                       const TFormatSettings& AFormatSettings) {
   UString integer = IntegerDigits(ADecimal);
   if (integer.empty()) integer = u"0";
   UString out = AGrouped ? Group(integer, AFormatSettings.ThousandSeparator) : integer;
   if (ADecimals > 0) {
     out.push_back(AFormatSettings.DecimalSeparator);
-    for (int i = 0; i < ADecimals; ++i) out.push_back(char16_t(DigitAt(ADecimal, ADecimal.Exponent + i)));
+    for (int i = 0; i < ADecimals; ++i)
+      out.push_back(char16_t(DigitAt(ADecimal, ADecimal.Exponent + i)));
   }
   return out;
 }
 
-UString ApplyCurrencyLayout(const UString& AAmount, bool ANegative, const TFormatSettings& AFormatSettings) {
+UString ApplyCurrencyLayout(const UString& AAmount, bool ANegative,
+                            const TFormatSettings& AFormatSettings) {
   const UString& c = AFormatSettings.CurrencyString;
   if (!ANegative) {
     switch (AFormatSettings.CurrencyFormat) {
@@ -215,8 +222,10 @@ UString FloatToStrF(double AValue, TFloatFormat AFormat, int APrecision, int ADi
       if (d.Exponent > APrecision && AFormat != TFloatFormat::ffCurrency)
         return GeneralText(ToDecimal(AValue, APrecision), APrecision, 0, AFormatSettings);
       RoundAt(d, ADigits);
-      UString amount = FixedMagnitude(d, ADigits, AFormat != TFloatFormat::ffFixed, AFormatSettings);
-      if (AFormat == TFloatFormat::ffCurrency) return ApplyCurrencyLayout(amount, d.Negative, AFormatSettings);
+      UString amount =
+          FixedMagnitude(d, ADigits, AFormat != TFloatFormat::ffFixed, AFormatSettings);
+      if (AFormat == TFloatFormat::ffCurrency)
+        return ApplyCurrencyLayout(amount, d.Negative, AFormatSettings);
       return d.Negative ? u"-" + amount : amount;
     }
   }
@@ -245,7 +254,8 @@ int FifteenDigits(double AValue, char* ADigits, int& AExponent) {
   if (magnitude >= std::numeric_limits<double>::min())
     split(std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific).ptr);
   if (count == 0 || count > 15)
-    split(std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 14).ptr);
+    split(
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 14).ptr);
   while (count > 1 && ADigits[count - 1] == '0') --count;
   return count;
 }
@@ -362,20 +372,33 @@ TSection AnalyzeSection(const UString& AText) {
       s.HasPoint = true;
     } else if (c == u',') {
       s.Thousands = true;
-    } else if ((c == u'E' || c == u'e') && i + 1 < n && (AText[i + 1] == u'+' || AText[i + 1] == u'-')) {
+    } else if ((c == u'E' || c == u'e') && i + 1 < n &&
+               (AText[i + 1] == u'+' || AText[i + 1] == u'-')) {
       s.Scientific = true;
     }
   }
   return s;
 }
 
-UString EmitFixed(const TSection& ASection, const TDecimal& ADecimal, const TFormatSettings& AFormatSettings) {
+// Appends the literal text of the quote that opens at APos and returns the position of its
+// closing quote (the end of AText when it is not closed).
+size_t AppendQuoted(UString& AOut, const UString& AText, size_t APos) {
+  const size_t close = AText.find(AText[APos], APos + 1);
+  const size_t end = close == UString::npos ? AText.size() : close;
+  AOut.append(AText, APos + 1, end - APos - 1);
+  return end;
+}
+
+UString EmitFixed(const TSection& ASection, const TDecimal& ADecimal,
+                  const TFormatSettings& AFormatSettings) {
   UString integer = IntegerDigits(ADecimal);
   int min_int = ASection.FirstZero >= 0 ? ASection.IntPlaceholders - ASection.FirstZero : 0;
   while (int(integer.size()) < min_int) integer.insert(integer.begin(), u'0');
   UString fraction;
-  for (int i = 0; i < ASection.DecPlaceholders; ++i) fraction.push_back(char16_t(DigitAt(ADecimal, ADecimal.Exponent + i)));
-  while (int(fraction.size()) > ASection.RequiredDecimals && fraction.back() == u'0') fraction.pop_back();
+  for (int i = 0; i < ASection.DecPlaceholders; ++i)
+    fraction.push_back(char16_t(DigitAt(ADecimal, ADecimal.Exponent + i)));
+  while (int(fraction.size()) > ASection.RequiredDecimals && fraction.back() == u'0')
+    fraction.pop_back();
 
   const int L = int(integer.size());
   const int P = ASection.IntPlaceholders;
@@ -383,7 +406,8 @@ UString EmitFixed(const TSection& ASection, const TDecimal& ADecimal, const TFor
   auto emit_digit = [&](int APosition) {
     out.push_back(integer[size_t(APosition)]);
     int rest = L - 1 - APosition;
-    if (ASection.Thousands && rest > 0 && rest % 3 == 0) out.push_back(AFormatSettings.ThousandSeparator);
+    if (ASection.Thousands && rest > 0 && rest % 3 == 0)
+      out.push_back(AFormatSettings.ThousandSeparator);
   };
   int int_k = 0, dec_k = 0;
   bool point_seen = false;
@@ -398,10 +422,7 @@ UString EmitFixed(const TSection& ASection, const TDecimal& ADecimal, const TFor
   for (size_t i = 0; i < t.size(); ++i) {
     char16_t c = t[i];
     if (c == u'"' || c == u'\'') {
-      size_t close = t.find(c, i + 1);
-      size_t end = close == UString::npos ? t.size() : close;
-      out.append(t, i + 1, end - i - 1);
-      i = end;
+      i = AppendQuoted(out, t, i);
       continue;
     }
     if ((c == u'0' || c == u'#') && !point_seen) {
@@ -428,7 +449,8 @@ UString EmitFixed(const TSection& ASection, const TDecimal& ADecimal, const TFor
   return out;
 }
 
-UString EmitScientific(const TSection& ASection, double AMagnitude, const TFormatSettings& AFormatSettings) {
+UString EmitScientific(const TSection& ASection, double AMagnitude,
+                       const TFormatSettings& AFormatSettings) {
   int int_digits = ASection.IntPlaceholders > 0 ? ASection.IntPlaceholders : 1;
   int significant = int_digits + ASection.DecPlaceholders;
   TDecimal d = ToDecimal(AMagnitude, std::min(significant, 15));
@@ -440,8 +462,10 @@ UString EmitScientific(const TSection& ASection, double AMagnitude, const TForma
   int min_int = ASection.FirstZero >= 0 ? ASection.IntPlaceholders - ASection.FirstZero : 0;
   while (int(integer.size()) > std::max(min_int, 1) && integer[0] == u'0') integer.erase(0, 1);
   UString fraction;
-  for (int i = 0; i < ASection.DecPlaceholders; ++i) fraction.push_back(char16_t(DigitAt(d, int_digits + i)));
-  while (int(fraction.size()) > ASection.RequiredDecimals && fraction.back() == u'0') fraction.pop_back();
+  for (int i = 0; i < ASection.DecPlaceholders; ++i)
+    fraction.push_back(char16_t(DigitAt(d, int_digits + i)));
+  while (int(fraction.size()) > ASection.RequiredDecimals && fraction.back() == u'0')
+    fraction.pop_back();
 
   UString out;
   const UString& t = ASection.Text;
@@ -450,10 +474,7 @@ UString EmitScientific(const TSection& ASection, double AMagnitude, const TForma
   for (size_t i = 0; i < t.size(); ++i) {
     char16_t c = t[i];
     if (c == u'"' || c == u'\'') {
-      size_t close = t.find(c, i + 1);
-      size_t end = close == UString::npos ? t.size() : close;
-      out.append(t, i + 1, end - i - 1);
-      i = end;
+      i = AppendQuoted(out, t, i);
       continue;
     }
     if (in_exponent) {
@@ -516,7 +537,8 @@ UString FormatFloat(UStringView AFormat, double AValue, const TFormatSettings& A
     s = AnalyzeSection(sections[2]);
     index = 2;
   }
-  UString body = s.Scientific ? EmitScientific(s, magnitude, AFormatSettings) : EmitFixed(s, d, AFormatSettings);
+  UString body = s.Scientific ? EmitScientific(s, magnitude, AFormatSettings)
+                              : EmitFixed(s, d, AFormatSettings);
   if (negative && index == 0 && !zero) return u"-" + body;
   return body;
 }

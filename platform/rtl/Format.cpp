@@ -77,7 +77,8 @@ UString DecimalText(const TFormatSpec& ASpec, const TFormatValue& AValue, UStrin
   } else {
     BadFormat(AFormat);
   }
-  while (ASpec.Precision > 0 && int(digits.size()) < ASpec.Precision) digits.insert(digits.begin(), u'0');
+  while (ASpec.Precision > 0 && int(digits.size()) < ASpec.Precision)
+    digits.insert(digits.begin(), u'0');
   return negative ? u"-" + digits : digits;
 }
 

@@ -69,7 +69,8 @@ struct TScanner {
 bool ScanDate(TScanner& AScanner, TDateTime& AResult, const TFormatSettings& AFormatSettings) {
   size_t saved = AScanner.Pos;
   int n1, l1, n2, l2, n3 = 0, l3 = 0;
-  if (!AScanner.Number(n1, l1) || !AScanner.Char(AFormatSettings.DateSeparator) || !AScanner.Number(n2, l2)) {
+  if (!AScanner.Number(n1, l1) || !AScanner.Char(AFormatSettings.DateSeparator) ||
+      !AScanner.Number(n2, l2)) {
     AScanner.Pos = saved;
     return false;
   }
@@ -157,7 +158,8 @@ bool TryStrToTime(UStringView AText, TDateTime& AValue, const TFormatSettings& A
   return true;
 }
 
-bool TryStrToDateTime(UStringView AText, TDateTime& AValue, const TFormatSettings& AFormatSettings) {
+bool TryStrToDateTime(UStringView AText, TDateTime& AValue,
+                      const TFormatSettings& AFormatSettings) {
   TScanner sc{AText};
   TDateTime d;
   if (!ScanDate(sc, d, AFormatSettings)) return TryStrToTime(AText, AValue, AFormatSettings);
@@ -171,7 +173,8 @@ bool TryStrToDateTime(UStringView AText, TDateTime& AValue, const TFormatSetting
 
 TDateTime StrToDateTime(UStringView AText, const TFormatSettings& AFormatSettings) {
   TDateTime v;
-  if (!TryStrToDateTime(AText, v, AFormatSettings)) RaiseConvert(u"'%s' is not a valid date and time", AText);
+  if (!TryStrToDateTime(AText, v, AFormatSettings))
+    RaiseConvert(u"'%s' is not a valid date and time", AText);
   return v;
 }
 
@@ -245,7 +248,8 @@ bool TryStrToFloat(UStringView AText, double& AValue, const TFormatSettings& AFo
 
 double StrToFloat(UStringView AText, const TFormatSettings& AFormatSettings) {
   double v;
-  if (!TryStrToFloat(AText, v, AFormatSettings)) RaiseConvert(u"'%s' is not a valid floating point value", AText);
+  if (!TryStrToFloat(AText, v, AFormatSettings))
+    RaiseConvert(u"'%s' is not a valid floating point value", AText);
   return v;
 }
 

@@ -72,7 +72,8 @@ TFileStream::TFileStream(const UString& AFileName, TFileMode AMode) : FFileName(
   if (FFd < 0) {
     int err = errno;
     if (AMode == TFileMode::fmCreate)
-      throw EFCreateError(Format(u"Cannot create file \"%s\". %s", {AFileName, SysErrorMessage(err)}));
+      throw EFCreateError(
+          Format(u"Cannot create file \"%s\". %s", {AFileName, SysErrorMessage(err)}));
     throw EFOpenError(Format(u"Cannot open file \"%s\". %s", {AFileName, SysErrorMessage(err)}));
   }
 }

@@ -263,8 +263,12 @@ int CompareCollated(UStringView AText1, UStringView AText2, bool ACaseBreaksTies
 
 }  // namespace
 
-int AnsiCompareText(UStringView AText1, UStringView AText2) { return CompareCollated(AText1, AText2, false); }
-int AnsiCompareStr(UStringView AText1, UStringView AText2) { return CompareCollated(AText1, AText2, true); }
+int AnsiCompareText(UStringView AText1, UStringView AText2) {
+  return CompareCollated(AText1, AText2, false);
+}
+int AnsiCompareStr(UStringView AText1, UStringView AText2) {
+  return CompareCollated(AText1, AText2, true);
+}
 
 UString TrimLeft(UStringView AText) {
   size_t i = 0;

@@ -55,7 +55,8 @@ int TFixedTextMeasurer::TextWidth(const TFontDesc& AFont, UStringView AText) {
 int TFixedTextMeasurer::TextHeight(const TFontDesc& AFont, UStringView AText) {
   int lines = 1;
   for (size_t i = 0; i < AText.size(); ++i) {
-    if (AText[i] == u'\n' || (AText[i] == u'\r' && (i + 1 >= AText.size() || AText[i + 1] != u'\n')))
+    if (AText[i] == u'\n' ||
+        (AText[i] == u'\r' && (i + 1 >= AText.size() || AText[i + 1] != u'\n')))
       ++lines;
   }
   return lines * Metrics(AFont).Height;

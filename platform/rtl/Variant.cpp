@@ -73,9 +73,10 @@ UString BcdToStr(const TBcd& ABcd, const TFormatSettings& AFormatSettings) {
 
 TDateTime SQLTimeStampToDateTime(const TSQLTimeStamp& ATimeStamp) {
   if (ATimeStamp.Year == 0 && ATimeStamp.Month == 0 && ATimeStamp.Day == 0)
-    return EncodeTime(ATimeStamp.Hour, ATimeStamp.Minute, ATimeStamp.Second, int(ATimeStamp.Fractions));
-  return EncodeDateTime(ATimeStamp.Year, ATimeStamp.Month, ATimeStamp.Day, ATimeStamp.Hour, ATimeStamp.Minute, ATimeStamp.Second,
-                        int(ATimeStamp.Fractions));
+    return EncodeTime(ATimeStamp.Hour, ATimeStamp.Minute, ATimeStamp.Second,
+                      int(ATimeStamp.Fractions));
+  return EncodeDateTime(ATimeStamp.Year, ATimeStamp.Month, ATimeStamp.Day, ATimeStamp.Hour,
+                        ATimeStamp.Minute, ATimeStamp.Second, int(ATimeStamp.Fractions));
 }
 
 TSQLTimeStamp DateTimeToSQLTimeStamp(TDateTime AValue) {
@@ -270,7 +271,8 @@ int64_t Variant::AsCurrency(const TFormatSettings& AFormatSettings) const {
     }
     case varFMTBcd: {
       int64_t c;
-      if (!TryStrToCurr(FromLatin1(FBcd.text), c, TFormatSettings::Invariant())) CastError(varCurrency);
+      if (!TryStrToCurr(FromLatin1(FBcd.text), c, TFormatSettings::Invariant()))
+        CastError(varCurrency);
       return c;
     }
     case varNull: CastError(varCurrency);
@@ -307,6 +309,8 @@ bool Variant::operator==(const Variant& AOther) const {
   }
 }
 
-UString VarToStr(const Variant& AValue) { return AValue.IsEmptyOrNull() ? UString() : AValue.AsString(); }
+UString VarToStr(const Variant& AValue) {
+  return AValue.IsEmptyOrNull() ? UString() : AValue.AsString();
+}
 
 }  // namespace halvenk
