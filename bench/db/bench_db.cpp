@@ -92,8 +92,11 @@ int Main(int argc, char** argv) {
     double s = Seconds([&] { WriteDemoDatabase(path, options); });
     std::printf("BENCH db.generate.1m %.3f s\n", s);
   }
+  // The sign-in checks the whole file; run after `echo 3 > /proc/sys/vm/drop_caches` to see it
+  // with a cold page cache.
   Tdm module;
-  SignIn(module.OraSession1, FromUtf8(path), u"hastane", u"");
+  std::printf("BENCH db.signin.1m %.3f s\n",
+              Seconds([&] { SignIn(module.OraSession1, FromUtf8(path), u"hastane", u""); }));
   TReportQueries queries(&module.OraSession1);
   auto run = [&](TOraQuery& q) { RunDatedQuery(q, u"01.01.2023", u"31.12.2026"); };
 

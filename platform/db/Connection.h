@@ -47,6 +47,9 @@ class TConnection {
   // failing statement fails here.
   virtual std::unique_ptr<TResultReader> Execute(const UString& text,
                                                  const std::vector<Variant>& values) = 0;
+  // True once the link to the server is gone (the server stopped, the network dropped): no
+  // statement can run on this connection any more. A file never loses its link.
+  virtual bool Lost() { return false; }
 };
 
 // The field kind a declared column type suggests ("VARCHAR2(50)" is text of 50, "NUMBER" a

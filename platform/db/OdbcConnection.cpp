@@ -5,6 +5,7 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -113,11 +114,35 @@ class TUtf8CharacterTypeScope {
   locale_t previous_ = locale_t(0);
 };
 
+// Calls `visit` with each data source (or driver) name and its description until it returns
+// false. A data source's description is the name of the driver it uses.
+template <typename Visit>
+void EnumerateCatalog(SQLHENV env, bool data_sources, Visit visit) {
+  SQLUSMALLINT direction = SQL_FETCH_FIRST;
+  for (;;) {
+    SQLWCHAR name[512], description[1024];
+    SQLSMALLINT name_length = 0, description_length = 0;
+    SQLRETURN rc = data_sources
+                       ? SQLDataSourcesW(env, direction, name, 512, &name_length, description,
+                                         1024, &description_length)
+                       : SQLDriversW(env, direction, name, 512, &name_length, description, 1024,
+                                     &description_length);
+    if (Check(rc, SQL_HANDLE_ENV, env, data_sources ? u"SQLDataSources" : u"SQLDrivers") ==
+        SQL_NO_DATA)
+      return;
+    if (!visit(UString(Narrow(name), size_t(std::clamp<SQLSMALLINT>(name_length, 0, 511))),
+               UString(Narrow(description),
+                       size_t(std::clamp<SQLSMALLINT>(description_length, 0, 1023)))))
+      return;
+    direction = SQL_FETCH_NEXT;
+  }
+}
+
 class TDriverManagerCatalog : public TOdbcCatalog {
  public:
   UString FindDataSource(UStringView name) override {
     UString found;
-    Enumerate(true, [&](const UString& entry) {
+    Enumerate(true, [&](const UString& entry, const UString&) {
       if (SameText(entry, name)) found = entry;
       return found.empty();
     });
@@ -126,7 +151,7 @@ class TDriverManagerCatalog : public TOdbcCatalog {
 
   UString FindOracleDriver() override {
     UString found;
-    Enumerate(false, [&](const UString& entry) {
+    Enumerate(false, [&](const UString& entry, const UString&) {
       if (UpperCase(entry).find(u"ORACLE") != UString::npos) found = entry;
       return found.empty();
     });
@@ -134,27 +159,10 @@ class TDriverManagerCatalog : public TOdbcCatalog {
   }
 
  private:
-  // Calls `visit` with each data source (or driver) name until it returns false.
   template <typename Visit>
   void Enumerate(bool data_sources, Visit visit) {
     if (!env_) env_ = AllocateEnvironment();
-    SQLUSMALLINT direction = SQL_FETCH_FIRST;
-    for (;;) {
-      SQLWCHAR name[512], description[1024];
-      SQLSMALLINT name_length = 0, description_length = 0;
-      SQLRETURN rc =
-          data_sources
-              ? SQLDataSourcesW(env_.get(), direction, name, 512, &name_length, description,
-                                1024, &description_length)
-              : SQLDriversW(env_.get(), direction, name, 512, &name_length, description, 1024,
-                            &description_length);
-      if (Check(rc, SQL_HANDLE_ENV, env_.get(), data_sources ? u"SQLDataSources" : u"SQLDrivers") ==
-          SQL_NO_DATA)
-        return;
-      if (!visit(UString(Narrow(name), size_t(std::min<SQLSMALLINT>(name_length, 511)))))
-        return;
-      direction = SQL_FETCH_NEXT;
-    }
+    EnumerateCatalog(env_.get(), data_sources, visit);
   }
 
   TEnvironmentHandle env_;
@@ -316,6 +324,11 @@ class TOdbcConnection : public TConnection {
   }
 
   TSessionBackend Backend() const override { return TSessionBackend::sbODBC; }
+  bool Lost() override {
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    SQLRETURN rc = SQLGetConnectAttrW(dbc_.get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+    return SQL_SUCCEEDED(rc) && dead == SQL_CD_TRUE;
+  }
   TSqlDialect Dialect() const override { return dialect_; }
 
   std::unique_ptr<TResultReader> Execute(const UString& text,
@@ -346,6 +359,13 @@ class TOdbcConnection : public TConnection {
       if (route.Target.size() > kLongestPart || user.size() > kLongestPart ||
           password.size() > kLongestPart)
         throw EDatabaseError(TooLongMessage());
+      if (DataSourceUsesSQLiteDriver(route.Target)) {
+        // The SQLite driver creates a missing database file unless told not to, and a data
+        // source's own settings may not say so: the connection string overrides them.
+        UString text = u"DSN=" + OdbcAttributeValue(route.Target) + u";NoCreat=1";
+        DriverConnect(ConnectionStringWithCredentials(text, user, password));
+        return;
+      }
       UString dsn = route.Target, uid(user), pwd(password);
       SQLRETURN rc = SQLConnectW(dbc_.get(), Wide(dsn), SQLSMALLINT(dsn.size()), Wide(uid),
                                  SQLSMALLINT(uid.size()), Wide(pwd), SQLSMALLINT(pwd.size()));
@@ -357,6 +377,21 @@ class TOdbcConnection : public TConnection {
                        ? OracleDriverConnectionString(route.Driver, route.Target, user, password)
                        : ConnectionStringWithCredentials(route.Target, user, password);
     if (route.Kind == TServerRouteKind::rkConnectionString) AppendReadOnlyAttributes(text, route.Target);
+    DriverConnect(std::move(text));
+  }
+
+  bool DataSourceUsesSQLiteDriver(const UString& dsn) {
+    bool sqlite = false;
+    EnumerateCatalog(env_.get(), true, [&](const UString& name, const UString& driver) {
+      if (!SameText(name, dsn)) return true;
+      sqlite = UpperCase(driver).find(u"SQLITE") != UString::npos;
+      return false;
+    });
+    return sqlite;
+  }
+
+  // Connects without prompting; the text holds the password and is wiped in every case.
+  void DriverConnect(UString text) {
     if (text.size() > kLongestPart) {
       WipeText(text);
       throw EDatabaseError(TooLongMessage());

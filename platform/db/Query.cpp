@@ -145,14 +145,13 @@ void TOraQuery::SetActive(bool active) {
 
 void TOraQuery::Fetch() {
   if (!session_) throw EDatabaseError(Format(u"%s: no session is assigned", {Name}));
-  detail::TConnection& connection = session_->Connection();
   TMarkedStatement statement = MarkParameters(session_->StatementText(*this));
   // Every value converts before anything reaches the database.
   std::vector<Variant> values;
   values.reserve(statement.Markers.size());
   for (const UString& marker : statement.Markers) values.push_back(ParamByName(marker).BoundValue());
 
-  std::unique_ptr<detail::TResultReader> reader = connection.Execute(statement.Text, values);
+  std::unique_ptr<detail::TResultReader> reader = session_->Execute(statement.Text, values);
 
   // Each field and the result column it reads; read in column order, which every driver allows.
   std::vector<std::pair<int, int>> reads;  // (column, field)
@@ -185,9 +184,15 @@ void TOraQuery::Fetch() {
 
   rows_.Close();
   rows_.SetFields(fields_);
-  while (reader->Next())
-    for (const auto& [column, field] : reads)
-      reader->Read(column, fields_[size_t(field)], rows_, field);
+  try {
+    while (reader->Next())
+      for (const auto& [column, field] : reads)
+        reader->Read(column, fields_[size_t(field)], rows_, field);
+  } catch (const EDatabaseError& e) {
+    reader.reset();
+    session_->CheckLink(e);
+    throw;
+  }
   reader.reset();
   rows_.ShrinkToFit();
   rows_.Open();

@@ -1,7 +1,9 @@
 #include "platform/db/SQLiteConnection.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <climits>
@@ -87,6 +89,20 @@ bool MayReadImmutable(const std::string& path, int code) {
   return got == sizeof header && header[18] == 2 && header[19] == 2;  // WAL read and write
 }
 
+// Reads the file front to back once, so that the check below finds its pages in the page
+// cache: the check visits pages in tree order, which on a cold cache costs a seek per page
+// (6-8 s for a million visits against 1 s for one sequential read). A file that cannot be
+// read here is left to SQLite, which reports it.
+void ReadAhead(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  std::string buffer(size_t(1) << 20, '\0');
+  while (::read(fd, buffer.data(), buffer.size()) > 0) {
+  }
+  ::close(fd);
+}
+
 // The whole file is checked once when it is opened: a damaged file could otherwise return
 // fewer rows without any error. quick_check reads every page (0.7 s for a million visits, the
 // page cache warm) but skips the index-to-table comparison of integrity_check (3.6 s).
@@ -111,6 +127,7 @@ TDatabaseHandle OpenDatabase(const std::string& path) {
     rc = sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   }
   Check(rc, db.get());
+  ReadAhead(path);
   CheckStructure(db.get());
   return db;
 }

@@ -59,7 +59,10 @@ void TOraSession::Open() {
   }
 }
 
-void TOraSession::Close() { connection_.reset(); }
+void TOraSession::Close() {
+  connection_.reset();
+  link_lost_ = false;
+}
 
 void TOraSession::SetConnected(bool connected) {
   if (connected) Open();
@@ -80,9 +83,35 @@ UString TOraSession::StatementText(const TOraQuery& query) const {
   return query.SQLText();
 }
 
-detail::TConnection& TOraSession::Connection() const {
+detail::TConnection& TOraSession::Connection() {
+  if (!connection_ && link_lost_) Open();
   if (!connection_) throw EDatabaseError(u"Session is not connected");
+  link_lost_ = false;
   return *connection_;
+}
+
+// SQLSTATE class 08 is a connection exception; drivers that report the failure as a general
+// error are asked whether the link is still there.
+bool TOraSession::LinkLost(const EDatabaseError& failure) const {
+  return connection_ && (failure.SQLState.rfind(u"08", 0) == 0 || connection_->Lost());
+}
+
+void TOraSession::CheckLink(const EDatabaseError& failure) {
+  if (!LinkLost(failure)) return;
+  connection_.reset();
+  link_lost_ = true;
+}
+
+std::unique_ptr<detail::TResultReader> TOraSession::Execute(const UString& text,
+                                                            const std::vector<Variant>& values) {
+  try {
+    return Connection().Execute(text, values);
+  } catch (const EDatabaseError& e) {
+    if (!LinkLost(e)) throw;
+    connection_.reset();
+    link_lost_ = true;
+  }
+  return Connection().Execute(text, values);
 }
 
 void TOraSession::Attach(TOraQuery* query) {

@@ -11,9 +11,12 @@
 
 namespace halvenk {
 
+class EDatabaseError;
+class Variant;
 class TOraQuery;
 namespace detail {
 class TConnection;
+class TResultReader;
 }
 
 enum class TSessionBackend : uint8_t { sbNone, sbSQLite, sbODBC };
@@ -60,13 +63,24 @@ class TOraSession {
 
  private:
   friend class TOraQuery;
-  // Raises EDatabaseError "Session is not connected" while closed.
-  detail::TConnection& Connection() const;
+  // Runs a statement (positional markers, one value each) on the connection. When the run
+  // fails and the link to the server turns out to be gone, the dead connection is let go and
+  // the session signs in again with the settings it keeps and runs the statement once more
+  // (every statement only reads); a server still away gives its connect message. A session
+  // whose link was lost signs in again at its next run. Raises EDatabaseError "Session is not
+  // connected" while closed.
+  std::unique_ptr<detail::TResultReader> Execute(const UString& text,
+                                                 const std::vector<Variant>& values);
+  // After a failed read of rows: a lost link is let go, so the next run signs in again.
+  void CheckLink(const EDatabaseError& failure);
+  detail::TConnection& Connection();
+  bool LinkLost(const EDatabaseError& failure) const;
   void Attach(TOraQuery* query);
   void Detach(TOraQuery* query);
 
   UString server_, username_, password_;
   std::unique_ptr<detail::TConnection> connection_;
+  bool link_lost_ = false;  // the connection was let go because its link died
   std::vector<TOraQuery*> queries_;
 };
 

@@ -251,8 +251,8 @@ TEST(OdbcCatalogTest, shouldFindARegisteredOracleDriver) {
       testing::ExitedWithCode(0), "driver=Oracle 21 ODBC driver");
 }
 
-// Issue 14: a connection string to the SQLite driver that does not say NoCreat still never
-// creates the missing file; parts the driver manager would cut to a 16-bit length are refused.
+// Issue 14: a connection string to the SQLite driver, or a data source of it, that does not
+// say NoCreat still never creates the missing file; parts the driver manager would cut to a 16-bit length are refused.
 TEST_F(OdbcRouteTest, shouldNeverCreateAMissingFileNorCutALongConnectionText) {
   test::TTempDir dir;
   const std::string missing = dir.File("yok.db");
@@ -261,6 +261,12 @@ TEST_F(OdbcRouteTest, shouldNeverCreateAMissingFileNorCutALongConnectionText) {
   EXPECT_EQ(OpenError(session), u"[SQLite]connect failed");
   EXPECT_FALSE(std::filesystem::exists(missing));
   EXPECT_FALSE(session.Connected());
+
+  // A data source of the SQLite driver whose own settings leave out NoCreat.
+  TOraSession by_name;
+  by_name.SetServer(u"halvenk_creating_dsn");
+  EXPECT_EQ(OpenError(by_name), u"[SQLite]connect failed");
+  EXPECT_FALSE(std::filesystem::exists(test::TOdbcTestConfiguration::Get().CreatingDsnDatabase()));
 
   for (size_t length : {32768u, 65533u}) {
     SCOPED_TRACE(length);

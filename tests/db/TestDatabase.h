@@ -93,7 +93,8 @@ inline std::string BackendName(const testing::TestParamInfo<TBackendCase>& info)
 
 // Writes the driver manager's configuration into `dir` and points the process at it: the
 // SQLite3 driver, optionally a driver whose name says Oracle (never connected to), and a data
-// source `halvenk_test_dsn` for `dsn_database`. The driver manager reads these settings once
+// source `halvenk_test_dsn` for `dsn_database`, and `halvenk_creating_dsn` for the missing file
+// `dir`/created.db, whose settings leave out NoCreat. The driver manager reads these settings once
 // per process, so this must come before the first ODBC call.
 inline void WriteOdbcConfiguration(const std::filesystem::path& dir, const std::string& dsn_database,
                                    bool with_oracle_driver) {
@@ -104,7 +105,9 @@ inline void WriteOdbcConfiguration(const std::filesystem::path& dir, const std::
       drivers << "\n[Oracle 21 ODBC driver]\nDescription=Oracle ODBC\nDriver=libsqora.so.21.1\n";
   }
   std::ofstream(dir / "odbc.ini") << "[halvenk_test_dsn]\nDriver=SQLite3\nDatabase="
-                                  << dsn_database << "\nNoCreat=1\n";
+                                  << dsn_database << "\nNoCreat=1\n\n[halvenk_creating_dsn]\n"
+                                  << "Driver=SQLite3\nDatabase=" << (dir / "created.db").string()
+                                  << "\n";
   std::ofstream(dir / "user-odbc.ini").flush();
   setenv("ODBCSYSINI", dir.c_str(), 1);
   setenv("ODBCINI", (dir / "user-odbc.ini").c_str(), 1);
@@ -119,6 +122,8 @@ class TOdbcTestConfiguration {
     return configuration;
   }
   std::string DsnDatabase() const { return dir_.File("dsn.db"); }
+  // The file the data source halvenk_creating_dsn names; it never exists.
+  std::string CreatingDsnDatabase() const { return dir_.File("created.db"); }
 
  private:
   TOdbcTestConfiguration() { WriteOdbcConfiguration(dir_.Path(), DsnDatabase(), false); }
