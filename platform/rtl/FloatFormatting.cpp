@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -260,6 +261,40 @@ int FifteenDigits(double AValue, char* ADigits, int& AExponent) {
   return count;
 }
 
+// A number with a few decimal places (12.75, 0.1, 45000.25): scaled by 10^d in one rounding
+// step it becomes a whole number N of at most 15 digits. The value then lies within half a unit
+// in the last place of N / 10^d, closer than half a unit of the fifteenth digit, so N's digits
+// are the value's 15-digit form. Writes that form and returns its length, or returns 0 when the
+// value has no such few places.
+size_t ShortDecimalText(double AValue, char* ABuffer, char ADecimalSeparator) {
+  const double magnitude = std::fabs(AValue);
+  if (magnitude < 1E-4 || magnitude >= 1E15) return 0;
+  static constexpr double kScale[] = {1E1, 1E2, 1E3, 1E4, 1E5, 1E6, 1E7, 1E8, 1E9, 1E10};
+  for (int places = 1; places <= int(std::size(kScale)); ++places) {
+    const double scaled = magnitude * kScale[places - 1];
+    if (scaled >= 1E15) return 0;
+    if (scaled != std::trunc(scaled)) continue;
+    char whole[24];
+    int length = int(std::to_chars(whole, whole + sizeof whole, uint64_t(scaled)).ptr - whole);
+    while (places > 0 && whole[length - 1] == '0') {  // trailing zeros of the fraction
+      --length;
+      --places;
+    }
+    char* out = ABuffer;
+    if (AValue < 0) *out++ = '-';
+    if (length > places) out = std::copy(whole, whole + length - places, out);
+    else *out++ = '0';
+    if (places > 0) {
+      *out++ = ADecimalSeparator;
+      out = std::fill_n(out, std::max(places - length, 0), '0');
+      const int from = std::max(length - places, 0);
+      out = std::copy(whole + from, whole + length, out);
+    }
+    return size_t(out - ABuffer);
+  }
+  return 0;
+}
+
 }  // namespace
 
 size_t FloatToText(double AValue, char* ABuffer, char ADecimalSeparator) {
@@ -274,6 +309,7 @@ size_t FloatToText(double AValue, char* ABuffer, char ADecimalSeparator) {
   // A whole number below 1E15 is its own digits.
   if (std::fabs(AValue) < 1e15 && AValue == std::trunc(AValue))
     return size_t(std::to_chars(ABuffer, ABuffer + FloatTextSize, int64_t(AValue)).ptr - ABuffer);
+  if (const size_t length = ShortDecimalText(AValue, ABuffer, ADecimalSeparator)) return length;
   char digits[20];
   int exponent = 0;
   const int count = FifteenDigits(AValue, digits, exponent);
