@@ -295,9 +295,9 @@ size_t ShortDecimalText(double AValue, char* ABuffer, char ADecimalSeparator) {
   return 0;
 }
 
-}  // namespace
-
-size_t FloatToText(double AValue, char* ABuffer, char ADecimalSeparator) {
+// Every value but a whole number below 1E15: "NAN", "INF", "-INF", or the value's 15
+// significant digits, fixed or scientific. Kept out of line, so that FloatToText stays small.
+[[gnu::noinline]] size_t NonWholeText(double AValue, char* ABuffer, char ADecimalSeparator) {
   char* out = ABuffer;
   auto put = [&](const char* AText) {
     while (*AText) *out++ = *AText++;
@@ -305,10 +305,6 @@ size_t FloatToText(double AValue, char* ABuffer, char ADecimalSeparator) {
   };
   if (std::isnan(AValue)) return put("NAN");
   if (std::isinf(AValue)) return put(AValue < 0 ? "-INF" : "INF");
-  if (AValue == 0) return put("0");
-  // A whole number below 1E15 is its own digits.
-  if (std::fabs(AValue) < 1e15 && AValue == std::trunc(AValue))
-    return size_t(std::to_chars(ABuffer, ABuffer + FloatTextSize, int64_t(AValue)).ptr - ABuffer);
   if (const size_t length = ShortDecimalText(AValue, ABuffer, ADecimalSeparator)) return length;
   char digits[20];
   int exponent = 0;
@@ -338,6 +334,16 @@ size_t FloatToText(double AValue, char* ABuffer, char ADecimalSeparator) {
   return size_t(out - ABuffer);
 }
 
+}  // namespace
+
+// Whole numbers first, in a function small enough to be cheap in loops over a column.
+size_t FloatToText(double AValue, char* ABuffer, char ADecimalSeparator) {
+  // A whole number below 1E15 is its own digits (zero, also negative zero, is "0").
+  if (std::fabs(AValue) < 1e15 && AValue == std::trunc(AValue))
+    return size_t(std::to_chars(ABuffer, ABuffer + FloatTextSize, int64_t(AValue)).ptr - ABuffer);
+  return NonWholeText(AValue, ABuffer, ADecimalSeparator);
+}
+
 size_t FloatToText(double AValue, char16_t* ABuffer, const TFormatSettings& AFormatSettings) {
   char text[FloatTextSize];
   const size_t length = FloatToText(AValue, text, '.');
@@ -347,8 +353,13 @@ size_t FloatToText(double AValue, char16_t* ABuffer, const TFormatSettings& AFor
 }
 
 UString FloatToStr(double AValue, const TFormatSettings& AFormatSettings) {
-  char16_t text[FloatTextSize];
-  return UString(text, FloatToText(AValue, text, AFormatSettings));
+  char text[FloatTextSize];
+  const size_t length = FloatToText(AValue, text, '.');
+  // Widened character by character, which is quicker for a short text than a block copy.
+  UString out(text, text + length);
+  if (AFormatSettings.DecimalSeparator != u'.')
+    std::replace(out.begin(), out.end(), u'.', AFormatSettings.DecimalSeparator);
+  return out;
 }
 
 // ---------------------------------------------------------------------------------------------
