@@ -193,14 +193,6 @@ class TdxHashTable {
   int ItemCount() const { return FItemCount; }
   // Destroys every item held in the buckets, whatever its count.
   void Clear();
-  // Calls AProc for every item in the buckets, bucket by bucket (no meaningful order).
-  template <class F>
-  void ForEach(F&& AProc) const {
-    if (!FBuckets) return;
-    for (uint32_t i = 0; i < BucketCount; ++i)
-      if (FBuckets[i])
-        for (TdxDynamicListItem* item : *FBuckets[i]) AProc(static_cast<TdxHashTableItem*>(item));
-  }
 
  protected:
   // Interns a candidate whose key is computed: returns the equal item already held (the

@@ -64,6 +64,15 @@ Variant ParseText(UStringView AText, const TFormatSettings& ASettings) {
   return Variant();
 }
 
+
+// A cell's style object is its counted style handle, or the address of its style wrapper with
+// bit 0 set (HasStyleObject).
+TdxSpreadSheetCellStyle* StyleWrapper(uintptr_t AStyleObject) {
+  return reinterpret_cast<TdxSpreadSheetCellStyle*>(AStyleObject & ~uintptr_t(1));
+}
+TdxSpreadSheetCellStyleHandle* StyleHandle(uintptr_t AStyleObject) {
+  return reinterpret_cast<TdxSpreadSheetCellStyleHandle*>(AStyleObject);
+}
 }  // namespace
 
 // --- TdxSpreadSheetCell ------------------------------------------------------------------
@@ -82,9 +91,9 @@ TdxSpreadSheetCell::~TdxSpreadSheetCell() {
   // cache, for nothing.
   if (FDataType == cdtString && !SpreadSheet().IsDestroying()) FData.AsSharedString->Release();
   if (HasStyleObject())
-    delete reinterpret_cast<TdxSpreadSheetCellStyle*>(FStyleObject & ~uintptr_t(1));
+    delete StyleWrapper(FStyleObject);
   else
-    reinterpret_cast<TdxSpreadSheetCellStyleHandle*>(FStyleObject)->Release();
+    StyleHandle(FStyleObject)->Release();
 }
 
 int TdxSpreadSheetCell::GetRowIndex() const { return FRow->Index(); }
@@ -320,17 +329,17 @@ void TdxSpreadSheetCell::StoreValue(TdxSpreadSheetCellDataType AType, const TdxS
 
 TdxSpreadSheetCellStyleHandle* TdxSpreadSheetCell::GetStyleHandle() const {
   if (HasStyleObject())
-    return reinterpret_cast<TdxSpreadSheetCellStyle*>(FStyleObject & ~uintptr_t(1))->Handle();
-  return reinterpret_cast<TdxSpreadSheetCellStyleHandle*>(FStyleObject);
+    return StyleWrapper(FStyleObject)->Handle();
+  return StyleHandle(FStyleObject);
 }
 
 void TdxSpreadSheetCell::SetStyleHandle(TdxSpreadSheetCellStyleHandle* AHandle) {
   if (!AHandle) AHandle = SpreadSheet().CellStyles().DefaultStyle();
   if (HasStyleObject()) {
-    reinterpret_cast<TdxSpreadSheetCellStyle*>(FStyleObject & ~uintptr_t(1))->SetHandle(AHandle);
+    StyleWrapper(FStyleObject)->SetHandle(AHandle);
     return;
   }
-  auto* current = reinterpret_cast<TdxSpreadSheetCellStyleHandle*>(FStyleObject);
+  auto* current = StyleHandle(FStyleObject);
   if (dxChangeHandle(current, AHandle)) {
     FStyleObject = reinterpret_cast<uintptr_t>(current);
     ReleaseDisplayValue();
@@ -340,12 +349,12 @@ void TdxSpreadSheetCell::SetStyleHandle(TdxSpreadSheetCellStyleHandle* AHandle) 
 
 TdxSpreadSheetCellStyle& TdxSpreadSheetCell::Style() {
   if (!HasStyleObject()) {
-    auto* handle = reinterpret_cast<TdxSpreadSheetCellStyleHandle*>(FStyleObject);
+    auto* handle = StyleHandle(FStyleObject);
     auto* style = new TdxSpreadSheetCellStyleOfCell(*this, SpreadSheet().CellStyles(), handle);
     handle->Release();  // the wrapper holds the reference now
     FStyleObject = reinterpret_cast<uintptr_t>(static_cast<TdxSpreadSheetCellStyle*>(style)) | 1;
   }
-  return *reinterpret_cast<TdxSpreadSheetCellStyle*>(FStyleObject & ~uintptr_t(1));
+  return *StyleWrapper(FStyleObject);
 }
 
 void TdxSpreadSheetCell::ApplyWordWrap() {

@@ -103,139 +103,200 @@ void ParseBracket(TSection& ASection, UStringView AContent) {
   // Anything else is a colour or a locale tag: it does not change the text.
 }
 
-TSection ParseSection(UStringView S) {
-  TSection section;
-  size_t i = 0;
-  auto run = [&](char16_t c) {
+// Reads one section of a code into tokens, element by element: literals first (quoted text,
+// escapes, padding, fills, brackets), then the number elements, then the date-time elements;
+// whatever matches none of them is written as it stands.
+class TSectionParser {
+ public:
+  explicit TSectionParser(UStringView AText) : FText(AText) {}
+  TSection Parse();
+
+ private:
+  bool ParseLiteralElement();
+  bool ParseNumberElement();
+  bool ParseFraction();
+  bool ParseDateTimeElement(bool& AIsSecond);
+  // How many times ALower (a lower-case letter) repeats from the current position, either case.
+  int Run(char16_t ALower) const {
     size_t n = 0;
-    while (i + n < S.size() && Lower(S[i + n]) == c) ++n;
+    while (FPos + n < FText.size() && Lower(FText[FPos + n]) == ALower) ++n;
     return int(n);
-  };
-  bool afterSecond = false;
-  while (i < S.size()) {
-    char16_t c = S[i];
-    char16_t lc = Lower(c);
-    if (c == u'"') {
-      size_t end = S.find(u'"', i + 1);
-      if (end == UStringView::npos) end = S.size();
-      AddLiteral(section, S.substr(i + 1, end - i - 1));
-      i = end + 1;
-    } else if (c == u'\\') {
-      if (i + 1 < S.size()) AddLiteral(section, S.substr(i + 1, 1));
-      i += 2;
-    } else if (c == u'_') {
-      AddLiteral(section, u" ");
-      i += 2;
-    } else if (c == u'*') {
-      i += 2;  // fill: the repeated character takes no width here
-    } else if (c == u'[') {
-      size_t end = S.find(u']', i);
-      if (end == UStringView::npos) end = S.size();
-      ParseBracket(section, S.substr(i + 1, end - i - 1));
-      i = end + 1;
-    } else if (c == u'@') {
-      AddToken(section, TToken::tkText);
-      ++i;
-    } else if (c == u'0' || c == u'#' || c == u'?') {
-      AddToken(section, c == u'0' ? TToken::tkDigitZero : c == u'#' ? TToken::tkDigitOptional : TToken::tkDigitSpace);
-      ++i;
-    } else if (c == u'.') {
-      if (afterSecond && i + 1 < S.size() && S[i + 1] == u'0') {
-        ++i;
-        int n = run(u'0');
-        AddToken(section, TToken::tkSubSecond, n);
-        i += size_t(n);
-      } else {
-        AddToken(section, TToken::tkDecimalPoint);
-        ++i;
-      }
-    } else if (c == u',') {
-      bool prevDigit = !section.Tokens.empty() && IsDigitPlaceholder(section.Tokens.back().Kind);
-      bool nextDigit = i + 1 < S.size() && (S[i + 1] == u'0' || S[i + 1] == u'#' || S[i + 1] == u'?');
-      if (prevDigit && nextDigit) section.Grouping = true;
-      else if (prevDigit || (i > 0 && S[i - 1] == u',')) ++section.Scale;
-      else AddLiteral(section, u",");
-      ++i;
-    } else if (c == u'%') {
-      ++section.PercentCount;
-      AddToken(section, TToken::tkPercent);
-      ++i;
-    } else if ((c == u'E' || c == u'e') && i + 1 < S.size() && (S[i + 1] == u'+' || S[i + 1] == u'-')) {
-      AddToken(section, TToken::tkExponent);
-      section.Tokens.back().ExponentSign = S[i + 1] == u'+';
-      i += 2;
-    } else if (c == u'/' && !section.Tokens.empty() && IsDigitPlaceholder(section.Tokens.back().Kind)) {
-      AddToken(section, TToken::tkFraction);
-      ++i;
-      // A denominator written out ("/100") is fixed: all its digits, zeros too, are literal.
-      if (i < S.size() && S[i] >= u'1' && S[i] <= u'9') {
-        size_t n = 0;
-        while (i + n < S.size() && S[i + n] >= u'0' && S[i + n] <= u'9') ++n;
-        AddLiteral(section, S.substr(i, n));
-        i += n;
-      }
-    } else if (StartsWithNoCase(S, i, u"general")) {
-      AddToken(section, TToken::tkGeneral);
-      section.IsGeneral = true;
-      i += 7;
-    } else if (StartsWithNoCase(S, i, u"am/pm") || StartsWithNoCase(S, i, u"a/p")) {
-      size_t n = StartsWithNoCase(S, i, u"am/pm") ? 5 : 3;
-      AddToken(section, TToken::tkAmPm, 1, UString(S.substr(i, n)));
-      section.HasAmPm = true;
-      i += n;
-    } else if (lc == u'y' || lc == u'm' || lc == u'd' || lc == u'h' || lc == u's') {
-      int n = run(lc);
-      TToken::TKind kind = lc == u'y'             ? TToken::tkYear
-                           : lc == u'm'             ? TToken::tkMonth
-                           : lc == u'd'             ? TToken::tkDay
-                           : lc == u'h'             ? TToken::tkHour
-                                                    : TToken::tkSecond;
-      AddToken(section, kind, n);
-      afterSecond = kind == TToken::tkSecond;
-      i += size_t(n);
-      continue;
-    } else {
-      AddLiteral(section, S.substr(i, 1));
-      ++i;
-    }
-    afterSecond = false;
   }
-  // "m" after an hour or before a second is a minute.
+
+  UStringView FText;
+  size_t FPos = 0;
+  TSection FSection;
+  bool FAfterSecond = false;  // the previous element was a second: ".0" shows sub-seconds
+};
+
+bool TSectionParser::ParseLiteralElement() {
+  const UStringView S = FText;
+  const size_t i = FPos;
+  const char16_t c = S[i];
+  if (c == u'"') {
+    size_t end = S.find(u'"', i + 1);
+    if (end == UStringView::npos) end = S.size();
+    AddLiteral(FSection, S.substr(i + 1, end - i - 1));
+    FPos = end + 1;
+  } else if (c == u'\\') {
+    if (i + 1 < S.size()) AddLiteral(FSection, S.substr(i + 1, 1));
+    FPos += 2;
+  } else if (c == u'_') {
+    AddLiteral(FSection, u" ");
+    FPos += 2;
+  } else if (c == u'*') {
+    FPos += 2;  // fill: the repeated character takes no width here
+  } else if (c == u'[') {
+    size_t end = S.find(u']', i);
+    if (end == UStringView::npos) end = S.size();
+    ParseBracket(FSection, S.substr(i + 1, end - i - 1));
+    FPos = end + 1;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool TSectionParser::ParseNumberElement() {
+  const UStringView S = FText;
+  const size_t i = FPos;
+  const char16_t c = S[i];
+  if (c == u'@') {
+    AddToken(FSection, TToken::tkText);
+    ++FPos;
+  } else if (c == u'0' || c == u'#' || c == u'?') {
+    AddToken(FSection, c == u'0' ? TToken::tkDigitZero : c == u'#' ? TToken::tkDigitOptional : TToken::tkDigitSpace);
+    ++FPos;
+  } else if (c == u'.') {
+    if (FAfterSecond && i + 1 < S.size() && S[i + 1] == u'0') {
+      ++FPos;
+      int n = Run(u'0');
+      AddToken(FSection, TToken::tkSubSecond, n);
+      FPos += size_t(n);
+    } else {
+      AddToken(FSection, TToken::tkDecimalPoint);
+      ++FPos;
+    }
+  } else if (c == u',') {
+    bool prevDigit = !FSection.Tokens.empty() && IsDigitPlaceholder(FSection.Tokens.back().Kind);
+    bool nextDigit = i + 1 < S.size() && (S[i + 1] == u'0' || S[i + 1] == u'#' || S[i + 1] == u'?');
+    if (prevDigit && nextDigit) FSection.Grouping = true;
+    else if (prevDigit || (i > 0 && S[i - 1] == u',')) ++FSection.Scale;
+    else AddLiteral(FSection, u",");
+    ++FPos;
+  } else if (c == u'%') {
+    ++FSection.PercentCount;
+    AddToken(FSection, TToken::tkPercent);
+    ++FPos;
+  } else if ((c == u'E' || c == u'e') && i + 1 < S.size() && (S[i + 1] == u'+' || S[i + 1] == u'-')) {
+    AddToken(FSection, TToken::tkExponent);
+    FSection.Tokens.back().ExponentSign = S[i + 1] == u'+';
+    FPos += 2;
+  } else {
+    return ParseFraction();
+  }
+  return true;
+}
+
+// "/" after a digit placeholder divides a fraction.
+bool TSectionParser::ParseFraction() {
+  const UStringView S = FText;
+  if (S[FPos] != u'/' || FSection.Tokens.empty() || !IsDigitPlaceholder(FSection.Tokens.back().Kind))
+    return false;
+  AddToken(FSection, TToken::tkFraction);
+  ++FPos;
+  // A denominator written out ("/100") is fixed: all its digits, zeros too, are literal.
+  if (FPos < S.size() && S[FPos] >= u'1' && S[FPos] <= u'9') {
+    size_t n = 0;
+    while (FPos + n < S.size() && S[FPos + n] >= u'0' && S[FPos + n] <= u'9') ++n;
+    AddLiteral(FSection, S.substr(FPos, n));
+    FPos += n;
+  }
+  return true;
+}
+
+bool TSectionParser::ParseDateTimeElement(bool& AIsSecond) {
+  const UStringView S = FText;
+  const size_t i = FPos;
+  const char16_t lc = Lower(S[i]);
+  if (StartsWithNoCase(S, i, u"general")) {
+    AddToken(FSection, TToken::tkGeneral);
+    FSection.IsGeneral = true;
+    FPos += 7;
+  } else if (StartsWithNoCase(S, i, u"am/pm") || StartsWithNoCase(S, i, u"a/p")) {
+    size_t n = StartsWithNoCase(S, i, u"am/pm") ? 5 : 3;
+    AddToken(FSection, TToken::tkAmPm, 1, UString(S.substr(i, n)));
+    FSection.HasAmPm = true;
+    FPos += n;
+  } else if (lc == u'y' || lc == u'm' || lc == u'd' || lc == u'h' || lc == u's') {
+    int n = Run(lc);
+    TToken::TKind kind = lc == u'y'   ? TToken::tkYear
+                         : lc == u'm' ? TToken::tkMonth
+                         : lc == u'd' ? TToken::tkDay
+                         : lc == u'h' ? TToken::tkHour
+                                      : TToken::tkSecond;
+    AddToken(FSection, kind, n);
+    AIsSecond = kind == TToken::tkSecond;
+    FPos += size_t(n);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// "m" after an hour or before a second is a minute.
+void ResolveMinutes(TSection& ASection) {
   std::vector<size_t> dt;
-  for (size_t k = 0; k < section.Tokens.size(); ++k)
-    if (IsDateTimeKind(section.Tokens[k].Kind) && section.Tokens[k].Kind != TToken::tkAmPm) dt.push_back(k);
+  for (size_t k = 0; k < ASection.Tokens.size(); ++k)
+    if (IsDateTimeKind(ASection.Tokens[k].Kind) && ASection.Tokens[k].Kind != TToken::tkAmPm) dt.push_back(k);
   for (size_t j = 0; j < dt.size(); ++j) {
-    TToken& t = section.Tokens[dt[j]];
+    TToken& t = ASection.Tokens[dt[j]];
     if (t.Kind != TToken::tkMonth) continue;
-    bool afterHour = j > 0 && (section.Tokens[dt[j - 1]].Kind == TToken::tkHour ||
-                               section.Tokens[dt[j - 1]].Kind == TToken::tkElapsedHour);
-    bool beforeSecond = j + 1 < dt.size() && (section.Tokens[dt[j + 1]].Kind == TToken::tkSecond ||
-                                              section.Tokens[dt[j + 1]].Kind == TToken::tkElapsedSecond);
+    bool afterHour = j > 0 && (ASection.Tokens[dt[j - 1]].Kind == TToken::tkHour ||
+                               ASection.Tokens[dt[j - 1]].Kind == TToken::tkElapsedHour);
+    bool beforeSecond = j + 1 < dt.size() && (ASection.Tokens[dt[j + 1]].Kind == TToken::tkSecond ||
+                                              ASection.Tokens[dt[j + 1]].Kind == TToken::tkElapsedSecond);
     if (afterHour || beforeSecond) t.Kind = TToken::tkMinute;
   }
-  for (const TToken& t : section.Tokens) {
-    if (IsDateTimeKind(t.Kind)) section.IsDateTime = true;
-    if (t.Kind == TToken::tkText) section.IsText = true;
-  }
-  if (section.IsDateTime) {
-    // In a date-time section number characters are written as they stand.
-    std::vector<TToken> tokens;
-    for (TToken& t : section.Tokens) {
-      if (t.Kind == TToken::tkDecimalPoint || t.Kind == TToken::tkPercent || IsDigitPlaceholder(t.Kind)) {
-        UString text = t.Kind == TToken::tkDecimalPoint ? u"." : t.Kind == TToken::tkPercent ? u"%" : u"0";
-        if (!tokens.empty() && tokens.back().Kind == TToken::tkLiteral) {
-          tokens.back().Text += text;
-          continue;
-        }
-        t.Kind = TToken::tkLiteral;
-        t.Text = text;
-      }
-      tokens.push_back(std::move(t));
-    }
-    section.Tokens = std::move(tokens);
-  }
-  return section;
 }
+
+// In a date-time section number characters are written as they stand.
+void LiteralizeNumberElements(TSection& ASection) {
+  std::vector<TToken> tokens;
+  for (TToken& t : ASection.Tokens) {
+    if (t.Kind == TToken::tkDecimalPoint || t.Kind == TToken::tkPercent || IsDigitPlaceholder(t.Kind)) {
+      UString text = t.Kind == TToken::tkDecimalPoint ? u"." : t.Kind == TToken::tkPercent ? u"%" : u"0";
+      if (!tokens.empty() && tokens.back().Kind == TToken::tkLiteral) {
+        tokens.back().Text += text;
+        continue;
+      }
+      t.Kind = TToken::tkLiteral;
+      t.Text = text;
+    }
+    tokens.push_back(std::move(t));
+  }
+  ASection.Tokens = std::move(tokens);
+}
+
+TSection TSectionParser::Parse() {
+  while (FPos < FText.size()) {
+    bool second = false;
+    if (!ParseLiteralElement() && !ParseNumberElement() && !ParseDateTimeElement(second)) {
+      AddLiteral(FSection, FText.substr(FPos, 1));
+      ++FPos;
+    }
+    FAfterSecond = second;
+  }
+  ResolveMinutes(FSection);
+  for (const TToken& t : FSection.Tokens) {
+    if (IsDateTimeKind(t.Kind)) FSection.IsDateTime = true;
+    if (t.Kind == TToken::tkText) FSection.IsText = true;
+  }
+  if (FSection.IsDateTime) LiteralizeNumberElements(FSection);
+  return std::move(FSection);
+}
+
+TSection ParseSection(UStringView AText) { return TSectionParser(AText).Parse(); }
 
 // The value with ADecimals decimals, halves rounded away from zero as a cell shows them.
 UString Digits(double AValue, int ADecimals) {
@@ -316,6 +377,273 @@ UString TwoDigits(int AValue) {
   return s.size() < 2 ? u"0" + s : s;
 }
 
+
+// The shape of a number section: its digit placeholders before the decimal point, after it and
+// in the exponent, and the form it takes.
+struct TNumberLayout {
+  int IntCount = 0, DecCount = 0, ExpCount = 0;
+  bool Scientific = false;  // an exponent follows the mantissa
+  bool HasFraction = false;
+  bool HasGeneral = false;
+};
+
+TNumberLayout NumberLayout(const std::vector<TToken>& ATokens) {
+  TNumberLayout layout;
+  int stage = 0;  // 0 integer, 1 decimals, 2 exponent
+  for (const TToken& t : ATokens) {
+    if (t.Kind == TToken::tkDecimalPoint && stage == 0) stage = 1;
+    else if (t.Kind == TToken::tkExponent) stage = 2;
+    else if (t.Kind == TToken::tkFraction) layout.HasFraction = true;
+    else if (t.Kind == TToken::tkGeneral) layout.HasGeneral = true;
+    else if (IsDigitPlaceholder(t.Kind))
+      (stage == 0 ? layout.IntCount : stage == 1 ? layout.DecCount : layout.ExpCount)++;
+  }
+  layout.Scientific = stage == 2;
+  return layout;
+}
+
+// "General" inside a code: the general form of the value among the code's literals.
+UString FormatGeneralSection(const std::vector<TToken>& ATokens, double AValue, bool ANegative,
+                             const TFormatSettings& ASettings) {
+  UString result = ANegative ? u"-" : u"";
+  for (const TToken& t : ATokens)
+    if (t.Kind == TToken::tkGeneral) result += dxFormatGeneralNumber(AValue, ASettings);
+    else if (t.Kind == TToken::tkLiteral) result += t.Text;
+    else if (t.Kind == TToken::tkPercent) result += u"%";
+  return result;
+}
+
+// --- Fractions ---------------------------------------------------------------------------
+
+struct TFractionShape {
+  int DenCount = 0;        // placeholders of the denominator
+  double FixedDen = 0;     // the denominator written after "/", or 0
+  bool WholeGroup = false; // a group of placeholders for the whole part precedes the fraction
+};
+
+TFractionShape FractionShape(const std::vector<TToken>& ATokens) {
+  TFractionShape shape;
+  bool afterSlash = false;
+  int group = 0;
+  for (size_t k = 0; k < ATokens.size(); ++k) {
+    const TToken& t = ATokens[k];
+    if (t.Kind == TToken::tkFraction) {
+      afterSlash = true;
+      if (k + 1 < ATokens.size() && ATokens[k + 1].Kind == TToken::tkLiteral) {
+        std::string d = ToUtf8(ATokens[k + 1].Text);
+        int64_t den = 0;
+        auto [end, ec] = std::from_chars(d.data(), d.data() + d.size(), den);
+        if (ec == std::errc() && den > 0 && den < 1000000000000000) shape.FixedDen = double(den);
+      }
+    } else if (IsDigitPlaceholder(t.Kind)) {
+      if (afterSlash) ++shape.DenCount;
+      else ++group;
+    } else if (!afterSlash && group > 0) {
+      shape.WholeGroup = true;
+      group = 0;
+    }
+  }
+  return shape;
+}
+
+// The rest over the denominator written in the code ("# ?/100").
+UString FormatFixedDenominator(const TFractionShape& AShape, double AValue, UString AResult) {
+  double whole = AShape.WholeGroup ? std::floor(AValue) : 0;
+  double num = std::round((AValue - whole) * AShape.FixedDen);
+  if (num == AShape.FixedDen && AShape.WholeGroup) whole += 1, num = 0;
+  if (AShape.WholeGroup && (whole != 0 || num == 0)) AResult += Digits(whole, 0) + u" ";
+  if (num != 0 || !AShape.WholeGroup) AResult += Digits(num, 0) + u"/" + Digits(AShape.FixedDen, 0);
+  return AResult;
+}
+
+// Whole part, then the closest fraction whose denominator has at most as many digits as its
+// placeholders (or the fixed denominator written after "/"). More than 15 digits cannot be
+// told apart in a double, so the bound stops there.
+UString FormatFractionSection(const std::vector<TToken>& ATokens, double AValue, bool ANegative) {
+  const TFractionShape shape = FractionShape(ATokens);
+  UString result = ANegative ? u"-" : u"";
+  if (shape.FixedDen > 0) return FormatFixedDenominator(shape, AValue, std::move(result));
+  uint64_t maxDen = uint64_t(std::pow(10.0, std::clamp(shape.DenCount, 1, 15))) - 1;
+  TFractionParts f = BestFraction(AValue, maxDen);
+  if (shape.WholeGroup) {
+    if (f.Num == f.Den) f.Whole += 1, f.Num = 0;
+    if (f.Whole != 0 || f.Num == 0) result += Digits(f.Whole, 0) + u" ";
+    if (f.Num != 0) result += IntToStr(int64_t(f.Num)) + u"/" + IntToStr(int64_t(f.Den));
+    return result;
+  }
+  // Without a whole part the numerator holds it: exact below 2^53, where a rest can exist.
+  if (f.Whole >= 9007199254740992.0) return result + Digits(f.Whole, 0) + u"/1";
+  unsigned __int128 num = (unsigned __int128)(uint64_t(f.Whole)) * f.Den + f.Num;
+  return result + UInt128ToStr(num) + u"/" + IntToStr(int64_t(f.Den));
+}
+
+// --- Fixed and scientific forms ----------------------------------------------------------
+
+// The digits a fixed or scientific section shows, before its placeholders take them.
+struct TNumberDigits {
+  UString Int, Dec, Exp;
+  bool ExpNegative = false;
+};
+
+void SplitAtPoint(const UString& AText, TNumberDigits& ADigits) {
+  size_t point = AText.find(u'.');
+  ADigits.Int = AText.substr(0, point);
+  ADigits.Dec = point == UString::npos ? UString() : AText.substr(point + 1);
+}
+
+TNumberDigits FixedDigits(double AValue, const TNumberLayout& ALayout) {
+  TNumberDigits digits;
+  SplitAtPoint(Digits(AValue, ALayout.DecCount), digits);
+  return digits;
+}
+
+// The mantissa has as many integer digits as its placeholders (one at least); with more than
+// one, the exponent is a multiple of their count ("##0.0E+0" shows engineering exponents).
+TNumberDigits ScientificDigits(double AValue, const TNumberLayout& ALayout) {
+  const int intCount = ALayout.IntCount;
+  int exponent = 0;
+  if (AValue != 0) {
+    exponent = int(std::floor(std::log10(AValue)));
+    int step = std::max(1, intCount);
+    if (intCount > 1) exponent = int(std::floor(double(exponent) / step)) * step;
+    else exponent -= std::max(0, intCount - 1);
+  }
+  double mantissa = ScaleByPowerOfTen(AValue, -exponent);
+  UString m = Digits(mantissa, ALayout.DecCount);
+  // The digits are read without the C library's locale ("." is the point here).
+  const std::string text = ToUtf8(m);
+  double rounded = 0;
+  std::from_chars(text.data(), text.data() + text.size(), rounded);
+  if (m.size() > 1 && std::fabs(rounded) >= std::pow(10.0, std::max(1, intCount)) && intCount <= 1) {
+    exponent += 1;
+    m = Digits(ScaleByPowerOfTen(AValue, -exponent), ALayout.DecCount);
+  }
+  TNumberDigits digits;
+  SplitAtPoint(m, digits);
+  digits.ExpNegative = exponent < 0;
+  digits.Exp = IntToStr(std::abs(exponent));
+  return digits;
+}
+
+// Writes a fixed or scientific section: integer digits right-aligned to their placeholders
+// (extra digits go with the first one, thousands grouped), decimals left-aligned, exponent
+// digits right-aligned. "0" shows a zero where no digit is, "?" a blank, "#" nothing.
+class TPlaceholderWriter {
+ public:
+  TPlaceholderWriter(const TSection& ASection, const TNumberLayout& ALayout, const TNumberDigits& ADigits,
+                     const TFormatSettings& ASettings)
+      : FSection(ASection), FLayout(ALayout), FDigits(ADigits), FSettings(ASettings) {}
+  UString Write();
+
+ private:
+  void PadInteger();
+  void IntegerDigit(TToken::TKind AKind);
+  void DecimalDigit(TToken::TKind AKind);
+  void ExponentDigit(TToken::TKind AKind);
+  void EmitIntDigit(char16_t ADigit);
+
+  const TSection& FSection;
+  const TNumberLayout& FLayout;
+  const TNumberDigits& FDigits;
+  const TFormatSettings& FSettings;
+  UString FOut;
+  UString FPadded;  // the integer digits with the zeros "0" placeholders add in front
+  int FStage = 0;   // 0 integer, 1 decimals, 2 exponent
+  int FIntSeen = 0, FDecSeen = 0, FExpSeen = 0, FEmitted = 0;
+};
+
+// How many digit positions the integer part shows (for grouping).
+void TPlaceholderWriter::PadInteger() {
+  const UString& intDigits = FDigits.Int;
+  int zeroPad = 0;
+  int k = 0;
+  for (const TToken& t : FSection.Tokens) {
+    if (t.Kind == TToken::tkDecimalPoint || t.Kind == TToken::tkExponent) break;
+    if (IsDigitPlaceholder(t.Kind)) {
+      int fromRight = FLayout.IntCount - 1 - k;
+      if (t.Kind == TToken::tkDigitZero && fromRight >= int(intDigits.size()))
+        zeroPad = std::max(zeroPad, fromRight + 1 - int(intDigits.size()));
+      ++k;
+    }
+  }
+  FPadded = UString(size_t(zeroPad), u'0') + intDigits;
+}
+
+void TPlaceholderWriter::EmitIntDigit(char16_t ADigit) {
+  FOut += ADigit;
+  ++FEmitted;
+  int remaining = int(FPadded.size()) - FEmitted;
+  if (FSection.Grouping && remaining > 0 && remaining % 3 == 0) FOut += FSettings.ThousandSeparator;
+}
+
+void TPlaceholderWriter::IntegerDigit(TToken::TKind AKind) {
+  const int totalIntShown = int(FPadded.size());
+  int fromRight = FLayout.IntCount - 1 - FIntSeen;
+  if (FIntSeen == 0) {
+    int extra = totalIntShown - FLayout.IntCount;
+    for (int x = 0; x < extra; ++x) EmitIntDigit(FPadded[size_t(x)]);
+  }
+  int pos = totalIntShown - 1 - fromRight;
+  if (pos >= 0) EmitIntDigit(FPadded[size_t(pos)]);
+  else if (AKind == TToken::tkDigitSpace) FOut += u' ';
+  ++FIntSeen;
+}
+
+void TPlaceholderWriter::DecimalDigit(TToken::TKind AKind) {
+  const UString& decDigits = FDigits.Dec;
+  // Trailing zeros of optional placeholders are dropped ("#") or blanked ("?").
+  // More placeholders than the 30 decimals Digits gives: the rest are zeros.
+  bool trailing = size_t(FDecSeen) >= decDigits.size() ||
+                  std::all_of(decDigits.begin() + FDecSeen, decDigits.end(), [](char16_t c) { return c == u'0'; });
+  char16_t digit = size_t(FDecSeen) < decDigits.size() ? decDigits[size_t(FDecSeen)] : u'0';
+  if (AKind == TToken::tkDigitZero || !trailing) FOut += digit;
+  else if (AKind == TToken::tkDigitSpace) FOut += u' ';
+  ++FDecSeen;
+}
+
+void TPlaceholderWriter::ExponentDigit(TToken::TKind AKind) {
+  const UString& expDigits = FDigits.Exp;
+  int fromRight = FLayout.ExpCount - 1 - FExpSeen;
+  if (FExpSeen == 0)
+    for (int x = 0; x < int(expDigits.size()) - FLayout.ExpCount; ++x) FOut += expDigits[size_t(x)];
+  int pos = int(expDigits.size()) - 1 - fromRight;
+  if (pos >= 0) FOut += expDigits[size_t(pos)];
+  else if (AKind == TToken::tkDigitZero) FOut += u'0';
+  ++FExpSeen;
+}
+
+UString TPlaceholderWriter::Write() {
+  PadInteger();
+  for (const TToken& t : FSection.Tokens) {
+    switch (t.Kind) {
+      case TToken::tkLiteral: FOut += t.Text; break;
+      case TToken::tkPercent: FOut += u"%"; break;
+      case TToken::tkDecimalPoint:
+        if (FStage == 0) {
+          FOut += FSettings.DecimalSeparator;
+          FStage = 1;
+        } else {
+          FOut += u".";
+        }
+        break;
+      case TToken::tkExponent:
+        FStage = 2;
+        FOut += u"E";
+        if (FDigits.ExpNegative) FOut += u"-";
+        else if (t.ExponentSign) FOut += u"+";
+        break;
+      case TToken::tkDigitZero:
+      case TToken::tkDigitOptional:
+      case TToken::tkDigitSpace:
+        if (FStage == 0) IntegerDigit(t.Kind);
+        else if (FStage == 1) DecimalDigit(t.Kind);
+        else ExponentDigit(t.Kind);
+        break;
+      default: break;
+    }
+  }
+  return std::move(FOut);
+}
 }  // namespace
 
 UString dxFormatGeneralNumber(double AValue, const TFormatSettings& ASettings) {
@@ -430,202 +758,20 @@ UString TdxSpreadSheetNumberFormat::FormatText(UStringView AText) const {
 UString TdxSpreadSheetNumberFormat::FormatNumberSection(const TSection& ASection, double AValue,
                                                         bool AUseAbsolute,
                                                         const TFormatSettings& ASettings) const {
-  const std::vector<TToken>& tokens = ASection.Tokens;
   double v = ScaleByPowerOfTen(AValue, 2 * ASection.PercentCount - 3 * ASection.Scale);
   if (!std::isfinite(v)) return dxNumberErrorText;  // 1e300 shown with many "%"
   bool negative = v < 0 && !AUseAbsolute;
   v = std::fabs(v);
-  // Placeholders before the decimal point (or exponent / fraction), after it, and of the exponent.
-  int intCount = 0, decCount = 0, expCount = 0;
-  int stage = 0;  // 0 integer, 1 decimals, 2 exponent
-  bool hasFraction = false, hasGeneral = false;
-  for (const TToken& t : tokens) {
-    if (t.Kind == TToken::tkDecimalPoint && stage == 0) stage = 1;
-    else if (t.Kind == TToken::tkExponent) stage = 2;
-    else if (t.Kind == TToken::tkFraction) hasFraction = true;
-    else if (t.Kind == TToken::tkGeneral) hasGeneral = true;
-    else if (IsDigitPlaceholder(t.Kind)) (stage == 0 ? intCount : stage == 1 ? decCount : expCount)++;
-  }
-  if (hasGeneral) {
-    UString result = negative ? u"-" : u"";
-    for (const TToken& t : tokens)
-      if (t.Kind == TToken::tkGeneral) result += dxFormatGeneralNumber(v, ASettings);
-      else if (t.Kind == TToken::tkLiteral) result += t.Text;
-      else if (t.Kind == TToken::tkPercent) result += u"%";
-    return result;
-  }
-  UString intDigits, decDigits, expDigits;
-  bool expNegative = false;
-  if (hasFraction) {
-    // Whole part, then the closest fraction whose denominator has at most as many digits as
-    // its placeholders (or the fixed denominator written after "/"). More than 15 digits cannot
-    // be told apart in a double, so the bound stops there.
-    int denCount = 0;
-    double fixedDen = 0;
-    bool afterSlash = false, wholeGroup = false;
-    int group = 0;
-    for (size_t k = 0; k < tokens.size(); ++k) {
-      const TToken& t = tokens[k];
-      if (t.Kind == TToken::tkFraction) {
-        afterSlash = true;
-        if (k + 1 < tokens.size() && tokens[k + 1].Kind == TToken::tkLiteral) {
-          std::string d = ToUtf8(tokens[k + 1].Text);
-          int64_t den = 0;
-          auto [end, ec] = std::from_chars(d.data(), d.data() + d.size(), den);
-          if (ec == std::errc() && den > 0 && den < 1000000000000000) fixedDen = double(den);
-        }
-      } else if (IsDigitPlaceholder(t.Kind)) {
-        if (afterSlash) ++denCount;
-        else ++group;
-      } else if (!afterSlash && group > 0) {
-        wholeGroup = true;
-        group = 0;
-      }
-    }
-    UString result = negative ? u"-" : u"";
-    if (fixedDen > 0) {
-      double whole = wholeGroup ? std::floor(v) : 0;
-      double num = std::round((v - whole) * fixedDen);
-      if (num == fixedDen && wholeGroup) whole += 1, num = 0;
-      if (wholeGroup && (whole != 0 || num == 0)) result += Digits(whole, 0) + u" ";
-      if (num != 0 || !wholeGroup) result += Digits(num, 0) + u"/" + Digits(fixedDen, 0);
-      return result;
-    }
-    uint64_t maxDen = uint64_t(std::pow(10.0, std::clamp(denCount, 1, 15))) - 1;
-    TFractionParts f = BestFraction(v, maxDen);
-    if (wholeGroup) {
-      if (f.Num == f.Den) f.Whole += 1, f.Num = 0;
-      if (f.Whole != 0 || f.Num == 0) result += Digits(f.Whole, 0) + u" ";
-      if (f.Num != 0) result += IntToStr(int64_t(f.Num)) + u"/" + IntToStr(int64_t(f.Den));
-      return result;
-    }
-    // Without a whole part the numerator holds it: exact below 2^53, where a rest can exist.
-    if (f.Whole >= 9007199254740992.0) return result + Digits(f.Whole, 0) + u"/1";
-    unsigned __int128 num = (unsigned __int128)(uint64_t(f.Whole)) * f.Den + f.Num;
-    return result + UInt128ToStr(num) + u"/" + IntToStr(int64_t(f.Den));
-  }
-  if (stage == 2 || expCount > 0) {
-    int exponent = 0;
-    if (v != 0) {
-      exponent = int(std::floor(std::log10(v)));
-      int step = std::max(1, intCount);
-      if (intCount > 1) exponent = int(std::floor(double(exponent) / step)) * step;
-      else exponent -= std::max(0, intCount - 1);
-    }
-    double mantissa = ScaleByPowerOfTen(v, -exponent);
-    UString m = Digits(mantissa, decCount);
-    // The digits are read without the C library's locale ("." is the point here).
-    const std::string digits = ToUtf8(m);
-    double rounded = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), rounded);
-    if (m.size() > 1 && std::fabs(rounded) >= std::pow(10.0, std::max(1, intCount)) && intCount <= 1) {
-      exponent += 1;
-      m = Digits(ScaleByPowerOfTen(v, -exponent), decCount);
-    }
-    size_t point = m.find(u'.');
-    intDigits = m.substr(0, point);
-    decDigits = point == UString::npos ? UString() : m.substr(point + 1);
-    expNegative = exponent < 0;
-    expDigits = IntToStr(std::abs(exponent));
-  } else {
-    UString d = Digits(v, decCount);
-    size_t point = d.find(u'.');
-    intDigits = d.substr(0, point);
-    decDigits = point == UString::npos ? UString() : d.substr(point + 1);
-  }
-  if (intDigits == u"0") intDigits.clear();
-  bool isZero = intDigits.empty() && std::all_of(decDigits.begin(), decDigits.end(), [](char16_t c) { return c == u'0'; });
-  if (isZero && !(stage == 2 || expCount > 0)) negative = false;
-
-  // Integer digits right-aligned to their placeholders; extra digits go with the first one.
-  UString out;
-  int intSeen = 0, decSeen = 0, expSeen = 0;
-  stage = 0;
-  int totalIntShown = std::max<int>(int(intDigits.size()), 0);
-  // How many digit positions the integer part shows (for grouping).
-  int zeroPad = 0;
-  {
-    int k = 0;
-    for (const TToken& t : tokens) {
-      if (t.Kind == TToken::tkDecimalPoint || t.Kind == TToken::tkExponent) break;
-      if (IsDigitPlaceholder(t.Kind)) {
-        int fromRight = intCount - 1 - k;
-        if (t.Kind == TToken::tkDigitZero && fromRight >= int(intDigits.size()))
-          zeroPad = std::max(zeroPad, fromRight + 1 - int(intDigits.size()));
-        ++k;
-      }
-    }
-  }
-  UString padded = UString(size_t(zeroPad), u'0') + intDigits;
-  totalIntShown = int(padded.size());
-  int emitted = 0;
-  auto emitIntDigit = [&](char16_t ADigit) {
-    out += ADigit;
-    ++emitted;
-    int remaining = totalIntShown - emitted;
-    if (ASection.Grouping && remaining > 0 && remaining % 3 == 0) out += ASettings.ThousandSeparator;
-  };
-  for (const TToken& t : tokens) {
-    switch (t.Kind) {
-      case TToken::tkLiteral:
-        out += t.Text;
-        break;
-      case TToken::tkPercent:
-        out += u"%";
-        break;
-      case TToken::tkDecimalPoint:
-        if (stage == 0) {
-          out += ASettings.DecimalSeparator;
-          stage = 1;
-        } else {
-          out += u".";
-        }
-        break;
-      case TToken::tkExponent:
-        stage = 2;
-        out += u"E";
-        if (expNegative) out += u"-";
-        else if (t.ExponentSign) out += u"+";
-        break;
-      case TToken::tkDigitZero:
-      case TToken::tkDigitOptional:
-      case TToken::tkDigitSpace:
-        if (stage == 0) {
-          int fromRight = intCount - 1 - intSeen;
-          if (intSeen == 0) {
-            int extra = totalIntShown - intCount;
-            for (int x = 0; x < extra; ++x) emitIntDigit(padded[size_t(x)]);
-          }
-          int pos = totalIntShown - 1 - fromRight;
-          if (pos >= 0) emitIntDigit(padded[size_t(pos)]);
-          else if (t.Kind == TToken::tkDigitSpace) out += u' ';
-          ++intSeen;
-        } else if (stage == 1) {
-          // Trailing zeros of optional placeholders are dropped ("#") or blanked ("?").
-          // More placeholders than the 30 decimals Digits gives: the rest are zeros.
-          bool trailing = size_t(decSeen) >= decDigits.size() ||
-                          std::all_of(decDigits.begin() + decSeen, decDigits.end(), [](char16_t c) { return c == u'0'; });
-          char16_t digit = size_t(decSeen) < decDigits.size() ? decDigits[size_t(decSeen)] : u'0';
-          if (t.Kind == TToken::tkDigitZero || !trailing) out += digit;
-          else if (t.Kind == TToken::tkDigitSpace) out += u' ';
-          ++decSeen;
-        } else {
-          int fromRight = expCount - 1 - expSeen;
-          if (expSeen == 0)
-            for (int x = 0; x < int(expDigits.size()) - expCount; ++x) out += expDigits[size_t(x)];
-          int pos = int(expDigits.size()) - 1 - fromRight;
-          if (pos >= 0) out += expDigits[size_t(pos)];
-          else if (t.Kind == TToken::tkDigitZero) out += u'0';
-          ++expSeen;
-        }
-        break;
-      default:
-        break;
-    }
-  }
+  const TNumberLayout layout = NumberLayout(ASection.Tokens);
+  if (layout.HasGeneral) return FormatGeneralSection(ASection.Tokens, v, negative, ASettings);
+  if (layout.HasFraction) return FormatFractionSection(ASection.Tokens, v, negative);
+  TNumberDigits digits = layout.Scientific ? ScientificDigits(v, layout) : FixedDigits(v, layout);
+  if (digits.Int == u"0") digits.Int.clear();
+  bool isZero = digits.Int.empty() && std::all_of(digits.Dec.begin(), digits.Dec.end(), [](char16_t c) { return c == u'0'; });
+  if (isZero && !layout.Scientific) negative = false;
+  UString out = TPlaceholderWriter(ASection, layout, digits, ASettings).Write();
   return negative ? u"-" + out : out;
 }
-
 UString TdxSpreadSheetNumberFormat::FormatDateTimeSection(const TSection& ASection, double AValue,
                                                           const TFormatSettings& ASettings) const {
   // Before 1900-01-00 or after 9999-12-31 the cell is too narrow for any date: "#".

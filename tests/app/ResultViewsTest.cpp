@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <sqlite3.h>
 
 #include <QPushButton>
@@ -25,75 +27,45 @@ namespace {
 
 using ResultViewsTest = TAppTest;
 
-struct TColumnExpectation {
-  const char* name;
-  const char* field;
-  const char* header;  // what the header shows
-  int width;           // stored width before the first run; 0 for the default
-};
-
-void ExpectColumns(const TcxGridTableView& view, std::initializer_list<TColumnExpectation> want) {
-  ASSERT_EQ(view.ColumnCount(), int(want.size()));
-  int i = 0;
-  for (const TColumnExpectation& c : want) {
-    SCOPED_TRACE(c.name);
-    const TcxGridColumn& column = *view.Columns(i++);
-    EXPECT_EQ(column.Name, FromUtf8(c.name));
-    EXPECT_EQ(column.DataBinding().FieldName(), FromUtf8(c.field));
-    EXPECT_EQ(column.CaptionText(), FromUtf8(c.header));
-    EXPECT_EQ(column.StoredWidth(), c.width);
+// The header row of a view as one string: each column's header text, its field and its stored
+// width ("default" where none is stored), in display order. Each column is named after its view
+// and field (cxGrid1DBTableView1 + ADI), as the window's fields for the columns expect.
+std::string HeaderRow(const TcxGridTableView& view) {
+  std::string row;
+  for (int i = 0; i < view.ColumnCount(); ++i) {
+    const TcxGridColumn& column = *view.Columns(i);
+    const UString field = column.DataBinding().FieldName();
+    EXPECT_EQ(column.Name, view.Name + field);
+    if (!row.empty()) row += " | ";
+    row += "\"" + ToUtf8(column.CaptionText()) + "\" " + ToUtf8(field) + " " +
+           (column.StoredWidth() > 0 ? std::to_string(column.StoredWidth()) : "default");
   }
+  return row;
 }
 
 TEST_F(ResultViewsTest, shouldShowTheColumnsOfEachListInOrder) {
   CreateWindow();
-  ExpectColumns(*form_->cxGrid1DBTableView1, {
-      {"cxGrid1DBTableView1ADI", "ADI", "Hasta Adı", 66},
-      {"cxGrid1DBTableView1SOYADI", "SOYADI", "Hasta Soyadı", 117},
-      {"cxGrid1DBTableView1DOSYA_NO", "DOSYA_NO", "Dosya", 75},
-      {"cxGrid1DBTableView1PROTOKOL_NO", "PROTOKOL_NO", "Protokol", 22},
-      {"cxGrid1DBTableView1BOLUM_ADI", "BOLUM_ADI", "Poliklinik", 66},
-      {"cxGrid1DBTableView1ADI_SOYADI", "ADI_SOYADI", "Doktor", 70},
-      {"cxGrid1DBTableView1KURUM_ADI", "KURUM_ADI", "Kurum Adı", 280},
-      {"cxGrid1DBTableView1GSS_TAKIP_NO", "GSS_TAKIP_NO", "GSS Takip No", 44},
-      {"cxGrid1DBTableView1GSS_BASVURU_NO", "GSS_BASVURU_NO", "GSS Başvuru", 45},
-      {"cxGrid1DBTableView1KULLANICI_ACAN", "KULLANICI_ACAN", "Protokol Açan", 69},
-      {"cxGrid1DBTableView1KULLANICI_DEGISTIREN", "KULLANICI_DEGISTIREN", "Protokol Değiştiren", 70},
-  });
-  ExpectColumns(*form_->cxGridDBTableView1, {
-      {"cxGridDBTableView1ADI", "ADI", "Adı", 133},
-      {"cxGridDBTableView1SOYADI", "SOYADI", "Soyadı", 133},
-      {"cxGridDBTableView1DOSYA_NO", "DOSYA_NO", "Dosya ", 27},
-      {"cxGridDBTableView1PROTOKOL_NO", "PROTOKOL_NO", "Protokol", 28},
-      {"cxGridDBTableView1BOLUM_ADI", "BOLUM_ADI", "Bölüm", 80},
-      {"cxGridDBTableView1ADI_SOYADI", "ADI_SOYADI", "Soyadı", 120},
-      {"cxGridDBTableView1KURUM_ADI", "KURUM_ADI", "Kurum Adı", 228},
-      {"cxGridDBTableView1FATURATIPI", "FATURATIPI", "Fatura Tipi", 68},
-      {"cxGridDBTableView1CIRO", "CIRO", "CIRO", 67},
-      {"cxGridDBTableView1ODETMEALAN", "ODETMEALAN", "İşlem Yapan KASA", 0},
-      {"cxGridDBTableView1EKLEYEN", "EKLEYEN", "Ekleyen", 0},
-  });
-  ExpectColumns(*form_->cxGrid3DBTableView1, {
-      {"cxGrid3DBTableView1TUR", "TUR", "Personel Tipi", 90},
-      {"cxGrid3DBTableView1DAHILI", "DAHILI", "Dahili", 46},
-      {"cxGrid3DBTableView1AD", "AD", "Personel", 133},
-      {"cxGrid3DBTableView1GOREV", "GOREV", "Görevi", 149},
-      {"cxGrid3DBTableView1KAT", "KAT", "Kat", 30},
-      {"cxGrid3DBTableView1CEP", "CEP", "Cep", 239},
-      {"cxGrid3DBTableView1MAIL", "MAIL", "Mail", 237},
-  });
-  ExpectColumns(*form_->cxGridDBTableView2, {
-      {"cxGridDBTableView2TARIH", "TARIH", "TARIH", 0},
-      {"cxGridDBTableView2DOSYA_NO", "DOSYA_NO", "DOSYA_NO", 0},
-      {"cxGridDBTableView2ADI_SOYADI", "ADI_SOYADI", "ADI_SOYADI", 0},
-      {"cxGridDBTableView2PROTOKOL_NO", "PROTOKOL_NO", "PROTOKOL_NO", 0},
-      {"cxGridDBTableView2BOLUM", "BOLUM", "BOLUM", 0},
-      {"cxGridDBTableView2BOLUM_ADI", "BOLUM_ADI", "BOLUM_ADI", 0},
-      {"cxGridDBTableView2DR_KODU", "DR_KODU", "DR_KODU", 0},
-      {"cxGridDBTableView2DOKTOR", "DOKTOR", "DOKTOR", 0},
-      {"cxGridDBTableView2PROVIZYON", "PROVIZYON", "PROVIZYON", 0},
-      {"cxGridDBTableView2TEDAVI", "TEDAVI", "TEDAVI", 0},
-  });
+  EXPECT_EQ(HeaderRow(*form_->cxGrid1DBTableView1),
+            "\"Hasta Adı\" ADI 66 | \"Hasta Soyadı\" SOYADI 117 | \"Dosya\" DOSYA_NO 75 | "
+            "\"Protokol\" PROTOKOL_NO 22 | \"Poliklinik\" BOLUM_ADI 66 | \"Doktor\" ADI_SOYADI 70 | "
+            "\"Kurum Adı\" KURUM_ADI 280 | \"GSS Takip No\" GSS_TAKIP_NO 44 | "
+            "\"GSS Başvuru\" GSS_BASVURU_NO 45 | \"Protokol Açan\" KULLANICI_ACAN 69 | "
+            "\"Protokol Değiştiren\" KULLANICI_DEGISTIREN 70");
+  // Two headers read "Soyadı", the file number's has a trailing blank, CIRO has no caption.
+  EXPECT_EQ(HeaderRow(*form_->cxGridDBTableView1),
+            "\"Adı\" ADI 133 | \"Soyadı\" SOYADI 133 | \"Dosya \" DOSYA_NO 27 | "
+            "\"Protokol\" PROTOKOL_NO 28 | \"Bölüm\" BOLUM_ADI 80 | \"Soyadı\" ADI_SOYADI 120 | "
+            "\"Kurum Adı\" KURUM_ADI 228 | \"Fatura Tipi\" FATURATIPI 68 | \"CIRO\" CIRO 67 | "
+            "\"İşlem Yapan KASA\" ODETMEALAN default | \"Ekleyen\" EKLEYEN default");
+  EXPECT_EQ(HeaderRow(*form_->cxGrid3DBTableView1),
+            "\"Personel Tipi\" TUR 90 | \"Dahili\" DAHILI 46 | \"Personel\" AD 133 | "
+            "\"Görevi\" GOREV 149 | \"Kat\" KAT 30 | \"Cep\" CEP 239 | \"Mail\" MAIL 237");
+  EXPECT_EQ(HeaderRow(*form_->cxGridDBTableView2),
+            "\"TARIH\" TARIH default | \"DOSYA_NO\" DOSYA_NO default | "
+            "\"ADI_SOYADI\" ADI_SOYADI default | \"PROTOKOL_NO\" PROTOKOL_NO default | "
+            "\"BOLUM\" BOLUM default | \"BOLUM_ADI\" BOLUM_ADI default | "
+            "\"DR_KODU\" DR_KODU default | \"DOKTOR\" DOKTOR default | "
+            "\"PROVIZYON\" PROVIZYON default | \"TEDAVI\" TEDAVI default");
 }
 
 TEST_F(ResultViewsTest, shouldMakeEveryListReadOnlyWithAFooterAndFittedColumns) {
