@@ -8,8 +8,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 #include "app/Pictures.h"
 #include "app/Publisher.h"
 #include "data/datamodul.h"
@@ -17,6 +15,7 @@
 #include "platform/grid/dxSkinSharp.h"
 #include "platform/grid/widget/dxSkinQt.h"
 #include "platform/rtl/Colors.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/NavBar.h"
@@ -62,14 +61,6 @@ TcxLabel* StripLabel(QWidget* parent, const char* name, UStringView caption) {
 }
 
 }  // namespace
-
-int RoundHalfEven(double value) {
-  double floor = std::floor(value);
-  double rest = value - floor;
-  if (rest > 0.5) return int(floor) + 1;
-  if (rest < 0.5) return int(floor);
-  return std::fmod(floor, 2.0) == 0 ? int(floor) : int(floor) + 1;
-}
 
 TForm1::TForm1() : QWidget(nullptr) {
   Form1 = this;

@@ -253,8 +253,4 @@ class TForm1 : public QWidget {
 // The main window, once created.
 extern TForm1* Form1;
 
-// Rounds to the nearest whole number, a value exactly halfway going to the even neighbour
-// (491.5 -> 492, 272.5 -> 272).
-int RoundHalfEven(double value);
-
 }  // namespace halvenk

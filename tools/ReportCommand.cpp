@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "data/datamodul.h"
+#include "platform/grid/cxGrid.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
@@ -99,14 +100,6 @@ void WriteField(std::string& line, UStringView text) {
   line.append(ToUtf8(VisibleText(text, false)));
 }
 
-UString DisplayText(const IDataSet& ds, int record, int field) {
-  if (ds.IsNull(record, field)) return UString();
-  const TFieldType type = ds.FieldDef(field).DataType;
-  if (IsTextField(type)) return UString(ds.TextValue(record, field));
-  if (IsDateTimeField(type)) return DateTimeToStr(ds.NumberValue(record, field));
-  return FloatToStr(ds.NumberValue(record, field));
-}
-
 // A lone carriage return ends a line in a dialog; on a terminal it would return to the start
 // of the same line and hide what came before. Other controls are shown escaped.
 UString TerminalText(UStringView text) {
@@ -140,7 +133,20 @@ UString VisibleText(UStringView text, bool keep_line_breaks) {
   return out;
 }
 
-void WriteReportRows(const IDataSet& dataset, std::ostream& out) {
+void WriteReportRows(IDataSet& dataset, std::ostream& out) {
+  // The values are the list's own display texts: a table view over the dataset with a column
+  // for each field, whose data controller gives every cell the text the window shows.
+  TcxGrid grid;
+  auto& view = grid.AddLevel().CreateView<TcxGridDBTableView>();
+  std::vector<const TcxGridColumn*> columns;
+  for (int f = 0; f < dataset.FieldCount(); ++f) {
+    TcxGridDBColumn& column = view.CreateColumn();
+    column.DataBinding().SetFieldName(dataset.FieldDef(f).Name);
+    columns.push_back(&column);
+  }
+  TDataSource source(&dataset);
+  view.DataController().SetDataSource(&source);
+  const TcxGridDataController& controller = view.DataController();
   std::string line;
   for (int f = 0; f < dataset.FieldCount(); ++f) {
     if (f) line.push_back('\t');
@@ -152,7 +158,7 @@ void WriteReportRows(const IDataSet& dataset, std::ostream& out) {
     line.clear();
     for (int f = 0; f < dataset.FieldCount(); ++f) {
       if (f) line.push_back('\t');
-      WriteField(line, DisplayText(dataset, r, f));
+      WriteField(line, controller.DisplayTexts(r, *columns[size_t(f)]));
     }
     line.push_back('\n');
     out << line;

@@ -40,11 +40,11 @@ extern const char kReportUsage[];
 // "\uHHHH". A backslash stays as it is.
 UString VisibleText(UStringView text, bool keep_line_breaks);
 
-// A header line of field names, then one line per row: each value as the list shows it (texts
-// as they are, numbers with the regional settings, NULL as nothing), tabs and line breaks
-// inside a value turned into blanks, other controls escaped (VisibleText). UTF-8, lines ended
-// by "\n".
-void WriteReportRows(const IDataSet& dataset, std::ostream& out);
+// A header line of field names, then one line per row: each value as the list shows it (the
+// grid's display text: texts as they are, numbers and date-times with the regional settings,
+// NULL as nothing), tabs and line breaks inside a value turned into blanks, other controls
+// escaped (VisibleText). UTF-8, lines ended by "\n".
+void WriteReportRows(IDataSet& dataset, std::ostream& out);
 
 // Signs in and runs the list. A failed sign-in writes the sign-in's message to `err` (its
 // carriage return as a line break) and returns 1; a failed run writes the default error

@@ -26,10 +26,11 @@ struct TdxXMLHelper {
 // Room for any text the number formatters produce.
 constexpr size_t dxNumberTextSize = 32;
 
-// General format with up to 15 significant digits, "." as decimal separator, no grouping, no
-// trailing zeros, and "E" exponent form ("1E20", "1.5E-7") when the decimal exponent is above 15
-// or below -3; "0" for zero (also negative zero); "NAN", "INF", "-INF" for non-finite values.
-// Writes into ABuffer (at least dxNumberTextSize bytes) and returns the text.
+// The runtime's general form (FloatToText) with "." as decimal separator: up to 15 significant
+// digits, no grouping, no trailing zeros, and "E" exponent form ("1E20", "1.5E-7") when the
+// decimal exponent is above 15 or below -3; "0" for zero (also negative zero); "NAN", "INF",
+// "-INF" for non-finite values. Writes into ABuffer (at least dxNumberTextSize bytes) and
+// returns the text.
 std::string_view dxFloatToText(double AValue, char* ABuffer);
 std::string_view dxIntToText(int64_t AValue, char* ABuffer);
 

@@ -1,7 +1,6 @@
 #include "platform/grid/cxGridDataController.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numeric>
 #include <unordered_set>
@@ -14,22 +13,6 @@
 #include "platform/rtl/FormatSettings.h"
 
 namespace halvenk {
-
-namespace {
-
-// The general number form (FloatToStr) of whole numbers below 1E15 is their plain digits;
-// writing those directly keeps scans over every row cheap. Other values go to FloatToStr.
-UString NumberText(double value) {
-  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15 &&
-      !(value == 0 && std::signbit(value))) {
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, int64_t(value));
-    return UString(buf, r.ptr);
-  }
-  return FloatToStr(value);
-}
-
-}  // namespace
 
 TcxGridDataController::TcxGridDataController(TcxGridTableView& AView)
     : FView(AView), FSummary(*this) {}
@@ -202,14 +185,14 @@ UString TcxGridDataController::FormatText(int ARecordIndex, int AField, bool AEd
     if (!AEdit && def.Currency)
       return FloatToStrF(v.AsDouble(), TFloatFormat::ffCurrency, 15, fs.CurrencyDecimals, fs);
     if (v.VarType() == varFMTBcd) return BcdToStr(v.RawBcd(), fs);
-    return NumberText(v.AsDouble());
+    return FloatToStr(v.AsDouble());
   }
   if (IsNumericField(type)) {
     double v = ds.NumberValue(ARecordIndex, AField);
     if (!AEdit && !def.DisplayFormat.empty()) return FormatFloat(def.DisplayFormat, v, fs);
     if (!AEdit && (def.Currency || type == TFieldType::ftCurrency))
       return FloatToStrF(v, TFloatFormat::ffCurrency, 15, fs.CurrencyDecimals, fs);
-    return NumberText(v);
+    return FloatToStr(v);
   }
   return VarToStr(ds.Value(ARecordIndex, AField));
 }

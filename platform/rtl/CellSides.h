@@ -13,8 +13,12 @@ namespace halvenk {
 enum TcxBorder : uint8_t { bLeft, bTop, bRight, bBottom };
 using TcxBorders = TdxSet<TcxBorder, uint8_t>;
 constexpr TcxBorders cxBordersAll{bLeft, bTop, bRight, bBottom};
-constexpr TcxBorders operator|(TcxBorder ALeft, TcxBorder ARight) { return TcxBorders{ALeft, ARight}; }
-constexpr TcxBorders operator|(TcxBorders ALeft, TcxBorder ARight) { return ALeft | TcxBorders{ARight}; }
+constexpr TcxBorders operator|(TcxBorder ALeft, TcxBorder ARight) {
+  return TcxBorders{ALeft, ARight};
+}
+constexpr TcxBorders operator|(TcxBorders ALeft, TcxBorder ARight) {
+  return ALeft | TcxBorders{ARight};
+}
 
 // The editor kinds of a grid column (the default for a dataset field is chosen by the grid);
 // epkOther stands for any kind this program does not know.

@@ -39,9 +39,9 @@ constexpr uint32_t kSystemPalette[] = {
 };
 }  // namespace
 
-TColor ColorToRGB(TColor color) {
-  if (!IsSystemColor(color)) return color;
-  uint32_t index = uint32_t(color) & 0xFF;
+TColor ColorToRGB(TColor AColor) {
+  if (!IsSystemColor(AColor)) return AColor;
+  uint32_t index = uint32_t(AColor) & 0xFF;
   if (index >= sizeof(kSystemPalette) / sizeof(kSystemPalette[0])) return clBlack;
   uint32_t rgb = kSystemPalette[index];
   return RGB(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));

@@ -32,7 +32,7 @@ constexpr TColor clSkyBlue = 0xF0CAA6;
 constexpr TColor clCream = 0xF0FBFF;
 constexpr TColor clMedGray = 0xA4A0A0;
 
-constexpr TColor SystemColor(int index) { return TColor(0xFF000000u | uint32_t(index)); }
+constexpr TColor SystemColor(int AIndex) { return TColor(0xFF000000u | uint32_t(AIndex)); }
 constexpr TColor clScrollBar = SystemColor(0);
 constexpr TColor clBackground = SystemColor(1);
 constexpr TColor clActiveCaption = SystemColor(2);
@@ -64,19 +64,21 @@ constexpr TColor clGradientInactiveCaption = SystemColor(28);
 constexpr TColor clMenuHighlight = SystemColor(29);
 constexpr TColor clMenuBar = SystemColor(30);
 
-constexpr bool IsSystemColor(TColor c) { return (uint32_t(c) & 0xFF000000u) == 0xFF000000u; }
+constexpr bool IsSystemColor(TColor AColor) {
+  return (uint32_t(AColor) & 0xFF000000u) == 0xFF000000u;
+}
 // Neither default nor none.
-constexpr bool IsValidColor(TColor c) { return c != clDefault && c != clNone; }
+constexpr bool IsValidColor(TColor AColor) { return AColor != clDefault && AColor != clNone; }
 
 // A system colour resolved through the palette (the classic desktop defaults: button face
 // #F0F0F0, button shadow #A0A0A0, window #FFFFFF, ...); any other value unchanged.
-TColor ColorToRGB(TColor color);
+TColor ColorToRGB(TColor AColor);
 
-constexpr TColor RGB(uint8_t r, uint8_t g, uint8_t b) {
-  return TColor(uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16));
+constexpr TColor RGB(uint8_t AR, uint8_t AG, uint8_t AB) {
+  return TColor(uint32_t(AR) | (uint32_t(AG) << 8) | (uint32_t(AB) << 16));
 }
-constexpr uint8_t GetRValue(TColor c) { return uint8_t(uint32_t(c) & 0xFF); }
-constexpr uint8_t GetGValue(TColor c) { return uint8_t((uint32_t(c) >> 8) & 0xFF); }
-constexpr uint8_t GetBValue(TColor c) { return uint8_t((uint32_t(c) >> 16) & 0xFF); }
+constexpr uint8_t GetRValue(TColor AColor) { return uint8_t(uint32_t(AColor) & 0xFF); }
+constexpr uint8_t GetGValue(TColor AColor) { return uint8_t((uint32_t(AColor) >> 8) & 0xFF); }
+constexpr uint8_t GetBValue(TColor AColor) { return uint8_t((uint32_t(AColor) >> 16) & 0xFF); }
 
 }  // namespace halvenk

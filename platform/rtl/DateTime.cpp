@@ -14,9 +14,9 @@ constexpr int kDaysInMonth[2][12] = {{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30
 
 // Milliseconds since 0001-01-01 00:00 (day 1) of a date-time, the time part rounded. Only
 // called with values inside the calendar (IsInCalendar), so every conversion is defined.
-int64_t ToTimeStampMs(TDateTime value) {
-  double whole = std::trunc(value);
-  double frac = std::fabs(value - whole);
+int64_t ToTimeStampMs(TDateTime AValue) {
+  double whole = std::trunc(AValue);
+  double frac = std::fabs(AValue - whole);
   int64_t time_ms = int64_t(std::llround(frac * MSecsPerDay));
   int64_t days = int64_t(whole) + DateDelta;
   return days * MSecsPerDay + time_ms;
@@ -24,70 +24,76 @@ int64_t ToTimeStampMs(TDateTime value) {
 
 }  // namespace
 
-bool IsInCalendar(TDateTime value) {
+bool IsInCalendar(TDateTime AValue) {
   // NaN fails both comparisons.
-  return value > MinDateTime - 1 && value < MaxDateTime + 1;
+  return AValue > MinDateTime - 1 && AValue < MaxDateTime + 1;
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0) && ((year % 100 != 0) || (year % 400 == 0)); }
+bool IsLeapYear(int AYear) {
+  return (AYear % 4 == 0) && ((AYear % 100 != 0) || (AYear % 400 == 0));
+}
 
-int DaysInAMonth(int year, int month) { return kDaysInMonth[IsLeapYear(year) ? 1 : 0][month - 1]; }
+int DaysInAMonth(int AYear, int AMonth) {
+  return kDaysInMonth[IsLeapYear(AYear) ? 1 : 0][AMonth - 1];
+}
 
-bool TryEncodeDate(int year, int month, int day, TDateTime& result) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12) return false;
-  if (day < 1 || day > DaysInAMonth(year, month)) return false;
-  const int* table = kDaysInMonth[IsLeapYear(year) ? 1 : 0];
-  for (int m = 0; m < month - 1; ++m) day += table[m];
-  int y = year - 1;
-  int64_t days = int64_t(y) * 365 + y / 4 - y / 100 + y / 400 + day - DateDelta;
-  result = double(days);
+bool TryEncodeDate(int AYear, int AMonth, int ADay, TDateTime& AResult) {
+  if (AYear < 1 || AYear > 9999 || AMonth < 1 || AMonth > 12) return false;
+  if (ADay < 1 || ADay > DaysInAMonth(AYear, AMonth)) return false;
+  const int* table = kDaysInMonth[IsLeapYear(AYear) ? 1 : 0];
+  for (int m = 0; m < AMonth - 1; ++m) ADay += table[m];
+  int y = AYear - 1;
+  int64_t days = int64_t(y) * 365 + y / 4 - y / 100 + y / 400 + ADay - DateDelta;
+  AResult = double(days);
   return true;
 }
 
-bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime& result) {
-  if (hour < 0 || hour >= 24 || minute < 0 || minute >= 60 || second < 0 || second >= 60 ||
-      msec < 0 || msec >= 1000)
+bool TryEncodeTime(int AHour, int AMinute, int ASecond, int AMsec, TDateTime& AResult) {
+  if (AHour < 0 || AHour >= 24 || AMinute < 0 || AMinute >= 60 || ASecond < 0 || ASecond >= 60 ||
+      AMsec < 0 || AMsec >= 1000)
     return false;
-  result = (double(hour) * 3600000.0 + minute * 60000.0 + second * 1000.0 + msec) / MSecsPerDay;
+  AResult =
+      (double(AHour) * 3600000.0 + AMinute * 60000.0 + ASecond * 1000.0 + AMsec) / MSecsPerDay;
   return true;
 }
 
-TDateTime EncodeDate(int year, int month, int day) {
+TDateTime EncodeDate(int AYear, int AMonth, int ADay) {
   TDateTime r;
-  if (!TryEncodeDate(year, month, day, r)) throw EConvertError(u"Invalid argument to date encode");
+  if (!TryEncodeDate(AYear, AMonth, ADay, r))
+    throw EConvertError(u"Invalid argument to date encode");
   return r;
 }
 
-TDateTime EncodeTime(int hour, int minute, int second, int msec) {
+TDateTime EncodeTime(int AHour, int AMinute, int ASecond, int AMsec) {
   TDateTime r;
-  if (!TryEncodeTime(hour, minute, second, msec, r))
+  if (!TryEncodeTime(AHour, AMinute, ASecond, AMsec, r))
     throw EConvertError(u"Invalid argument to time encode");
   return r;
 }
 
-TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second,
-                         int msec) {
-  TDateTime d = EncodeDate(year, month, day);
-  TDateTime t = EncodeTime(hour, minute, second, msec);
+TDateTime EncodeDateTime(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASecond,
+                         int AMsec) {
+  TDateTime d = EncodeDate(AYear, AMonth, ADay);
+  TDateTime t = EncodeTime(AHour, AMinute, ASecond, AMsec);
   return d >= 0 ? d + t : d - t;
 }
 
-void DecodeDateTime(TDateTime value, TDateParts& date, TTimeParts& time) {
-  if (!IsInCalendar(value)) {
-    date = {};
-    time = {};
+void DecodeDateTime(TDateTime AValue, TDateParts& ADate, TTimeParts& ATime) {
+  if (!IsInCalendar(AValue)) {
+    ADate = {};
+    ATime = {};
     return;
   }
-  int64_t ms = ToTimeStampMs(value);
+  int64_t ms = ToTimeStampMs(AValue);
   int64_t days = ms / MSecsPerDay;  // day 1 = 0001-01-01
   int64_t in_day = ms % MSecsPerDay;
-  time.Hour = int(in_day / 3600000);
-  time.Minute = int(in_day / 60000 % 60);
-  time.Second = int(in_day / 1000 % 60);
-  time.MilliSecond = int(in_day % 1000);
+  ATime.Hour = int(in_day / 3600000);
+  ATime.Minute = int(in_day / 60000 % 60);
+  ATime.Second = int(in_day / 1000 % 60);
+  ATime.MilliSecond = int(in_day % 1000);
   if (days <= 0 || days > int64_t(MaxDateTime) + DateDelta) {
-    date = {};
-    time = {};
+    ADate = {};
+    ATime = {};
     return;
   }
   // Civil-from-days on the proleptic Gregorian calendar.
@@ -110,38 +116,38 @@ void DecodeDateTime(TDateTime value, TDateParts& date, TTimeParts& time) {
     t -= table[m];
     ++m;
   }
-  date.Year = y;
-  date.Month = m + 1;
-  date.Day = int(t) + 1;
+  ADate.Year = y;
+  ADate.Month = m + 1;
+  ADate.Day = int(t) + 1;
 }
 
-TDateParts DecodeDate(TDateTime value) {
+TDateParts DecodeDate(TDateTime AValue) {
   TDateParts d;
   TTimeParts t;
-  DecodeDateTime(value, d, t);
+  DecodeDateTime(AValue, d, t);
   return d;
 }
 
-TTimeParts DecodeTime(TDateTime value) {
+TTimeParts DecodeTime(TDateTime AValue) {
   TDateParts d;
   TTimeParts t;
-  DecodeDateTime(value, d, t);
+  DecodeDateTime(AValue, d, t);
   return t;
 }
 
-int DayOfWeek(TDateTime value) {
-  if (!IsInCalendar(value)) value = 0;
-  int64_t days = ToTimeStampMs(value) / MSecsPerDay;
+int DayOfWeek(TDateTime AValue) {
+  if (!IsInCalendar(AValue)) AValue = 0;
+  int64_t days = ToTimeStampMs(AValue) / MSecsPerDay;
   return int((days % 7 + 7) % 7) + 1;
 }
 
-TDateTime DateOf(TDateTime value) { return std::trunc(value); }
-TDateTime TimeOf(TDateTime value) { return std::fabs(value - std::trunc(value)); }
+TDateTime DateOf(TDateTime AValue) { return std::trunc(AValue); }
+TDateTime TimeOf(TDateTime AValue) { return std::fabs(AValue - std::trunc(AValue)); }
 
 TDateTime Now() { return SystemServices().Now(); }
 TDateTime NowUTC() { return SystemServices().NowUTC(); }
 TDateTime Date() { return DateOf(Now()); }
 
-TDateTime UnixTimeToDateTime(double seconds) { return 25569.0 + seconds / SecsPerDay; }
+TDateTime UnixTimeToDateTime(double ASeconds) { return 25569.0 + ASeconds / SecsPerDay; }
 
 }  // namespace halvenk

@@ -21,7 +21,7 @@ constexpr double MinDateTime = -693593;  // 0001-01-01
 constexpr double MaxDateTime = 2958465;  // 9999-12-31
 // Whether the value is a moment of the calendar (false for NaN, infinities and anything
 // before 0001-01-01 or after the last millisecond of 9999-12-31).
-bool IsInCalendar(TDateTime value);
+bool IsInCalendar(TDateTime AValue);
 
 struct TDateParts {
   int Year = 0, Month = 0, Day = 0;
@@ -30,28 +30,28 @@ struct TTimeParts {
   int Hour = 0, Minute = 0, Second = 0, MilliSecond = 0;
 };
 
-bool IsLeapYear(int year);
-int DaysInAMonth(int year, int month);
+bool IsLeapYear(int AYear);
+int DaysInAMonth(int AYear, int AMonth);
 
-bool TryEncodeDate(int year, int month, int day, TDateTime& result);
-bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime& result);
+bool TryEncodeDate(int AYear, int AMonth, int ADay, TDateTime& AResult);
+bool TryEncodeTime(int AHour, int AMinute, int ASecond, int AMsec, TDateTime& AResult);
 // Raise EConvertError "Invalid argument to date encode" / "Invalid argument to time encode".
-TDateTime EncodeDate(int year, int month, int day);
-TDateTime EncodeTime(int hour, int minute, int second, int msec);
-TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second,
-                         int msec);
+TDateTime EncodeDate(int AYear, int AMonth, int ADay);
+TDateTime EncodeTime(int AHour, int AMinute, int ASecond, int AMsec);
+TDateTime EncodeDateTime(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASecond,
+                         int AMsec);
 
 // Decoding rounds the time to the nearest millisecond; a time that rounds up to midnight
 // belongs to the next day. Any value outside the calendar (NaN, infinities, 1e300, a day
 // before 0001-01-01) decodes to all-zero parts: month 0, never a month or hour out of range.
-TDateParts DecodeDate(TDateTime value);
-TTimeParts DecodeTime(TDateTime value);
-void DecodeDateTime(TDateTime value, TDateParts& date, TTimeParts& time);
+TDateParts DecodeDate(TDateTime AValue);
+TTimeParts DecodeTime(TDateTime AValue);
+void DecodeDateTime(TDateTime AValue, TDateParts& ADate, TTimeParts& ATime);
 // 1 = Sunday ... 7 = Saturday; a value outside the calendar counts as day 0 (Saturday).
-int DayOfWeek(TDateTime value);
+int DayOfWeek(TDateTime AValue);
 
-TDateTime DateOf(TDateTime value);  // whole-day part (truncated towards zero)
-TDateTime TimeOf(TDateTime value);  // absolute value of the fraction
+TDateTime DateOf(TDateTime AValue);  // whole-day part (truncated towards zero)
+TDateTime TimeOf(TDateTime AValue);  // absolute value of the fraction
 
 // The current local time and UTC, from the system services (tests fix them).
 TDateTime Now();
@@ -59,6 +59,6 @@ TDateTime NowUTC();
 TDateTime Date();
 
 // Conversions from calendar time; used by the system services.
-TDateTime UnixTimeToDateTime(double seconds_since_1970);
+TDateTime UnixTimeToDateTime(double ASecondsSince1970);
 
 }  // namespace halvenk

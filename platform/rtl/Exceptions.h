@@ -11,14 +11,14 @@ namespace halvenk {
 
 class Exception : public std::exception {
  public:
-  explicit Exception(UString message);
+  explicit Exception(UString AMessage);
   ~Exception() override;
   const char* what() const noexcept override;  // Message as UTF-8
 
   UString Message;
 
  private:
-  mutable std::string utf8_;
+  mutable std::string FUtf8;
 };
 
 class EAbort : public Exception { public: using Exception::Exception; };
@@ -27,7 +27,10 @@ class EVariantError : public Exception { public: using Exception::Exception; };
 class EVariantTypeCastError : public EVariantError { public: using EVariantError::EVariantError; };
 class EListError : public Exception { public: using Exception::Exception; };
 class EArgumentException : public Exception { public: using Exception::Exception; };
-class EArgumentOutOfRangeException : public EArgumentException { public: using EArgumentException::EArgumentException; };
+class EArgumentOutOfRangeException : public EArgumentException {
+ public:
+  using EArgumentException::EArgumentException;
+};
 class ENotSupportedException : public Exception { public: using Exception::Exception; };
 class EInvalidOperation : public Exception { public: using Exception::Exception; };
 class ERegistryException : public Exception { public: using Exception::Exception; };
@@ -40,13 +43,13 @@ class EReadError : public EStreamError { public: using EStreamError::EStreamErro
 class EWriteError : public EStreamError { public: using EStreamError::EStreamError; };
 
 // "List index out of bounds (%d)", raised by list-like containers for a bad index or lookup.
-[[noreturn]] void RaiseListIndexError(int64_t index);
+[[noreturn]] void RaiseListIndexError(int64_t AIndex);
 
 // The default error handler's text: the message with "." appended when its last character's
 // code is above that of "." (46). An empty message stays empty.
-UString ErrorDisplayText(UStringView message);
+UString ErrorDisplayText(UStringView AMessage);
 
 // The system's text for an errno value, as the file system reports it ("No space left on device").
-UString SysErrorMessage(int error_code);
+UString SysErrorMessage(int AErrorCode);
 
 }  // namespace halvenk

@@ -1,5 +1,6 @@
 #include "platform/rtl/Format.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/rtl/Conversions.h"
@@ -9,129 +10,154 @@ namespace halvenk {
 
 namespace {
 
-[[noreturn]] void BadFormat(UStringView format) {
+using TFormatValue = std::variant<int64_t, uint64_t, double, UStringView>;
+
+[[noreturn]] void BadFormat(UStringView AFormat) {
   UString msg = u"Format '";
-  msg.append(format);
+  msg.append(AFormat);
   msg.append(u"' invalid or incompatible with argument");
   throw EConvertError(msg);
 }
 
+// One specifier after its "%": [index ":"] ["-"] [width] ["." precision] type.
+struct TFormatSpec {
+  bool Left = false;
+  int Width = -1;      // -1: none
+  int Precision = -1;  // -1: none
+  char16_t Type = 0;   // lower case
+};
+
+// The digits at APos as a number, or -1 when there are none.
+int ReadNumber(UStringView AFormat, size_t& APos) {
+  int value = -1;
+  while (APos < AFormat.size() && AFormat[APos] >= u'0' && AFormat[APos] <= u'9') {
+    value = (value < 0 ? 0 : value * 10) + (AFormat[APos] - u'0');
+    ++APos;
+  }
+  return value;
+}
+
+// Reads the specifier that starts at APos, after its "%"; an index sets ANextArg.
+TFormatSpec ReadSpec(UStringView AFormat, size_t& APos, size_t& ANextArg) {
+  TFormatSpec spec;
+  const size_t start = APos;
+  const int index = ReadNumber(AFormat, APos);
+  if (APos < AFormat.size() && AFormat[APos] == u':') {
+    if (index < 0) BadFormat(AFormat);
+    ANextArg = size_t(index);
+    ++APos;
+  } else {
+    APos = start;  // the digits are the width
+  }
+  if (APos < AFormat.size() && AFormat[APos] == u'-') {
+    spec.Left = true;
+    ++APos;
+  }
+  spec.Width = ReadNumber(AFormat, APos);
+  if (APos < AFormat.size() && AFormat[APos] == u'.') {
+    ++APos;
+    spec.Precision = std::max(ReadNumber(AFormat, APos), 0);
+  }
+  if (APos >= AFormat.size()) BadFormat(AFormat);
+  spec.Type = LowerChar(AFormat[APos++]);
+  if (spec.Type == 0x0131) spec.Type = u'i';
+  return spec;
+}
+
+// "%d" and "%u": the digits, padded with zeros to the precision.
+UString DecimalText(const TFormatSpec& ASpec, const TFormatValue& AValue, UStringView AFormat) {
+  UString digits;
+  bool negative = false;
+  if (std::holds_alternative<int64_t>(AValue)) {
+    const int64_t x = std::get<int64_t>(AValue);
+    negative = x < 0;
+    digits = UIntToStr(negative ? ~uint64_t(x) + 1 : uint64_t(x));
+  } else if (std::holds_alternative<uint64_t>(AValue)) {
+    digits = UIntToStr(std::get<uint64_t>(AValue));
+  } else {
+    BadFormat(AFormat);
+  }
+  while (ASpec.Precision > 0 && int(digits.size()) < ASpec.Precision)
+    digits.insert(digits.begin(), u'0');
+  return negative ? u"-" + digits : digits;
+}
+
+// "%x": upper-case hexadecimal digits, at least as many as the precision.
+UString HexText(const TFormatSpec& ASpec, const TFormatValue& AValue, UStringView AFormat) {
+  uint64_t x = 0;
+  if (std::holds_alternative<int64_t>(AValue)) x = uint64_t(std::get<int64_t>(AValue));
+  else if (std::holds_alternative<uint64_t>(AValue)) x = std::get<uint64_t>(AValue);
+  else BadFormat(AFormat);
+  return IntToHex(x, ASpec.Precision < 0 ? 0 : ASpec.Precision, true);
+}
+
+// "%s": the text, cut to the precision.
+UString StringText(const TFormatSpec& ASpec, const TFormatValue& AValue, UStringView AFormat) {
+  if (!std::holds_alternative<UStringView>(AValue)) BadFormat(AFormat);
+  UString text(std::get<UStringView>(AValue));
+  if (ASpec.Precision >= 0 && size_t(ASpec.Precision) < text.size())
+    text.resize(size_t(ASpec.Precision));
+  return text;
+}
+
+// "%f" and "%n" (grouped) with the precision as decimals (2 by default); "%e" and "%g" with it
+// as significant digits (15 by default).
+UString FloatText(const TFormatSpec& ASpec, const TFormatValue& AValue, UStringView AFormat) {
+  double x = 0;
+  if (std::holds_alternative<double>(AValue)) x = std::get<double>(AValue);
+  else if (std::holds_alternative<int64_t>(AValue)) x = double(std::get<int64_t>(AValue));
+  else if (std::holds_alternative<uint64_t>(AValue)) x = double(std::get<uint64_t>(AValue));
+  else BadFormat(AFormat);
+  const TFormatSettings& format_settings = FormatSettings();
+  const int decimals = ASpec.Precision < 0 ? 2 : ASpec.Precision;
+  const int digits = ASpec.Precision < 0 ? 15 : ASpec.Precision;
+  switch (ASpec.Type) {
+    case u'f': return FloatToStrF(x, TFloatFormat::ffFixed, 18, decimals, format_settings);
+    case u'n': return FloatToStrF(x, TFloatFormat::ffNumber, 18, decimals, format_settings);
+    case u'e': return FloatToStrF(x, TFloatFormat::ffExponent, digits, 3, format_settings);
+    default: return FloatToStrF(x, TFloatFormat::ffGeneral, digits, 3, format_settings);
+  }
+}
+
+UString ArgumentText(const TFormatSpec& ASpec, const TFormatValue& AValue, UStringView AFormat) {
+  switch (ASpec.Type) {
+    case u'd':
+    case u'u': return DecimalText(ASpec, AValue, AFormat);
+    case u'x': return HexText(ASpec, AValue, AFormat);
+    case u's': return StringText(ASpec, AValue, AFormat);
+    case u'f':
+    case u'g':
+    case u'e':
+    case u'n': return FloatText(ASpec, AValue, AFormat);
+    default: BadFormat(AFormat);
+  }
+}
+
 }  // namespace
 
-UString Format(UStringView format, std::initializer_list<TFormatArg> args) {
-  const TFormatArg* argv = args.begin();
-  const size_t argc = args.size();
+UString Format(UStringView AFormat, std::initializer_list<TFormatArg> AArgs) {
+  const TFormatArg* argv = AArgs.begin();
+  const size_t argc = AArgs.size();
   size_t next_arg = 0;
   UString out;
   size_t i = 0;
-  const size_t n = format.size();
-  while (i < n) {
-    char16_t c = format[i];
+  while (i < AFormat.size()) {
+    const char16_t c = AFormat[i++];
     if (c != u'%') {
       out.push_back(c);
-      ++i;
       continue;
     }
-    ++i;
-    if (i < n && format[i] == u'%') {
+    if (i < AFormat.size() && AFormat[i] == u'%') {
       out.push_back(u'%');
       ++i;
       continue;
     }
-    // [index ":"] ["-"] [width] ["." prec] type
-    size_t spec_start = i;
-    int number = -1;
-    auto read_number = [&]() {
-      int v = -1;
-      while (i < n && format[i] >= u'0' && format[i] <= u'9') {
-        v = (v < 0 ? 0 : v * 10) + (format[i] - u'0');
-        ++i;
-      }
-      return v;
-    };
-    number = read_number();
-    if (i < n && format[i] == u':') {
-      if (number < 0) BadFormat(format);
-      next_arg = size_t(number);
-      ++i;
-      number = -1;
-    } else {
-      i = spec_start;
-    }
-    bool left = false;
-    if (i < n && format[i] == u'-') {
-      left = true;
-      ++i;
-    }
-    int width = read_number();
-    int prec = -1;
-    if (i < n && format[i] == u'.') {
-      ++i;
-      prec = read_number();
-      if (prec < 0) prec = 0;
-    }
-    if (i >= n || next_arg >= argc) BadFormat(format);
-    char16_t type = LowerChar(format[i]);
-    if (type == 0x0131) type = u'i';
-    ++i;
-    const auto& v = argv[next_arg++].value();
-    UString piece;
-    switch (type) {
-      case u'd':
-      case u'u': {
-        if (std::holds_alternative<int64_t>(v)) {
-          int64_t x = std::get<int64_t>(v);
-          UString digits = UIntToStr(x < 0 ? ~uint64_t(x) + 1 : uint64_t(x));
-          while (prec > 0 && int(digits.size()) < prec) digits.insert(digits.begin(), u'0');
-          piece = (x < 0 ? u"-" : u"") + digits;
-        } else if (std::holds_alternative<uint64_t>(v)) {
-          piece = UIntToStr(std::get<uint64_t>(v));
-          while (prec > 0 && int(piece.size()) < prec) piece.insert(piece.begin(), u'0');
-        } else {
-          BadFormat(format);
-        }
-        break;
-      }
-      case u'x': {
-        uint64_t x;
-        if (std::holds_alternative<int64_t>(v)) x = uint64_t(std::get<int64_t>(v));
-        else if (std::holds_alternative<uint64_t>(v)) x = std::get<uint64_t>(v);
-        else BadFormat(format);
-        piece = IntToHex(x, prec < 0 ? 0 : prec, true);
-        break;
-      }
-      case u's': {
-        if (!std::holds_alternative<UStringView>(v)) BadFormat(format);
-        piece = UString(std::get<UStringView>(v));
-        if (prec >= 0 && size_t(prec) < piece.size()) piece.resize(size_t(prec));
-        break;
-      }
-      case u'f':
-      case u'g':
-      case u'e':
-      case u'n': {
-        double x;
-        if (std::holds_alternative<double>(v)) x = std::get<double>(v);
-        else if (std::holds_alternative<int64_t>(v)) x = double(std::get<int64_t>(v));
-        else if (std::holds_alternative<uint64_t>(v)) x = double(std::get<uint64_t>(v));
-        else BadFormat(format);
-        const TFormatSettings& fs = FormatSettings();
-        if (type == u'f')
-          piece = FloatToStrF(x, TFloatFormat::ffFixed, 18, prec < 0 ? 2 : prec, fs);
-        else if (type == u'n')
-          piece = FloatToStrF(x, TFloatFormat::ffNumber, 18, prec < 0 ? 2 : prec, fs);
-        else if (type == u'e')
-          piece = FloatToStrF(x, TFloatFormat::ffExponent, prec < 0 ? 15 : prec, 3, fs);
-        else
-          piece = FloatToStrF(x, TFloatFormat::ffGeneral, prec < 0 ? 15 : prec, 3, fs);
-        break;
-      }
-      default:
-        BadFormat(format);
-    }
-    if (width > 0 && int(piece.size()) < width) {
-      UString pad(size_t(width) - piece.size(), u' ');
-      piece = left ? piece + pad : pad + piece;
+    const TFormatSpec spec = ReadSpec(AFormat, i, next_arg);
+    if (next_arg >= argc) BadFormat(AFormat);
+    UString piece = ArgumentText(spec, argv[next_arg++].value(), AFormat);
+    if (spec.Width > 0 && int(piece.size()) < spec.Width) {
+      UString pad(size_t(spec.Width) - piece.size(), u' ');
+      piece = spec.Left ? piece + pad : pad + piece;
     }
     out.append(piece);
   }

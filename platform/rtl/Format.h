@@ -13,24 +13,24 @@ namespace halvenk {
 
 class TFormatArg {
  public:
-  TFormatArg(int v) : value_(int64_t(v)) {}
-  TFormatArg(long v) : value_(int64_t(v)) {}
-  TFormatArg(long long v) : value_(int64_t(v)) {}
-  TFormatArg(unsigned v) : value_(uint64_t(v)) {}
-  TFormatArg(unsigned long v) : value_(uint64_t(v)) {}
-  TFormatArg(unsigned long long v) : value_(uint64_t(v)) {}
-  TFormatArg(double v) : value_(v) {}
-  TFormatArg(const UString& v) : value_(UStringView(v)) {}
-  TFormatArg(UStringView v) : value_(v) {}
-  TFormatArg(const char16_t* v) : value_(UStringView(v)) {}
+  TFormatArg(int AValue) : FValue(int64_t(AValue)) {}
+  TFormatArg(long AValue) : FValue(int64_t(AValue)) {}
+  TFormatArg(long long AValue) : FValue(int64_t(AValue)) {}
+  TFormatArg(unsigned AValue) : FValue(uint64_t(AValue)) {}
+  TFormatArg(unsigned long AValue) : FValue(uint64_t(AValue)) {}
+  TFormatArg(unsigned long long AValue) : FValue(uint64_t(AValue)) {}
+  TFormatArg(double AValue) : FValue(AValue) {}
+  TFormatArg(const UString& AValue) : FValue(UStringView(AValue)) {}
+  TFormatArg(UStringView AValue) : FValue(AValue) {}
+  TFormatArg(const char16_t* AValue) : FValue(UStringView(AValue)) {}
 
-  const std::variant<int64_t, uint64_t, double, UStringView>& value() const { return value_; }
+  const std::variant<int64_t, uint64_t, double, UStringView>& value() const { return FValue; }
 
  private:
-  std::variant<int64_t, uint64_t, double, UStringView> value_;
+  std::variant<int64_t, uint64_t, double, UStringView> FValue;
 };
 
 // Raises EConvertError "Format '%s' invalid or incompatible with argument" on a bad specifier.
-UString Format(UStringView format, std::initializer_list<TFormatArg> args);
+UString Format(UStringView AFormat, std::initializer_list<TFormatArg> AArgs);
 
 }  // namespace halvenk

@@ -14,57 +14,58 @@ std::optional<TFormatSettings>& Current() {
 }  // namespace
 
 TFormatSettings TFormatSettings::Turkish() {
-  TFormatSettings fs;
-  fs.CurrencyFormat = 0;  // "₺1"
-  fs.NegCurrFormat = 1;   // "-₺1"
-  fs.ThousandSeparator = u'.';
-  fs.DecimalSeparator = u',';
-  fs.CurrencyDecimals = 2;
-  fs.DateSeparator = u'.';
-  fs.TimeSeparator = u':';
-  fs.ListSeparator = u';';
-  fs.CurrencyString = u"₺";
-  fs.ShortDateFormat = u"dd.mm.yyyy";
-  fs.LongDateFormat = u"d mmmm yyyy dddd";
-  fs.TimeAMString = u"ÖÖ";
-  fs.TimePMString = u"ÖS";
-  fs.ShortTimeFormat = u"hh:nn";
-  fs.LongTimeFormat = u"hh:nn:ss";
-  fs.ShortMonthNames = {u"Oca", u"Şub", u"Mar", u"Nis", u"May", u"Haz",
+  TFormatSettings format_settings;
+  format_settings.CurrencyFormat = 0;  // "₺1"
+  format_settings.NegCurrFormat = 1;   // "-₺1"
+  format_settings.ThousandSeparator = u'.';
+  format_settings.DecimalSeparator = u',';
+  format_settings.CurrencyDecimals = 2;
+  format_settings.DateSeparator = u'.';
+  format_settings.TimeSeparator = u':';
+  format_settings.ListSeparator = u';';
+  format_settings.CurrencyString = u"₺";
+  format_settings.ShortDateFormat = u"dd.mm.yyyy";
+  format_settings.LongDateFormat = u"d mmmm yyyy dddd";
+  format_settings.TimeAMString = u"ÖÖ";
+  format_settings.TimePMString = u"ÖS";
+  format_settings.ShortTimeFormat = u"hh:nn";
+  format_settings.LongTimeFormat = u"hh:nn:ss";
+  format_settings.ShortMonthNames = {u"Oca", u"Şub", u"Mar", u"Nis", u"May", u"Haz",
                         u"Tem", u"Ağu", u"Eyl", u"Eki", u"Kas", u"Ara"};
-  fs.LongMonthNames = {u"Ocak",   u"Şubat",   u"Mart",  u"Nisan", u"Mayıs", u"Haziran",
-                       u"Temmuz", u"Ağustos", u"Eylül", u"Ekim",  u"Kasım", u"Aralık"};
-  fs.ShortDayNames = {u"Paz", u"Pzt", u"Sal", u"Çar", u"Per", u"Cum", u"Cmt"};
-  fs.LongDayNames = {u"Pazar", u"Pazartesi", u"Salı", u"Çarşamba",
+  format_settings.LongMonthNames = {u"Ocak",   u"Şubat",   u"Mart",  u"Nisan", u"Mayıs", u"Haziran",
+                                    u"Temmuz", u"Ağustos", u"Eylül", u"Ekim",  u"Kasım", u"Aralık"};
+  format_settings.ShortDayNames = {u"Paz", u"Pzt", u"Sal", u"Çar", u"Per", u"Cum", u"Cmt"};
+  format_settings.LongDayNames = {u"Pazar", u"Pazartesi", u"Salı", u"Çarşamba",
                      u"Perşembe", u"Cuma", u"Cumartesi"};
-  return fs;
+  return format_settings;
 }
 
 TFormatSettings TFormatSettings::Invariant() {
-  TFormatSettings fs;
-  fs.CurrencyFormat = 0;
-  fs.NegCurrFormat = 0;
-  fs.ThousandSeparator = u',';
-  fs.DecimalSeparator = u'.';
-  fs.CurrencyDecimals = 2;
-  fs.DateSeparator = u'/';
-  fs.TimeSeparator = u':';
-  fs.ListSeparator = u',';
-  fs.CurrencyString = u"\u00A4";
-  fs.ShortDateFormat = u"MM/dd/yyyy";
-  fs.LongDateFormat = u"dddd, dd MMMMM yyyy HH:mm:ss";
-  fs.TimeAMString = u"AM";
-  fs.TimePMString = u"PM";
-  fs.ShortTimeFormat = u"HH:mm";
-  fs.LongTimeFormat = u"HH:mm:ss";
-  fs.ShortMonthNames = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
+  TFormatSettings format_settings;
+  format_settings.CurrencyFormat = 0;
+  format_settings.NegCurrFormat = 0;
+  format_settings.ThousandSeparator = u',';
+  format_settings.DecimalSeparator = u'.';
+  format_settings.CurrencyDecimals = 2;
+  format_settings.DateSeparator = u'/';
+  format_settings.TimeSeparator = u':';
+  format_settings.ListSeparator = u',';
+  format_settings.CurrencyString = u"\u00A4";
+  format_settings.ShortDateFormat = u"MM/dd/yyyy";
+  format_settings.LongDateFormat = u"dddd, dd MMMMM yyyy HH:mm:ss";
+  format_settings.TimeAMString = u"AM";
+  format_settings.TimePMString = u"PM";
+  format_settings.ShortTimeFormat = u"HH:mm";
+  format_settings.LongTimeFormat = u"HH:mm:ss";
+  format_settings.ShortMonthNames = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
                         u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
-  fs.LongMonthNames = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
-                       u"July",    u"August",   u"September", u"October", u"November", u"December"};
-  fs.ShortDayNames = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
-  fs.LongDayNames = {u"Sunday", u"Monday", u"Tuesday", u"Wednesday",
+  format_settings.LongMonthNames = {u"January",   u"February", u"March",    u"April",
+                                    u"May",       u"June",     u"July",     u"August",
+                                    u"September", u"October",  u"November", u"December"};
+  format_settings.ShortDayNames = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
+  format_settings.LongDayNames = {u"Sunday", u"Monday", u"Tuesday", u"Wednesday",
                      u"Thursday", u"Friday", u"Saturday"};
-  return fs;
+  return format_settings;
 }
 
 const TFormatSettings& FormatSettings() {
@@ -73,12 +74,12 @@ const TFormatSettings& FormatSettings() {
   return *current;
 }
 
-void SetFormatSettings(const TFormatSettings& settings) { Current() = settings; }
+void SetFormatSettings(const TFormatSettings& ASettings) { Current() = ASettings; }
 
-TScopedFormatSettings::TScopedFormatSettings(const TFormatSettings& settings)
-    : previous_(FormatSettings()) {
-  SetFormatSettings(settings);
+TScopedFormatSettings::TScopedFormatSettings(const TFormatSettings& ASettings)
+    : FPrevious(FormatSettings()) {
+  SetFormatSettings(ASettings);
 }
-TScopedFormatSettings::~TScopedFormatSettings() { SetFormatSettings(previous_); }
+TScopedFormatSettings::~TScopedFormatSettings() { SetFormatSettings(FPrevious); }
 
 }  // namespace halvenk

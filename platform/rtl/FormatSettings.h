@@ -46,18 +46,18 @@ struct TFormatSettings {
 // read: their Turkish date is written %d-%m-%Y, which no editor of this program produces.
 const TFormatSettings& FormatSettings();
 // Replaces the settings in use (start-up and tests).
-void SetFormatSettings(const TFormatSettings& settings);
+void SetFormatSettings(const TFormatSettings& ASettings);
 
 // Installs settings for the lifetime of the object and restores the previous ones (tests).
 class TScopedFormatSettings {
  public:
-  explicit TScopedFormatSettings(const TFormatSettings& settings);
+  explicit TScopedFormatSettings(const TFormatSettings& ASettings);
   ~TScopedFormatSettings();
   TScopedFormatSettings(const TScopedFormatSettings&) = delete;
   TScopedFormatSettings& operator=(const TScopedFormatSettings&) = delete;
 
  private:
-  TFormatSettings previous_;
+  TFormatSettings FPrevious;
 };
 
 }  // namespace halvenk

@@ -17,26 +17,26 @@ class TdxSet {
   }
   static constexpr TdxSet FromBits(TBits ABits) {
     TdxSet s;
-    s.bits_ = ABits;
+    s.FBits = ABits;
     return s;
   }
-  constexpr bool Contains(TEnum AValue) const { return (bits_ & Bit(AValue)) != 0; }
-  constexpr void Include(TEnum AValue) { bits_ = TBits(bits_ | Bit(AValue)); }
-  constexpr void Exclude(TEnum AValue) { bits_ = TBits(bits_ & ~Bit(AValue)); }
+  constexpr bool Contains(TEnum AValue) const { return (FBits & Bit(AValue)) != 0; }
+  constexpr void Include(TEnum AValue) { FBits = TBits(FBits | Bit(AValue)); }
+  constexpr void Exclude(TEnum AValue) { FBits = TBits(FBits & ~Bit(AValue)); }
   constexpr void Set(TEnum AValue, bool AOn) { AOn ? Include(AValue) : Exclude(AValue); }
-  constexpr bool Empty() const { return bits_ == 0; }
-  constexpr TBits Bits() const { return bits_; }
-  constexpr TdxSet operator|(TdxSet AOther) const { return FromBits(TBits(bits_ | AOther.bits_)); }
-  constexpr TdxSet operator&(TdxSet AOther) const { return FromBits(TBits(bits_ & AOther.bits_)); }
-  constexpr TdxSet operator-(TdxSet AOther) const { return FromBits(TBits(bits_ & ~AOther.bits_)); }
-  constexpr TdxSet& operator|=(TdxSet AOther) { bits_ = TBits(bits_ | AOther.bits_); return *this; }
+  constexpr bool Empty() const { return FBits == 0; }
+  constexpr TBits Bits() const { return FBits; }
+  constexpr TdxSet operator|(TdxSet AOther) const { return FromBits(TBits(FBits | AOther.FBits)); }
+  constexpr TdxSet operator&(TdxSet AOther) const { return FromBits(TBits(FBits & AOther.FBits)); }
+  constexpr TdxSet operator-(TdxSet AOther) const { return FromBits(TBits(FBits & ~AOther.FBits)); }
+  constexpr TdxSet& operator|=(TdxSet AOther) { FBits = TBits(FBits | AOther.FBits); return *this; }
   constexpr bool operator==(const TdxSet&) const = default;
 
  private:
   static constexpr TBits Bit(TEnum AValue) {
     return TBits(TBits(1) << static_cast<std::underlying_type_t<TEnum>>(AValue));
   }
-  TBits bits_ = 0;
+  TBits FBits = 0;
 };
 
 }  // namespace halvenk

@@ -19,80 +19,81 @@ int64_t TStream::Size() {
   return end;
 }
 
-void TStream::WriteBuffer(const void* buffer, size_t count) {
-  if (count == 0) return;
-  if (Write(buffer, count) != count) throw EWriteError(u"Stream write error");
+void TStream::WriteBuffer(const void* ABuffer, size_t ACount) {
+  if (ACount == 0) return;
+  if (Write(ABuffer, ACount) != ACount) throw EWriteError(u"Stream write error");
 }
 
-void TStream::ReadBuffer(void* buffer, size_t count) {
-  if (count == 0) return;
-  if (Read(buffer, count) != count) throw EReadError(u"Stream read error");
+void TStream::ReadBuffer(void* ABuffer, size_t ACount) {
+  if (ACount == 0) return;
+  if (Read(ABuffer, ACount) != ACount) throw EReadError(u"Stream read error");
 }
 
-size_t TMemoryStream::Write(const void* buffer, size_t count) {
-  if (count == 0) return 0;
-  size_t end = position_ + count;
-  if (end > data_.size()) data_.resize(end);
-  std::memcpy(data_.data() + position_, buffer, count);
-  position_ = end;
-  return count;
+size_t TMemoryStream::Write(const void* ABuffer, size_t ACount) {
+  if (ACount == 0) return 0;
+  size_t end = FPosition + ACount;
+  if (end > FData.size()) FData.resize(end);
+  std::memcpy(FData.data() + FPosition, ABuffer, ACount);
+  FPosition = end;
+  return ACount;
 }
 
-size_t TMemoryStream::Read(void* buffer, size_t count) {
-  if (position_ >= data_.size()) return 0;
-  size_t n = std::min(count, data_.size() - position_);
-  std::memcpy(buffer, data_.data() + position_, n);
-  position_ += n;
+size_t TMemoryStream::Read(void* ABuffer, size_t ACount) {
+  if (FPosition >= FData.size()) return 0;
+  size_t n = std::min(ACount, FData.size() - FPosition);
+  std::memcpy(ABuffer, FData.data() + FPosition, n);
+  FPosition += n;
   return n;
 }
 
-int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
-  int64_t base = origin == TSeekOrigin::soBeginning ? 0
-                 : origin == TSeekOrigin::soCurrent ? int64_t(position_)
-                                                    : int64_t(data_.size());
-  int64_t target = base + offset;
+int64_t TMemoryStream::Seek(int64_t AOffset, TSeekOrigin AOrigin) {
+  int64_t base = AOrigin == TSeekOrigin::soBeginning ? 0
+                 : AOrigin == TSeekOrigin::soCurrent ? int64_t(FPosition)
+                                                    : int64_t(FData.size());
+  int64_t target = base + AOffset;
   if (target < 0) target = 0;
-  position_ = size_t(target);
+  FPosition = size_t(target);
   return target;
 }
 
-std::string FileNameToNative(const UString& file_name) { return ToUtf8(file_name); }
+std::string FileNameToNative(const UString& AFileName) { return ToUtf8(AFileName); }
 
-bool FileExists(const UString& file_name) {
+bool FileExists(const UString& AFileName) {
   struct stat st;
-  return stat(FileNameToNative(file_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return stat(FileNameToNative(AFileName).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-TFileStream::TFileStream(const UString& file_name, TFileMode mode) : file_name_(file_name) {
-  std::string path = FileNameToNative(file_name);
-  int flags = mode == TFileMode::fmCreate     ? O_WRONLY | O_CREAT | O_TRUNC
-              : mode == TFileMode::fmOpenRead ? O_RDONLY
+TFileStream::TFileStream(const UString& AFileName, TFileMode AMode) : FFileName(AFileName) {
+  std::string path = FileNameToNative(AFileName);
+  int flags = AMode == TFileMode::fmCreate     ? O_WRONLY | O_CREAT | O_TRUNC
+              : AMode == TFileMode::fmOpenRead ? O_RDONLY
                                               : O_RDWR;
-  fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd_ < 0) {
+  FFd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  if (FFd < 0) {
     int err = errno;
-    if (mode == TFileMode::fmCreate)
-      throw EFCreateError(Format(u"Cannot create file \"%s\". %s", {file_name, SysErrorMessage(err)}));
-    throw EFOpenError(Format(u"Cannot open file \"%s\". %s", {file_name, SysErrorMessage(err)}));
+    if (AMode == TFileMode::fmCreate)
+      throw EFCreateError(
+          Format(u"Cannot create file \"%s\". %s", {AFileName, SysErrorMessage(err)}));
+    throw EFOpenError(Format(u"Cannot open file \"%s\". %s", {AFileName, SysErrorMessage(err)}));
   }
 }
 
 TFileStream::~TFileStream() {
-  if (fd_ >= 0) ::close(fd_);
+  if (FFd >= 0) ::close(FFd);
 }
 
 void TFileStream::Close() {
-  if (fd_ < 0) return;
-  int fd = fd_;
-  fd_ = -1;
+  if (FFd < 0) return;
+  int fd = FFd;
+  FFd = -1;
   if (::close(fd) != 0) throw EWriteError(SysErrorMessage(errno));
 }
 
-size_t TFileStream::Write(const void* buffer, size_t count) {
-  const auto* p = static_cast<const uint8_t*>(buffer);
+size_t TFileStream::Write(const void* ABuffer, size_t ACount) {
+  const auto* p = static_cast<const uint8_t*>(ABuffer);
   size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::write(fd_, p + done, count - done);
+  while (done < ACount) {
+    ssize_t n = ::write(FFd, p + done, ACount - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw EWriteError(SysErrorMessage(errno));
@@ -103,11 +104,11 @@ size_t TFileStream::Write(const void* buffer, size_t count) {
   return done;
 }
 
-size_t TFileStream::Read(void* buffer, size_t count) {
-  auto* p = static_cast<uint8_t*>(buffer);
+size_t TFileStream::Read(void* ABuffer, size_t ACount) {
+  auto* p = static_cast<uint8_t*>(ABuffer);
   size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::read(fd_, p + done, count - done);
+  while (done < ACount) {
+    ssize_t n = ::read(FFd, p + done, ACount - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw EReadError(SysErrorMessage(errno));
@@ -118,11 +119,11 @@ size_t TFileStream::Read(void* buffer, size_t count) {
   return done;
 }
 
-int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
-  int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET
-               : origin == TSeekOrigin::soCurrent ? SEEK_CUR
+int64_t TFileStream::Seek(int64_t AOffset, TSeekOrigin AOrigin) {
+  int whence = AOrigin == TSeekOrigin::soBeginning ? SEEK_SET
+               : AOrigin == TSeekOrigin::soCurrent ? SEEK_CUR
                                                   : SEEK_END;
-  off_t r = ::lseek(fd_, off_t(offset), whence);
+  off_t r = ::lseek(FFd, off_t(AOffset), whence);
   if (r < 0) throw EStreamError(SysErrorMessage(errno));
   return int64_t(r);
 }

@@ -17,41 +17,41 @@ class TStream {
   virtual ~TStream() = default;
   // Returns the number of bytes taken; may be fewer than asked only when the medium is full
   // (WriteBuffer turns that into EWriteError).
-  virtual size_t Write(const void* buffer, size_t count) = 0;
-  virtual size_t Read(void* buffer, size_t count) = 0;
-  virtual int64_t Seek(int64_t offset, TSeekOrigin origin) = 0;
+  virtual size_t Write(const void* ABuffer, size_t ACount) = 0;
+  virtual size_t Read(void* ABuffer, size_t ACount) = 0;
+  virtual int64_t Seek(int64_t AOffset, TSeekOrigin AOrigin) = 0;
 
   int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
-  void SetPosition(int64_t position) { Seek(position, TSeekOrigin::soBeginning); }
+  void SetPosition(int64_t APosition) { Seek(APosition, TSeekOrigin::soBeginning); }
   virtual int64_t Size();
 
   // All bytes or EWriteError / EReadError.
-  void WriteBuffer(const void* buffer, size_t count);
-  void ReadBuffer(void* buffer, size_t count);
+  void WriteBuffer(const void* ABuffer, size_t ACount);
+  void ReadBuffer(void* ABuffer, size_t ACount);
 };
 
 // Growable memory block.
 class TMemoryStream : public TStream {
  public:
   TMemoryStream() = default;
-  explicit TMemoryStream(size_t capacity) { data_.reserve(capacity); }
-  size_t Write(const void* buffer, size_t count) override;
-  size_t Read(void* buffer, size_t count) override;
-  int64_t Seek(int64_t offset, TSeekOrigin origin) override;
-  int64_t Size() override { return int64_t(data_.size()); }
+  explicit TMemoryStream(size_t ACapacity) { FData.reserve(ACapacity); }
+  size_t Write(const void* ABuffer, size_t ACount) override;
+  size_t Read(void* ABuffer, size_t ACount) override;
+  int64_t Seek(int64_t AOffset, TSeekOrigin AOrigin) override;
+  int64_t Size() override { return int64_t(FData.size()); }
 
-  const uint8_t* Memory() const { return data_.data(); }
-  std::vector<uint8_t>& Bytes() { return data_; }
-  const std::vector<uint8_t>& Bytes() const { return data_; }
-  std::string ToString() const { return std::string(data_.begin(), data_.end()); }
+  const uint8_t* Memory() const { return FData.data(); }
+  std::vector<uint8_t>& Bytes() { return FData; }
+  const std::vector<uint8_t>& Bytes() const { return FData; }
+  std::string ToString() const { return std::string(FData.begin(), FData.end()); }
   void Clear() {
-    data_.clear();
-    position_ = 0;
+    FData.clear();
+    FPosition = 0;
   }
 
  private:
-  std::vector<uint8_t> data_;
-  size_t position_ = 0;
+  std::vector<uint8_t> FData;
+  size_t FPosition = 0;
 };
 
 enum class TFileMode { fmCreate, fmOpenRead, fmOpenReadWrite };
@@ -61,26 +61,26 @@ enum class TFileMode { fmCreate, fmOpenRead, fmOpenReadWrite };
 // EWriteError / EReadError with the system's text.
 class TFileStream : public TStream {
  public:
-  TFileStream(const UString& file_name, TFileMode mode);
+  TFileStream(const UString& AFileName, TFileMode AMode);
   ~TFileStream() override;
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;
 
-  size_t Write(const void* buffer, size_t count) override;
-  size_t Read(void* buffer, size_t count) override;
-  int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+  size_t Write(const void* ABuffer, size_t ACount) override;
+  size_t Read(void* ABuffer, size_t ACount) override;
+  int64_t Seek(int64_t AOffset, TSeekOrigin AOrigin) override;
   // Closes the file, raising EWriteError when the system reports a failure (data that could
   // not be flushed). The destructor closes too but never raises.
   void Close();
-  const UString& FileName() const { return file_name_; }
+  const UString& FileName() const { return FFileName; }
 
  private:
-  UString file_name_;
-  int fd_ = -1;
+  UString FFileName;
+  int FFd = -1;
 };
 
 // Path helpers for the platform's file names ("/" separates folders).
-std::string FileNameToNative(const UString& file_name);  // UTF-8 for the system calls
-bool FileExists(const UString& file_name);
+std::string FileNameToNative(const UString& AFileName);  // UTF-8 for the system calls
+bool FileExists(const UString& AFileName);
 
 }  // namespace halvenk

@@ -8,38 +8,38 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-void AppendCodePoint(UString& out, char32_t cp) {
-  if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
+void AppendCodePoint(UString& AOut, char32_t ACodePoint) {
+  if (ACodePoint < 0x10000) {
+    AOut.push_back(static_cast<char16_t>(ACodePoint));
   } else {
-    cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    ACodePoint -= 0x10000;
+    AOut.push_back(static_cast<char16_t>(0xD800 + (ACodePoint >> 10)));
+    AOut.push_back(static_cast<char16_t>(0xDC00 + (ACodePoint & 0x3FF)));
   }
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+void AppendUtf8(std::string& AOut, char32_t ACodePoint) {
+  if (ACodePoint < 0x80) {
+    AOut.push_back(static_cast<char>(ACodePoint));
+  } else if (ACodePoint < 0x800) {
+    AOut.push_back(static_cast<char>(0xC0 | (ACodePoint >> 6)));
+    AOut.push_back(static_cast<char>(0x80 | (ACodePoint & 0x3F)));
+  } else if (ACodePoint < 0x10000) {
+    AOut.push_back(static_cast<char>(0xE0 | (ACodePoint >> 12)));
+    AOut.push_back(static_cast<char>(0x80 | ((ACodePoint >> 6) & 0x3F)));
+    AOut.push_back(static_cast<char>(0x80 | (ACodePoint & 0x3F)));
   } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    AOut.push_back(static_cast<char>(0xF0 | (ACodePoint >> 18)));
+    AOut.push_back(static_cast<char>(0x80 | ((ACodePoint >> 12) & 0x3F)));
+    AOut.push_back(static_cast<char>(0x80 | ((ACodePoint >> 6) & 0x3F)));
+    AOut.push_back(static_cast<char>(0x80 | (ACodePoint & 0x3F)));
   }
 }
 
 // Simple case pairs outside ASCII that are not "upper = lower - 0x20" or "odd/even" runs.
 struct CasePair {
-  char16_t upper;
-  char16_t lower;
+  char16_t Upper;
+  char16_t Lower;
 };
 constexpr CasePair kSpecialPairs[] = {
     {0x0178, 0x00FF},  // Y diaeresis
@@ -51,26 +51,26 @@ constexpr CasePair kSpecialPairs[] = {
 
 // Odd/even pair ranges of Latin Extended-A (upper at even code, lower at odd) apart from the
 // Turkish I forms, which the special pairs handle.
-bool IsLatinExtAEvenUpper(char16_t c) {
-  return (c >= 0x0100 && c <= 0x012F) || (c >= 0x0132 && c <= 0x0137) ||
-         (c >= 0x014A && c <= 0x0177);
+bool IsLatinExtAEvenUpper(char16_t AChar) {
+  return (AChar >= 0x0100 && AChar <= 0x012F) || (AChar >= 0x0132 && AChar <= 0x0137) ||
+         (AChar >= 0x014A && AChar <= 0x0177);
 }
-bool IsLatinExtAOddUpper(char16_t c) {  // upper at odd code, lower at even
-  return (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E);
+bool IsLatinExtAOddUpper(char16_t AChar) {  // upper at odd code, lower at even
+  return (AChar >= 0x0139 && AChar <= 0x0148) || (AChar >= 0x0179 && AChar <= 0x017E);
 }
 
 }  // namespace
 
-void AppendFromUtf8(UString& out, std::string_view s) {
-  if (out.capacity() < out.size() + s.size())
-    out.reserve(std::max(out.size() + s.size(), out.capacity() * 2));
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const size_t n = s.size();
+void AppendFromUtf8(UString& AOut, std::string_view AText) {
+  if (AOut.capacity() < AOut.size() + AText.size())
+    AOut.reserve(std::max(AOut.size() + AText.size(), AOut.capacity() * 2));
+  const auto* p = reinterpret_cast<const unsigned char*>(AText.data());
+  const size_t n = AText.size();
   size_t i = 0;
   while (i < n) {
     unsigned char b = p[i];
     if (b < 0x80) {
-      out.push_back(b);
+      AOut.push_back(b);
       ++i;
       continue;
     }
@@ -84,7 +84,7 @@ void AppendFromUtf8(UString& out, std::string_view s) {
     } else if (b >= 0xF0 && b <= 0xF4) {
       len = 4; cp = b & 0x07; min = 0x10000;
     } else {
-      out.push_back(kReplacement);
+      AOut.push_back(kReplacement);
       ++i;
       continue;
     }
@@ -95,36 +95,36 @@ void AppendFromUtf8(UString& out, std::string_view s) {
       cp = (cp << 6) | (c & 0x3F);
     }
     if (k < len) {  // truncated or interrupted sequence: one replacement, resume at the break
-      out.push_back(kReplacement);
+      AOut.push_back(kReplacement);
       i += k;
       continue;
     }
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out.push_back(kReplacement);
+      AOut.push_back(kReplacement);
     } else {
-      AppendCodePoint(out, cp);
+      AppendCodePoint(AOut, cp);
     }
     i += len;
   }
 }
 
-UString FromUtf8(std::string_view s) {
+UString FromUtf8(std::string_view AText) {
   UString out;
-  AppendFromUtf8(out, s);
+  AppendFromUtf8(out, AText);
   return out;
 }
 
-std::string ToUtf8(UStringView s) {
+std::string ToUtf8(UStringView AText) {
   std::string out;
-  out.reserve(s.size() + s.size() / 2);
-  const size_t n = s.size();
+  out.reserve(AText.size() + AText.size() / 2);
+  const size_t n = AText.size();
   for (size_t i = 0; i < n; ++i) {
-    char16_t c = s[i];
+    char16_t c = AText[i];
     if (c < 0x80) {
       out.push_back(static_cast<char>(c));
     } else if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-        char32_t cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(s[i + 1]) - 0xDC00);
+      if (i + 1 < n && AText[i + 1] >= 0xDC00 && AText[i + 1] <= 0xDFFF) {
+        char32_t cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(AText[i + 1]) - 0xDC00);
         AppendUtf8(out, cp);
         ++i;
       } else {
@@ -139,86 +139,86 @@ std::string ToUtf8(UStringView s) {
   return out;
 }
 
-UString FromLatin1(std::string_view bytes) {
+UString FromLatin1(std::string_view ABytes) {
   UString out;
-  out.reserve(bytes.size());
-  for (unsigned char b : bytes) out.push_back(b);
+  out.reserve(ABytes.size());
+  for (unsigned char b : ABytes) out.push_back(b);
   return out;
 }
 
-char16_t UpperChar(char16_t c) {
-  if (c < 0x80) {
-    if (c == u'i') return 0x0130;
-    return (c >= u'a' && c <= u'z') ? char16_t(c - 0x20) : c;
+char16_t UpperChar(char16_t AChar) {
+  if (AChar < 0x80) {
+    if (AChar == u'i') return 0x0130;
+    return (AChar >= u'a' && AChar <= u'z') ? char16_t(AChar - 0x20) : AChar;
   }
-  if (c == 0x0131) return u'I';
-  if (c == 0x00B5) return 0x039C;
-  if ((c >= 0x00E0 && c <= 0x00FE) && c != 0x00F7) return char16_t(c - 0x20);
+  if (AChar == 0x0131) return u'I';
+  if (AChar == 0x00B5) return 0x039C;
+  if ((AChar >= 0x00E0 && AChar <= 0x00FE) && AChar != 0x00F7) return char16_t(AChar - 0x20);
   for (const auto& p : kSpecialPairs)
-    if (p.lower == c) return p.upper;
-  if (IsLatinExtAEvenUpper(char16_t(c & ~1)) && (c & 1)) return char16_t(c - 1);
-  if (IsLatinExtAOddUpper(char16_t(c - 1)) && !(c & 1)) return char16_t(c - 1);
-  if (c >= 0x03B1 && c <= 0x03C9 && c != 0x03C2) return char16_t(c - 0x20);
-  if (c == 0x03C2) return 0x03A3;
-  if (c >= 0x0430 && c <= 0x044F) return char16_t(c - 0x20);
-  if (c >= 0x0450 && c <= 0x045F) return char16_t(c - 0x50);
-  return c;
+    if (p.Lower == AChar) return p.Upper;
+  if (IsLatinExtAEvenUpper(char16_t(AChar & ~1)) && (AChar & 1)) return char16_t(AChar - 1);
+  if (IsLatinExtAOddUpper(char16_t(AChar - 1)) && !(AChar & 1)) return char16_t(AChar - 1);
+  if (AChar >= 0x03B1 && AChar <= 0x03C9 && AChar != 0x03C2) return char16_t(AChar - 0x20);
+  if (AChar == 0x03C2) return 0x03A3;
+  if (AChar >= 0x0430 && AChar <= 0x044F) return char16_t(AChar - 0x20);
+  if (AChar >= 0x0450 && AChar <= 0x045F) return char16_t(AChar - 0x50);
+  return AChar;
 }
 
-char16_t LowerChar(char16_t c) {
-  if (c < 0x80) {
-    if (c == u'I') return 0x0131;
-    return (c >= u'A' && c <= u'Z') ? char16_t(c + 0x20) : c;
+char16_t LowerChar(char16_t AChar) {
+  if (AChar < 0x80) {
+    if (AChar == u'I') return 0x0131;
+    return (AChar >= u'A' && AChar <= u'Z') ? char16_t(AChar + 0x20) : AChar;
   }
-  if (c == 0x0130) return u'i';
-  if ((c >= 0x00C0 && c <= 0x00DE) && c != 0x00D7) return char16_t(c + 0x20);
+  if (AChar == 0x0130) return u'i';
+  if ((AChar >= 0x00C0 && AChar <= 0x00DE) && AChar != 0x00D7) return char16_t(AChar + 0x20);
   for (const auto& p : kSpecialPairs)
-    if (p.upper == c) return p.lower;
-  if (IsLatinExtAEvenUpper(c) && !(c & 1)) return char16_t(c + 1);
-  if (IsLatinExtAOddUpper(c) && (c & 1)) return char16_t(c + 1);
-  if (c >= 0x0391 && c <= 0x03A9 && c != 0x03A2) return char16_t(c + 0x20);
-  if (c >= 0x0410 && c <= 0x042F) return char16_t(c + 0x20);
-  if (c >= 0x0400 && c <= 0x040F) return char16_t(c + 0x50);
-  return c;
+    if (p.Upper == AChar) return p.Lower;
+  if (IsLatinExtAEvenUpper(AChar) && !(AChar & 1)) return char16_t(AChar + 1);
+  if (IsLatinExtAOddUpper(AChar) && (AChar & 1)) return char16_t(AChar + 1);
+  if (AChar >= 0x0391 && AChar <= 0x03A9 && AChar != 0x03A2) return char16_t(AChar + 0x20);
+  if (AChar >= 0x0410 && AChar <= 0x042F) return char16_t(AChar + 0x20);
+  if (AChar >= 0x0400 && AChar <= 0x040F) return char16_t(AChar + 0x50);
+  return AChar;
 }
 
-UString AnsiUpperCase(UStringView text) {
-  UString out(text);
+UString AnsiUpperCase(UStringView AText) {
+  UString out(AText);
   for (auto& c : out) c = UpperChar(c);
   return out;
 }
 
-UString AnsiLowerCase(UStringView text) {
-  UString out(text);
+UString AnsiLowerCase(UStringView AText) {
+  UString out(AText);
   for (auto& c : out) c = LowerChar(c);
   return out;
 }
 
-UString UpperCase(UStringView text) {
-  UString out(text);
+UString UpperCase(UStringView AText) {
+  UString out(AText);
   for (auto& c : out)
     if (c >= u'a' && c <= u'z') c = char16_t(c - 0x20);
   return out;
 }
 
-UString LowerCase(UStringView text) {
-  UString out(text);
+UString LowerCase(UStringView AText) {
+  UString out(AText);
   for (auto& c : out)
     if (c >= u'A' && c <= u'Z') c = char16_t(c + 0x20);
   return out;
 }
 
-bool AnsiSameText(UStringView a, UStringView b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && UpperChar(a[i]) != UpperChar(b[i])) return false;
+bool AnsiSameText(UStringView AText1, UStringView AText2) {
+  if (AText1.size() != AText2.size()) return false;
+  for (size_t i = 0; i < AText1.size(); ++i)
+    if (AText1[i] != AText2[i] && UpperChar(AText1[i]) != UpperChar(AText2[i])) return false;
   return true;
 }
 
-bool SameText(UStringView a, UStringView b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
+bool SameText(UStringView AText1, UStringView AText2) {
+  if (AText1.size() != AText2.size()) return false;
+  for (size_t i = 0; i < AText1.size(); ++i) {
+    char16_t x = AText1[i], y = AText2[i];
     if (x >= u'a' && x <= u'z') x = char16_t(x - 0x20);
     if (y >= u'a' && y <= u'z') y = char16_t(y - 0x20);
     if (x != y) return false;
@@ -230,32 +230,32 @@ namespace {
 
 // Primary collation weight: the letter's place in the Turkish alphabet (case folded), with the
 // letters of other alphabets after it by code, digits before letters and other characters first.
-uint32_t PrimaryWeight(char16_t c) {
+uint32_t PrimaryWeight(char16_t AChar) {
   static constexpr char16_t kAlphabet[] = {
       u'a', u'b', u'c', 0x00E7, u'd', u'e', u'f', u'g', 0x011F, u'h', 0x0131, u'i', u'j',
       u'k', u'l', u'm', u'n', u'o', 0x00F6, u'p', u'q', u'r', u's', 0x015F, u't', u'u',
       0x00FC, u'v', u'w', u'x', u'y', u'z'};
-  char16_t l = LowerChar(c);
+  char16_t l = LowerChar(AChar);
   for (size_t i = 0; i < sizeof(kAlphabet) / sizeof(kAlphabet[0]); ++i)
     if (kAlphabet[i] == l) return 0x20000 + uint32_t(i);
-  if (c >= u'0' && c <= u'9') return 0x10000 + c;
+  if (AChar >= u'0' && AChar <= u'9') return 0x10000 + AChar;
   if (l >= 0x00C0) return 0x30000 + l;  // other letters: after the Turkish alphabet
-  return c;                               // blanks, punctuation, symbols: first, by code
+  return AChar;                               // blanks, punctuation, symbols: first, by code
 }
 
-int CompareCollated(UStringView a, UStringView b, bool case_breaks_ties) {
-  const size_t n = std::min(a.size(), b.size());
+int CompareCollated(UStringView AText1, UStringView AText2, bool ACaseBreaksTies) {
+  const size_t n = std::min(AText1.size(), AText2.size());
   for (size_t i = 0; i < n; ++i) {
-    uint32_t wa = PrimaryWeight(a[i]), wb = PrimaryWeight(b[i]);
+    uint32_t wa = PrimaryWeight(AText1[i]), wb = PrimaryWeight(AText2[i]);
     if (wa != wb) return wa < wb ? -1 : 1;
   }
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  if (case_breaks_ties) {
+  if (AText1.size() != AText2.size()) return AText1.size() < AText2.size() ? -1 : 1;
+  if (ACaseBreaksTies) {
     for (size_t i = 0; i < n; ++i) {
-      if (a[i] == b[i]) continue;
-      bool la = LowerChar(a[i]) == a[i], lb = LowerChar(b[i]) == b[i];
+      if (AText1[i] == AText2[i]) continue;
+      bool la = LowerChar(AText1[i]) == AText1[i], lb = LowerChar(AText2[i]) == AText2[i];
       if (la != lb) return la ? -1 : 1;
-      return a[i] < b[i] ? -1 : 1;
+      return AText1[i] < AText2[i] ? -1 : 1;
     }
   }
   return 0;
@@ -263,76 +263,80 @@ int CompareCollated(UStringView a, UStringView b, bool case_breaks_ties) {
 
 }  // namespace
 
-int AnsiCompareText(UStringView a, UStringView b) { return CompareCollated(a, b, false); }
-int AnsiCompareStr(UStringView a, UStringView b) { return CompareCollated(a, b, true); }
+int AnsiCompareText(UStringView AText1, UStringView AText2) {
+  return CompareCollated(AText1, AText2, false);
+}
+int AnsiCompareStr(UStringView AText1, UStringView AText2) {
+  return CompareCollated(AText1, AText2, true);
+}
 
-UString TrimLeft(UStringView text) {
+UString TrimLeft(UStringView AText) {
   size_t i = 0;
-  while (i < text.size() && text[i] <= u' ') ++i;
-  return UString(text.substr(i));
+  while (i < AText.size() && AText[i] <= u' ') ++i;
+  return UString(AText.substr(i));
 }
 
-UString TrimRight(UStringView text) {
-  size_t n = text.size();
-  while (n > 0 && text[n - 1] <= u' ') --n;
-  return UString(text.substr(0, n));
+UString TrimRight(UStringView AText) {
+  size_t n = AText.size();
+  while (n > 0 && AText[n - 1] <= u' ') --n;
+  return UString(AText.substr(0, n));
 }
 
-UString Trim(UStringView text) { return TrimLeft(TrimRight(text)); }
+UString Trim(UStringView AText) { return TrimLeft(TrimRight(AText)); }
 
-UString StringReplaceAll(UStringView text, UStringView from, UStringView to) {
-  if (from.empty()) return UString(text);
+UString StringReplaceAll(UStringView AText, UStringView AFrom, UStringView ATo) {
+  if (AFrom.empty()) return UString(AText);
   UString out;
   size_t pos = 0;
   while (true) {
-    size_t hit = text.find(from, pos);
+    size_t hit = AText.find(AFrom, pos);
     if (hit == UStringView::npos) break;
-    out.append(text.substr(pos, hit - pos));
-    out.append(to);
-    pos = hit + from.size();
+    out.append(AText.substr(pos, hit - pos));
+    out.append(ATo);
+    pos = hit + AFrom.size();
   }
-  out.append(text.substr(pos));
+  out.append(AText.substr(pos));
   return out;
 }
 
-std::vector<UString> SplitString(UStringView text, char16_t separator) {
+std::vector<UString> SplitString(UStringView AText, char16_t ASeparator) {
   std::vector<UString> parts;
   size_t start = 0;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == separator) {
-      parts.emplace_back(text.substr(start, i - start));
+  for (size_t i = 0; i <= AText.size(); ++i) {
+    if (i == AText.size() || AText[i] == ASeparator) {
+      parts.emplace_back(AText.substr(start, i - start));
       start = i + 1;
     }
   }
   return parts;
 }
 
-UString UIntToStr(uint64_t value) {
+UString UIntToStr(uint64_t AValue) {
   char16_t buf[24];
   int i = 24;
   do {
-    buf[--i] = char16_t(u'0' + value % 10);
-    value /= 10;
-  } while (value);
+    buf[--i] = char16_t(u'0' + AValue % 10);
+    AValue /= 10;
+  } while (AValue);
   return UString(buf + i, buf + 24);
 }
 
-UString IntToStr(int64_t value) {
-  if (value < 0) {
-    uint64_t magnitude = ~uint64_t(value) + 1;
+UString IntToStr(int64_t AValue) {
+  if (AValue < 0) {
+    uint64_t magnitude = ~uint64_t(AValue) + 1;
     return u"-" + UIntToStr(magnitude);
   }
-  return UIntToStr(uint64_t(value));
+  return UIntToStr(uint64_t(AValue));
 }
 
-UString IntToHex(uint64_t value, int digits, bool upper) {
-  const char16_t* hex = upper ? u"0123456789ABCDEF" : u"0123456789abcdef";
+UString IntToHex(uint64_t AValue, int ADigits, bool AUpper) {
+  const char16_t* hex = AUpper ? u"0123456789ABCDEF" : u"0123456789abcdef";
   UString out;
   do {
-    out.insert(out.begin(), hex[value & 0xF]);
-    value >>= 4;
-  } while (value);
-  while (int(out.size()) < digits) out.insert(out.begin(), u'0');
+    out.insert(out.begin(), hex[AValue & 0xF]);
+    AValue >>= 4;
+  } while (AValue);
+  while (int(out.size()) < ADigits) out.insert(out.begin(), u'0');
   return out;
 }
 

@@ -29,7 +29,7 @@ const passwd* CurrentAccount() {
 }  // namespace
 
 ISystemServices& SystemServices() { return g_services ? *g_services : RealServices(); }
-void SetSystemServices(ISystemServices* services) { g_services = services; }
+void SetSystemServices(ISystemServices* AServices) { g_services = AServices; }
 
 TDateTime TRealSystemServices::Now() {
   timespec ts;
@@ -66,10 +66,10 @@ UString TRealSystemServices::UserDisplayName() {
   return UserLogonName();
 }
 
-TScopedSystemServices::TScopedSystemServices(ISystemServices& services) : previous_(g_services) {
-  g_services = &services;
+TScopedSystemServices::TScopedSystemServices(ISystemServices& AServices) : FPrevious(g_services) {
+  g_services = &AServices;
 }
-TScopedSystemServices::~TScopedSystemServices() { g_services = previous_; }
+TScopedSystemServices::~TScopedSystemServices() { g_services = FPrevious; }
 
 TManualTimerService& DefaultTimerService() {
   static TManualTimerService service;
@@ -77,7 +77,7 @@ TManualTimerService& DefaultTimerService() {
 }
 
 ITimerService& TimerService() { return g_timers ? *g_timers : DefaultTimerService(); }
-void SetTimerService(ITimerService* service) { g_timers = service; }
+void SetTimerService(ITimerService* AService) { g_timers = AService; }
 
 namespace {
 ICursorService* g_cursor = nullptr;
@@ -90,27 +90,27 @@ TCountingCursorService& DefaultCursorService() {
 
 ICursorService& CursorService() { return g_cursor ? *g_cursor : DefaultCursorService(); }
 
-void SetCursorService(ICursorService* service) { g_cursor = service; }
+void SetCursorService(ICursorService* AService) { g_cursor = AService; }
 
-ITimerService::TimerId TManualTimerService::StartTimer(unsigned interval_ms,
-                                                       std::function<void()> on_tick) {
-  TimerId id = next_id_++;
-  timers_[id] = Timer{interval_ms, SystemServices().TickCount(), std::move(on_tick)};
+ITimerService::TimerId TManualTimerService::StartTimer(unsigned AIntervalMs,
+                                                       std::function<void()> AOnTick) {
+  TimerId id = FNextId++;
+  FTimers[id] = TTimer{AIntervalMs, SystemServices().TickCount(), std::move(AOnTick)};
   return id;
 }
 
-void TManualTimerService::StopTimer(TimerId id) { timers_.erase(id); }
+void TManualTimerService::StopTimer(TimerId AId) { FTimers.erase(AId); }
 
 void TManualTimerService::ProcessTimers() {
   std::vector<TimerId> due;
   uint64_t now = SystemServices().TickCount();
-  for (auto& [id, timer] : timers_)
-    if (now - timer.last >= timer.interval) due.push_back(id);
+  for (auto& [id, timer] : FTimers)
+    if (now - timer.Last >= timer.Interval) due.push_back(id);
   for (TimerId id : due) {
-    auto it = timers_.find(id);
-    if (it == timers_.end()) continue;  // stopped by an earlier callback
-    it->second.last = now;
-    auto callback = it->second.on_tick;  // the callback may stop its own timer
+    auto it = FTimers.find(id);
+    if (it == FTimers.end()) continue;  // stopped by an earlier callback
+    it->second.Last = now;
+    auto callback = it->second.OnTick;  // the callback may stop its own timer
     callback();
   }
 }

@@ -26,7 +26,7 @@ class ISystemServices {
 // The services in use; the real machine unless a test installed others.
 ISystemServices& SystemServices();
 // Installs `services` (not owned); nullptr restores the real machine.
-void SetSystemServices(ISystemServices* services);
+void SetSystemServices(ISystemServices* AServices);
 
 // The real machine: the system clock, the account database (full name from the account's
 // comment field), a steady clock for ticks.
@@ -58,13 +58,13 @@ class TFixedSystemServices : public ISystemServices {
 // Installs services for the lifetime of the object (tests).
 class TScopedSystemServices {
  public:
-  explicit TScopedSystemServices(ISystemServices& services);
+  explicit TScopedSystemServices(ISystemServices& AServices);
   ~TScopedSystemServices();
   TScopedSystemServices(const TScopedSystemServices&) = delete;
   TScopedSystemServices& operator=(const TScopedSystemServices&) = delete;
 
  private:
-  ISystemServices* previous_;
+  ISystemServices* FPrevious;
 };
 
 // Repeating timers. The window toolkit installs a service whose timers fire from its event
@@ -73,30 +73,30 @@ class ITimerService {
  public:
   using TimerId = uint64_t;
   virtual ~ITimerService() = default;
-  virtual TimerId StartTimer(unsigned interval_ms, std::function<void()> on_tick) = 0;
-  virtual void StopTimer(TimerId id) = 0;
+  virtual TimerId StartTimer(unsigned AIntervalMs, std::function<void()> AOnTick) = 0;
+  virtual void StopTimer(TimerId AId) = 0;
 };
 
 ITimerService& TimerService();
-void SetTimerService(ITimerService* service);  // nullptr restores the default
+void SetTimerService(ITimerService* AService);  // nullptr restores the default
 
 // Default timer service: fires due timers when asked, by the system services' tick count.
 class TManualTimerService : public ITimerService {
  public:
-  TimerId StartTimer(unsigned interval_ms, std::function<void()> on_tick) override;
-  void StopTimer(TimerId id) override;
+  TimerId StartTimer(unsigned AIntervalMs, std::function<void()> AOnTick) override;
+  void StopTimer(TimerId AId) override;
   // Runs every timer whose interval has elapsed since its last tick, once each.
   void ProcessTimers();
-  size_t ActiveTimers() const { return timers_.size(); }
+  size_t ActiveTimers() const { return FTimers.size(); }
 
  private:
-  struct Timer {
-    unsigned interval;
-    uint64_t last;
-    std::function<void()> on_tick;
+  struct TTimer {
+    unsigned Interval;
+    uint64_t Last;
+    std::function<void()> OnTick;
   };
-  std::map<TimerId, Timer> timers_;
-  TimerId next_id_ = 1;
+  std::map<TimerId, TTimer> FTimers;
+  TimerId FNextId = 1;
 };
 
 TManualTimerService& DefaultTimerService();
@@ -112,7 +112,7 @@ class ICursorService {
 };
 
 ICursorService& CursorService();
-void SetCursorService(ICursorService* service);  // nullptr restores the default
+void SetCursorService(ICursorService* AService);  // nullptr restores the default
 
 class TCountingCursorService : public ICursorService {
  public:

@@ -13,34 +13,34 @@ TFixedTextMeasurer& DefaultMeasurer() {
 }
 }  // namespace
 
-TFontDesc TFontDesc::FromPoints(UStringView name, double points, TFontStyles style,
-                                uint8_t charset) {
-  return TFontDesc{UString(name), points * 96.0 / 72.0, style, charset};
+TFontDesc TFontDesc::FromPoints(UStringView AName, double APoints, TFontStyles AStyle,
+                                uint8_t ACharset) {
+  return TFontDesc{UString(AName), APoints * 96.0 / 72.0, AStyle, ACharset};
 }
 
-TFontDesc TFontDesc::FromPixels(UStringView name, double pixels, TFontStyles style,
-                                uint8_t charset) {
-  return TFontDesc{UString(name), pixels, style, charset};
+TFontDesc TFontDesc::FromPixels(UStringView AName, double APixels, TFontStyles AStyle,
+                                uint8_t ACharset) {
+  return TFontDesc{UString(AName), APixels, AStyle, ACharset};
 }
 
 int TFontDesc::PointSize() const { return int(std::floor(PixelSize * 72.0 / 96.0 + 0.5)); }
 
 ITextMeasurer& TextMeasurer() { return g_measurer ? *g_measurer : DefaultMeasurer(); }
-void SetTextMeasurer(ITextMeasurer* measurer) { g_measurer = measurer; }
+void SetTextMeasurer(ITextMeasurer* AMeasurer) { g_measurer = AMeasurer; }
 
-int TFixedTextMeasurer::CharWidth(const TFontDesc& font) {
-  int w = int(std::floor(font.PixelSize / 2.0));
-  if (font.Style & fsBold) ++w;
+int TFixedTextMeasurer::CharWidth(const TFontDesc& AFont) {
+  int w = int(std::floor(AFont.PixelSize / 2.0));
+  if (AFont.Style & fsBold) ++w;
   return w < 1 ? 1 : w;
 }
 
-int TFixedTextMeasurer::TextWidth(const TFontDesc& font, UStringView text) {
+int TFixedTextMeasurer::TextWidth(const TFontDesc& AFont, UStringView AText) {
   // The widest line counts; line breaks do not advance.
   int widest = 0, current = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char16_t c = text[i];
+  for (size_t i = 0; i < AText.size(); ++i) {
+    char16_t c = AText[i];
     if (c == u'\r' || c == u'\n') {
-      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      if (c == u'\r' && i + 1 < AText.size() && AText[i + 1] == u'\n') ++i;
       widest = std::max(widest, current);
       current = 0;
       continue;
@@ -49,32 +49,33 @@ int TFixedTextMeasurer::TextWidth(const TFontDesc& font, UStringView text) {
     ++current;
   }
   widest = std::max(widest, current);
-  return widest * CharWidth(font);
+  return widest * CharWidth(AFont);
 }
 
-int TFixedTextMeasurer::TextHeight(const TFontDesc& font, UStringView text) {
+int TFixedTextMeasurer::TextHeight(const TFontDesc& AFont, UStringView AText) {
   int lines = 1;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n')))
+  for (size_t i = 0; i < AText.size(); ++i) {
+    if (AText[i] == u'\n' ||
+        (AText[i] == u'\r' && (i + 1 >= AText.size() || AText[i + 1] != u'\n')))
       ++lines;
   }
-  return lines * Metrics(font).Height;
+  return lines * Metrics(AFont).Height;
 }
 
-TFontMetrics TFixedTextMeasurer::Metrics(const TFontDesc& font) {
+TFontMetrics TFixedTextMeasurer::Metrics(const TFontDesc& AFont) {
   TFontMetrics m;
-  m.Ascent = int(std::ceil(font.PixelSize));
-  m.Descent = int(std::ceil(font.PixelSize / 4.0));
+  m.Ascent = int(std::ceil(AFont.PixelSize));
+  m.Descent = int(std::ceil(AFont.PixelSize / 4.0));
   m.Height = m.Ascent + m.Descent;
   m.LineSpacing = m.Height;
-  m.MaxDigitWidth = CharWidth(font);
-  m.AverageCharWidth = CharWidth(font);
+  m.MaxDigitWidth = CharWidth(AFont);
+  m.AverageCharWidth = CharWidth(AFont);
   return m;
 }
 
-TScopedTextMeasurer::TScopedTextMeasurer(ITextMeasurer& measurer) : previous_(g_measurer) {
-  g_measurer = &measurer;
+TScopedTextMeasurer::TScopedTextMeasurer(ITextMeasurer& AMeasurer) : FPrevious(g_measurer) {
+  g_measurer = &AMeasurer;
 }
-TScopedTextMeasurer::~TScopedTextMeasurer() { g_measurer = previous_; }
+TScopedTextMeasurer::~TScopedTextMeasurer() { g_measurer = FPrevious; }
 
 }  // namespace halvenk

@@ -19,10 +19,10 @@ struct TFontDesc {
   TFontStyles Style = 0;
   uint8_t Charset = 1;  // 1 = default, 162 = Turkish
 
-  static TFontDesc FromPoints(UStringView name, double points, TFontStyles style = 0,
-                              uint8_t charset = 1);
-  static TFontDesc FromPixels(UStringView name, double pixels, TFontStyles style = 0,
-                              uint8_t charset = 1);
+  static TFontDesc FromPoints(UStringView AName, double APoints, TFontStyles AStyle = 0,
+                              uint8_t ACharset = 1);
+  static TFontDesc FromPixels(UStringView AName, double APixels, TFontStyles AStyle = 0,
+                              uint8_t ACharset = 1);
   // Whole points as the font dialog shows them (pixels * 72 / 96 rounded half up).
   int PointSize() const;
   bool operator==(const TFontDesc&) const = default;
@@ -41,40 +41,40 @@ class ITextMeasurer {
  public:
   virtual ~ITextMeasurer() = default;
   // Advance width of the text in whole pixels (rounded up).
-  virtual int TextWidth(const TFontDesc& font, UStringView text) = 0;
+  virtual int TextWidth(const TFontDesc& AFont, UStringView AText) = 0;
   // Height of the text's lines: the line height times the number of lines (at least one).
-  virtual int TextHeight(const TFontDesc& font, UStringView text) = 0;
-  virtual TFontMetrics Metrics(const TFontDesc& font) = 0;
+  virtual int TextHeight(const TFontDesc& AFont, UStringView AText) = 0;
+  virtual TFontMetrics Metrics(const TFontDesc& AFont) = 0;
 
-  int LineHeight(const TFontDesc& font) { return Metrics(font).Height; }
-  int MaxDigitWidth(const TFontDesc& font) { return Metrics(font).MaxDigitWidth; }
+  int LineHeight(const TFontDesc& AFont) { return Metrics(AFont).Height; }
+  int MaxDigitWidth(const TFontDesc& AFont) { return Metrics(AFont).MaxDigitWidth; }
 };
 
 // The service in use: the toolkit's measurer once the window layer installs it, otherwise the
 // deterministic one.
 ITextMeasurer& TextMeasurer();
-void SetTextMeasurer(ITextMeasurer* measurer);  // not owned; nullptr restores the default
+void SetTextMeasurer(ITextMeasurer* AMeasurer);  // not owned; nullptr restores the default
 
 // Deterministic metrics for tests: every character advances floor(PixelSize / 2) pixels
 // (bold adds one), ascent = ceil(PixelSize), descent = ceil(PixelSize / 4), no leading.
 // Calibri 11 pt (14.67 px) thus has a maximum digit width of 7 and a height of 19.
 class TFixedTextMeasurer : public ITextMeasurer {
  public:
-  int TextWidth(const TFontDesc& font, UStringView text) override;
-  int TextHeight(const TFontDesc& font, UStringView text) override;
-  TFontMetrics Metrics(const TFontDesc& font) override;
-  static int CharWidth(const TFontDesc& font);
+  int TextWidth(const TFontDesc& AFont, UStringView AText) override;
+  int TextHeight(const TFontDesc& AFont, UStringView AText) override;
+  TFontMetrics Metrics(const TFontDesc& AFont) override;
+  static int CharWidth(const TFontDesc& AFont);
 };
 
 class TScopedTextMeasurer {
  public:
-  explicit TScopedTextMeasurer(ITextMeasurer& measurer);
+  explicit TScopedTextMeasurer(ITextMeasurer& AMeasurer);
   ~TScopedTextMeasurer();
   TScopedTextMeasurer(const TScopedTextMeasurer&) = delete;
   TScopedTextMeasurer& operator=(const TScopedTextMeasurer&) = delete;
 
  private:
-  ITextMeasurer* previous_;
+  ITextMeasurer* FPrevious;
 };
 
 }  // namespace halvenk

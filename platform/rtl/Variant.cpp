@@ -10,8 +10,8 @@
 
 namespace halvenk {
 
-UString VarTypeAsText(TVarType type) {
-  switch (type) {
+UString VarTypeAsText(TVarType AType) {
+  switch (AType) {
     case varEmpty: return u"Empty";
     case varNull: return u"Null";
     case varSmallint: return u"Smallint";
@@ -32,12 +32,12 @@ UString VarTypeAsText(TVarType type) {
     case varUString: return u"UnicodeString";
     case varFMTBcd: return u"FMTBcdVariantType";
     case varSQLTimeStamp: return u"SQLTimeStampVariantType";
-    default: return u"$" + IntToHex(type, 4);
+    default: return u"$" + IntToHex(AType, 4);
   }
 }
 
-TBcd TBcd::FromString(std::string_view decimal) {
-  std::string s(decimal);
+TBcd TBcd::FromString(std::string_view ADecimal) {
+  std::string s(ADecimal);
   bool negative = false;
   size_t i = 0;
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
@@ -51,10 +51,10 @@ TBcd TBcd::FromString(std::string_view decimal) {
     } else if ((c == '.' || c == ',') && !point) {
       point = true;
     } else {
-      throw EConvertError(Format(u"'%s' is not a valid BCD value", {FromUtf8(decimal)}));
+      throw EConvertError(Format(u"'%s' is not a valid BCD value", {FromUtf8(ADecimal)}));
     }
   }
-  if (!any) throw EConvertError(Format(u"'%s' is not a valid BCD value", {FromUtf8(decimal)}));
+  if (!any) throw EConvertError(Format(u"'%s' is not a valid BCD value", {FromUtf8(ADecimal)}));
   while (integer.size() > 1 && integer[0] == '0') integer.erase(0, 1);
   if (integer.empty()) integer = "0";
   while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
@@ -64,24 +64,25 @@ TBcd TBcd::FromString(std::string_view decimal) {
   return b;
 }
 
-UString BcdToStr(const TBcd& bcd, const TFormatSettings& fs) {
-  UString out = FromLatin1(bcd.text);
+UString BcdToStr(const TBcd& ABcd, const TFormatSettings& AFormatSettings) {
+  UString out = FromLatin1(ABcd.text);
   for (auto& c : out)
-    if (c == u'.') c = fs.DecimalSeparator;
+    if (c == u'.') c = AFormatSettings.DecimalSeparator;
   return out;
 }
 
-TDateTime SQLTimeStampToDateTime(const TSQLTimeStamp& ts) {
-  if (ts.Year == 0 && ts.Month == 0 && ts.Day == 0)
-    return EncodeTime(ts.Hour, ts.Minute, ts.Second, int(ts.Fractions));
-  return EncodeDateTime(ts.Year, ts.Month, ts.Day, ts.Hour, ts.Minute, ts.Second,
-                        int(ts.Fractions));
+TDateTime SQLTimeStampToDateTime(const TSQLTimeStamp& ATimeStamp) {
+  if (ATimeStamp.Year == 0 && ATimeStamp.Month == 0 && ATimeStamp.Day == 0)
+    return EncodeTime(ATimeStamp.Hour, ATimeStamp.Minute, ATimeStamp.Second,
+                      int(ATimeStamp.Fractions));
+  return EncodeDateTime(ATimeStamp.Year, ATimeStamp.Month, ATimeStamp.Day, ATimeStamp.Hour,
+                        ATimeStamp.Minute, ATimeStamp.Second, int(ATimeStamp.Fractions));
 }
 
-TSQLTimeStamp DateTimeToSQLTimeStamp(TDateTime value) {
+TSQLTimeStamp DateTimeToSQLTimeStamp(TDateTime AValue) {
   TDateParts d;
   TTimeParts t;
-  DecodeDateTime(value, d, t);
+  DecodeDateTime(AValue, d, t);
   TSQLTimeStamp ts;
   ts.Year = int16_t(d.Year);
   ts.Month = uint16_t(d.Month);
@@ -93,61 +94,61 @@ TSQLTimeStamp DateTimeToSQLTimeStamp(TDateTime value) {
   return ts;
 }
 
-Variant::Variant(bool v) : type_(varBoolean), i_(v ? 1 : 0) {}
-Variant::Variant(int v) : type_(varInteger), i_(v) {}
-Variant::Variant(int64_t v) : type_(varInt64), i_(v) {}
-Variant::Variant(double v) : type_(varDouble), d_(v) {}
-Variant::Variant(const UString& v) : type_(varUString), s_(v) {}
-Variant::Variant(UString&& v) : type_(varUString), s_(std::move(v)) {}
-Variant::Variant(const char16_t* v) : type_(varUString), s_(v) {}
+Variant::Variant(bool AValue) : FType(varBoolean), FInt(AValue ? 1 : 0) {}
+Variant::Variant(int AValue) : FType(varInteger), FInt(AValue) {}
+Variant::Variant(int64_t AValue) : FType(varInt64), FInt(AValue) {}
+Variant::Variant(double AValue) : FType(varDouble), FDouble(AValue) {}
+Variant::Variant(const UString& AValue) : FType(varUString), FString(AValue) {}
+Variant::Variant(UString&& AValue) : FType(varUString), FString(std::move(AValue)) {}
+Variant::Variant(const char16_t* AValue) : FType(varUString), FString(AValue) {}
 
 Variant Variant::Null() {
   Variant v;
-  v.type_ = varNull;
+  v.FType = varNull;
   return v;
 }
 
 #define HALVENK_VARIANT_FACTORY(Name, CType, Code, Field) \
   Variant Variant::Name(CType value) {                    \
     Variant v;                                            \
-    v.type_ = Code;                                       \
+    v.FType = Code;                                       \
     v.Field = value;                                      \
     return v;                                             \
   }
-HALVENK_VARIANT_FACTORY(FromSmallint, int16_t, varSmallint, i_)
-HALVENK_VARIANT_FACTORY(FromShortInt, int8_t, varShortInt, i_)
-HALVENK_VARIANT_FACTORY(FromByte, uint8_t, varByte, i_)
-HALVENK_VARIANT_FACTORY(FromWord, uint16_t, varWord, i_)
-HALVENK_VARIANT_FACTORY(FromUInt32, uint32_t, varUInt32, i_)
-HALVENK_VARIANT_FACTORY(FromCurrency, int64_t, varCurrency, i_)
-HALVENK_VARIANT_FACTORY(FromDate, TDateTime, varDate, d_)
-HALVENK_VARIANT_FACTORY(FromBcd, const TBcd&, varFMTBcd, bcd_)
-HALVENK_VARIANT_FACTORY(FromSQLTimeStamp, const TSQLTimeStamp&, varSQLTimeStamp, ts_)
+HALVENK_VARIANT_FACTORY(FromSmallint, int16_t, varSmallint, FInt)
+HALVENK_VARIANT_FACTORY(FromShortInt, int8_t, varShortInt, FInt)
+HALVENK_VARIANT_FACTORY(FromByte, uint8_t, varByte, FInt)
+HALVENK_VARIANT_FACTORY(FromWord, uint16_t, varWord, FInt)
+HALVENK_VARIANT_FACTORY(FromUInt32, uint32_t, varUInt32, FInt)
+HALVENK_VARIANT_FACTORY(FromCurrency, int64_t, varCurrency, FInt)
+HALVENK_VARIANT_FACTORY(FromDate, TDateTime, varDate, FDouble)
+HALVENK_VARIANT_FACTORY(FromBcd, const TBcd&, varFMTBcd, FBcd)
+HALVENK_VARIANT_FACTORY(FromSQLTimeStamp, const TSQLTimeStamp&, varSQLTimeStamp, FTimeStamp)
 #undef HALVENK_VARIANT_FACTORY
 
-Variant Variant::FromUInt64(uint64_t value) {
+Variant Variant::FromUInt64(uint64_t AValue) {
   Variant v;
-  v.type_ = varUInt64;
-  v.i_ = int64_t(value);
+  v.FType = varUInt64;
+  v.FInt = int64_t(AValue);
   return v;
 }
 
-Variant Variant::FromSingle(float value) {
+Variant Variant::FromSingle(float AValue) {
   Variant v;
-  v.type_ = varSingle;
-  v.d_ = double(value);
+  v.FType = varSingle;
+  v.FDouble = double(AValue);
   return v;
 }
 
-Variant Variant::FromAnsiString(std::string_view latin1) {
+Variant Variant::FromAnsiString(std::string_view ALatin1) {
   Variant v;
-  v.type_ = varString;
-  v.s_ = FromLatin1(latin1);
+  v.FType = varString;
+  v.FString = FromLatin1(ALatin1);
   return v;
 }
 
 bool Variant::IsOrdinal() const {
-  switch (type_) {
+  switch (FType) {
     case varSmallint: case varInteger: case varBoolean: case varShortInt: case varByte:
     case varWord: case varUInt32: case varInt64: case varUInt64:
       return true;
@@ -157,156 +158,159 @@ bool Variant::IsOrdinal() const {
 }
 
 bool Variant::IsFloat() const {
-  return type_ == varSingle || type_ == varDouble || type_ == varCurrency;
+  return FType == varSingle || FType == varDouble || FType == varCurrency;
 }
 
-bool Variant::IsNumeric() const { return (IsOrdinal() && type_ != varBoolean) || IsFloat(); }
+bool Variant::IsNumeric() const { return (IsOrdinal() && FType != varBoolean) || IsFloat(); }
 
-void Variant::CastError(TVarType to) const {
+void Variant::CastError(TVarType ATo) const {
   throw EVariantTypeCastError(Format(u"Could not convert variant of type (%s) into type (%s)",
-                                     {VarTypeAsText(type_), VarTypeAsText(to)}));
+                                     {VarTypeAsText(FType), VarTypeAsText(ATo)}));
 }
 
-UString Variant::AsString(const TFormatSettings& fs) const {
-  switch (type_) {
+UString Variant::AsString(const TFormatSettings& AFormatSettings) const {
+  switch (FType) {
     case varEmpty: return UString();
     case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
     case varUInt32: case varInt64:
-      return IntToStr(i_);
-    case varUInt64: return UIntToStr(uint64_t(i_));
-    case varSingle: return FloatToStrF(d_, TFloatFormat::ffGeneral, 7, 0, fs);
-    case varDouble: return FloatToStr(d_, fs);
-    case varCurrency: return CurrToStr(i_, fs);
-    case varDate: return DateTimeToStr(d_, fs);
-    case varBoolean: return i_ ? u"True" : u"False";
-    case varOleStr: case varString: case varUString: return s_;
-    case varFMTBcd: return BcdToStr(bcd_, fs);
-    case varSQLTimeStamp: return DateTimeToStr(SQLTimeStampToDateTime(ts_), fs);
+      return IntToStr(FInt);
+    case varUInt64: return UIntToStr(uint64_t(FInt));
+    case varSingle: return FloatToStrF(FDouble, TFloatFormat::ffGeneral, 7, 0, AFormatSettings);
+    case varDouble: return FloatToStr(FDouble, AFormatSettings);
+    case varCurrency: return CurrToStr(FInt, AFormatSettings);
+    case varDate: return DateTimeToStr(FDouble, AFormatSettings);
+    case varBoolean: return FInt ? u"True" : u"False";
+    case varOleStr: case varString: case varUString: return FString;
+    case varFMTBcd: return BcdToStr(FBcd, AFormatSettings);
+    case varSQLTimeStamp: return DateTimeToStr(SQLTimeStampToDateTime(FTimeStamp), AFormatSettings);
     default: CastError(varUString);
   }
 }
 
-double Variant::AsDouble(const TFormatSettings& fs) const {
-  switch (type_) {
+double Variant::AsDouble(const TFormatSettings& AFormatSettings) const {
+  switch (FType) {
     case varEmpty: return 0;
     case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
     case varUInt32: case varInt64: case varBoolean:
-      return double(i_);
-    case varUInt64: return double(uint64_t(i_));
-    case varSingle: case varDouble: case varDate: return d_;
-    case varCurrency: return CurrToDouble(i_);
+      return double(FInt);
+    case varUInt64: return double(uint64_t(FInt));
+    case varSingle: case varDouble: case varDate: return FDouble;
+    case varCurrency: return CurrToDouble(FInt);
     case varFMTBcd: {
       double v;
-      auto r = std::from_chars(bcd_.text.data(), bcd_.text.data() + bcd_.text.size(), v);
+      auto r = std::from_chars(FBcd.text.data(), FBcd.text.data() + FBcd.text.size(), v);
       if (r.ec != std::errc()) CastError(varDouble);
       return v;
     }
-    case varSQLTimeStamp: return SQLTimeStampToDateTime(ts_);
+    case varSQLTimeStamp: return SQLTimeStampToDateTime(FTimeStamp);
     case varOleStr: case varString: case varUString: {
       double v;
-      if (!TryStrToFloat(s_, v, fs)) CastError(varDouble);
+      if (!TryStrToFloat(FString, v, AFormatSettings)) CastError(varDouble);
       return v;
     }
     default: CastError(varDouble);
   }
 }
 
-int64_t Variant::AsInt64(const TFormatSettings& fs) const {
-  switch (type_) {
+int64_t Variant::AsInt64(const TFormatSettings& AFormatSettings) const {
+  switch (FType) {
     case varEmpty: return 0;
     case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
     case varUInt32: case varInt64: case varBoolean: case varUInt64:
-      return i_;
+      return FInt;
     case varCurrency: {
       // Banker's rounding of the scaled value, as the runtime rounds currency to whole numbers.
-      int64_t q = i_ / 10000, r = i_ % 10000;
+      int64_t q = FInt / 10000, r = FInt % 10000;
       if (r > 5000 || (r == 5000 && (q & 1))) ++q;
       if (r < -5000 || (r == -5000 && (q & 1))) --q;
       return q;
     }
     case varOleStr: case varString: case varUString: {
       int64_t v;
-      if (TryStrToInt64(s_, v)) return v;
+      if (TryStrToInt64(FString, v)) return v;
       double d;
-      if (!TryStrToFloat(s_, d, fs)) CastError(varInt64);
+      if (!TryStrToFloat(FString, d, AFormatSettings)) CastError(varInt64);
       return int64_t(std::nearbyint(d));
     }
     default: {
-      double d = AsDouble(fs);
+      double d = AsDouble(AFormatSettings);
       if (!(std::fabs(d) < 9.2233720368547758e18)) CastError(varInt64);
       return int64_t(std::nearbyint(d));
     }
   }
 }
 
-int32_t Variant::AsInteger(const TFormatSettings& fs) const {
-  int64_t v = AsInt64(fs);
+int32_t Variant::AsInteger(const TFormatSettings& AFormatSettings) const {
+  int64_t v = AsInt64(AFormatSettings);
   if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
     CastError(varInteger);
   return int32_t(v);
 }
 
-bool Variant::AsBoolean(const TFormatSettings& fs) const {
-  if (type_ == varEmpty) return false;
+bool Variant::AsBoolean(const TFormatSettings& AFormatSettings) const {
+  if (FType == varEmpty) return false;
   if (IsStr()) {
-    if (SameText(s_, u"True")) return true;
-    if (SameText(s_, u"False")) return false;
+    if (SameText(FString, u"True")) return true;
+    if (SameText(FString, u"False")) return false;
     double d;
-    if (!TryStrToFloat(s_, d, fs)) CastError(varBoolean);
+    if (!TryStrToFloat(FString, d, AFormatSettings)) CastError(varBoolean);
     return d != 0;
   }
-  if (type_ == varNull) CastError(varBoolean);
-  return AsDouble(fs) != 0;
+  if (FType == varNull) CastError(varBoolean);
+  return AsDouble(AFormatSettings) != 0;
 }
 
-int64_t Variant::AsCurrency(const TFormatSettings& fs) const {
-  switch (type_) {
+int64_t Variant::AsCurrency(const TFormatSettings& AFormatSettings) const {
+  switch (FType) {
     case varEmpty: return 0;
-    case varCurrency: return i_;
+    case varCurrency: return FInt;
     case varOleStr: case varString: case varUString: {
       int64_t c;
-      if (!TryStrToCurr(s_, c, fs)) CastError(varCurrency);
+      if (!TryStrToCurr(FString, c, AFormatSettings)) CastError(varCurrency);
       return c;
     }
     case varFMTBcd: {
       int64_t c;
-      if (!TryStrToCurr(FromLatin1(bcd_.text), c, TFormatSettings::Invariant())) CastError(varCurrency);
+      if (!TryStrToCurr(FromLatin1(FBcd.text), c, TFormatSettings::Invariant()))
+        CastError(varCurrency);
       return c;
     }
     case varNull: CastError(varCurrency);
     default: {
       int64_t c;
-      if (!TryDoubleToCurr(AsDouble(fs), c)) CastError(varCurrency);
+      if (!TryDoubleToCurr(AsDouble(AFormatSettings), c)) CastError(varCurrency);
       return c;
     }
   }
 }
 
-TDateTime Variant::AsDateTime(const TFormatSettings& fs) const {
-  switch (type_) {
+TDateTime Variant::AsDateTime(const TFormatSettings& AFormatSettings) const {
+  switch (FType) {
     case varEmpty: return 0;
     case varOleStr: case varString: case varUString: {
       TDateTime v;
-      if (!TryStrToDateTime(s_, v, fs)) CastError(varDate);
+      if (!TryStrToDateTime(FString, v, AFormatSettings)) CastError(varDate);
       return v;
     }
     case varNull: CastError(varDate);
-    default: return AsDouble(fs);
+    default: return AsDouble(AFormatSettings);
   }
 }
 
-bool Variant::operator==(const Variant& other) const {
-  if (type_ != other.type_) return false;
-  switch (type_) {
+bool Variant::operator==(const Variant& AOther) const {
+  if (FType != AOther.FType) return false;
+  switch (FType) {
     case varEmpty: case varNull: return true;
-    case varSingle: case varDouble: case varDate: return d_ == other.d_;
-    case varOleStr: case varString: case varUString: return s_ == other.s_;
-    case varFMTBcd: return bcd_ == other.bcd_;
-    case varSQLTimeStamp: return ts_ == other.ts_;
-    default: return i_ == other.i_;
+    case varSingle: case varDouble: case varDate: return FDouble == AOther.FDouble;
+    case varOleStr: case varString: case varUString: return FString == AOther.FString;
+    case varFMTBcd: return FBcd == AOther.FBcd;
+    case varSQLTimeStamp: return FTimeStamp == AOther.FTimeStamp;
+    default: return FInt == AOther.FInt;
   }
 }
 
-UString VarToStr(const Variant& v) { return v.IsEmptyOrNull() ? UString() : v.AsString(); }
+UString VarToStr(const Variant& AValue) {
+  return AValue.IsEmptyOrNull() ? UString() : AValue.AsString();
+}
 
 }  // namespace halvenk

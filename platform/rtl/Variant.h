@@ -35,12 +35,12 @@ constexpr TVarType varFMTBcd = 0x010F;         // decimal number (FMT-BCD)
 constexpr TVarType varSQLTimeStamp = 0x0110;   // SQL time stamp
 
 // The type name used in conversion messages ("Null", "UnicodeString", "FMTBcdVariantType").
-UString VarTypeAsText(TVarType type);
+UString VarTypeAsText(TVarType AType);
 
 // Decimal number kept as its exact decimal text (ASCII digits, "." point, optional "-").
 struct TBcd {
   std::string text;  // canonical: no leading zeros before the point, no trailing fraction zeros
-  static TBcd FromString(std::string_view decimal);  // raises EConvertError when malformed
+  static TBcd FromString(std::string_view ADecimal);  // raises EConvertError when malformed
   bool operator==(const TBcd&) const = default;
 };
 
@@ -54,76 +54,76 @@ struct TSQLTimeStamp {
 class Variant {
  public:
   Variant() = default;  // Empty
-  Variant(bool v);
-  Variant(int v);       // Integer
-  Variant(int64_t v);   // Int64
-  Variant(double v);    // Double
-  Variant(const UString& v);
-  Variant(UString&& v);
-  Variant(const char16_t* v);
+  Variant(bool AValue);
+  Variant(int AValue);       // Integer
+  Variant(int64_t AValue);   // Int64
+  Variant(double AValue);    // Double
+  Variant(const UString& AValue);
+  Variant(UString&& AValue);
+  Variant(const char16_t* AValue);
 
   static Variant Null();
-  static Variant FromSmallint(int16_t v);
-  static Variant FromShortInt(int8_t v);
-  static Variant FromByte(uint8_t v);
-  static Variant FromWord(uint16_t v);
-  static Variant FromUInt32(uint32_t v);
-  static Variant FromUInt64(uint64_t v);
-  static Variant FromSingle(float v);
-  static Variant FromCurrency(int64_t scaled);  // value times 10,000
-  static Variant FromDate(TDateTime v);
-  static Variant FromAnsiString(std::string_view latin1);
-  static Variant FromBcd(const TBcd& v);
-  static Variant FromSQLTimeStamp(const TSQLTimeStamp& v);
+  static Variant FromSmallint(int16_t AValue);
+  static Variant FromShortInt(int8_t AValue);
+  static Variant FromByte(uint8_t AValue);
+  static Variant FromWord(uint16_t AValue);
+  static Variant FromUInt32(uint32_t AValue);
+  static Variant FromUInt64(uint64_t AValue);
+  static Variant FromSingle(float AValue);
+  static Variant FromCurrency(int64_t AScaled);  // value times 10,000
+  static Variant FromDate(TDateTime AValue);
+  static Variant FromAnsiString(std::string_view ALatin1);
+  static Variant FromBcd(const TBcd& AValue);
+  static Variant FromSQLTimeStamp(const TSQLTimeStamp& AValue);
 
-  TVarType VarType() const { return type_; }
-  bool IsEmpty() const { return type_ == varEmpty; }
-  bool IsNull() const { return type_ == varNull; }
-  bool IsEmptyOrNull() const { return type_ <= varNull; }
+  TVarType VarType() const { return FType; }
+  bool IsEmpty() const { return FType == varEmpty; }
+  bool IsNull() const { return FType == varNull; }
+  bool IsEmptyOrNull() const { return FType <= varNull; }
   bool IsOrdinal() const;  // whole-number kinds and Boolean
   bool IsFloat() const;    // Single, Double, Currency
   bool IsNumeric() const;  // ordinal (without Boolean) or float
-  bool IsStr() const { return type_ == varUString || type_ == varString || type_ == varOleStr; }
+  bool IsStr() const { return FType == varUString || FType == varString || FType == varOleStr; }
 
   // Raw access, valid only for the matching kinds.
-  int64_t RawInt() const { return i_; }
-  uint64_t RawUInt() const { return uint64_t(i_); }
-  double RawDouble() const { return d_; }
-  const UString& RawString() const { return s_; }
-  const TBcd& RawBcd() const { return bcd_; }
-  const TSQLTimeStamp& RawSQLTimeStamp() const { return ts_; }
+  int64_t RawInt() const { return FInt; }
+  uint64_t RawUInt() const { return uint64_t(FInt); }
+  double RawDouble() const { return FDouble; }
+  const UString& RawString() const { return FString; }
+  const TBcd& RawBcd() const { return FBcd; }
+  const TSQLTimeStamp& RawSQLTimeStamp() const { return FTimeStamp; }
 
   // Conversions as the runtime casts; Null (and kinds that do not convert) raise
   // EVariantTypeCastError "Could not convert variant of type (%s) into type (%s)".
   // Empty converts to 0, false or the empty text. Text converts with the regional settings.
-  UString AsString(const TFormatSettings& fs = FormatSettings()) const;
-  double AsDouble(const TFormatSettings& fs = FormatSettings()) const;
-  int64_t AsInt64(const TFormatSettings& fs = FormatSettings()) const;
-  int32_t AsInteger(const TFormatSettings& fs = FormatSettings()) const;
-  bool AsBoolean(const TFormatSettings& fs = FormatSettings()) const;
-  int64_t AsCurrency(const TFormatSettings& fs = FormatSettings()) const;  // scaled
-  TDateTime AsDateTime(const TFormatSettings& fs = FormatSettings()) const;
+  UString AsString(const TFormatSettings& AFormatSettings = FormatSettings()) const;
+  double AsDouble(const TFormatSettings& AFormatSettings = FormatSettings()) const;
+  int64_t AsInt64(const TFormatSettings& AFormatSettings = FormatSettings()) const;
+  int32_t AsInteger(const TFormatSettings& AFormatSettings = FormatSettings()) const;
+  bool AsBoolean(const TFormatSettings& AFormatSettings = FormatSettings()) const;
+  int64_t AsCurrency(const TFormatSettings& AFormatSettings = FormatSettings()) const;  // scaled
+  TDateTime AsDateTime(const TFormatSettings& AFormatSettings = FormatSettings()) const;
 
   // Same kind and same value (texts compared exactly).
-  bool operator==(const Variant& other) const;
+  bool operator==(const Variant& AOther) const;
 
  private:
-  [[noreturn]] void CastError(TVarType to) const;
+  [[noreturn]] void CastError(TVarType ATo) const;
 
-  TVarType type_ = varEmpty;
-  int64_t i_ = 0;
-  double d_ = 0;
-  UString s_;
-  TBcd bcd_;
-  TSQLTimeStamp ts_;
+  TVarType FType = varEmpty;
+  int64_t FInt = 0;
+  double FDouble = 0;
+  UString FString;
+  TBcd FBcd;
+  TSQLTimeStamp FTimeStamp;
 };
 
 // The text of a variant, with Null and Empty giving the empty text.
-UString VarToStr(const Variant& v);
+UString VarToStr(const Variant& AValue);
 // TSQLTimeStamp <-> date-time.
-TDateTime SQLTimeStampToDateTime(const TSQLTimeStamp& ts);
-TSQLTimeStamp DateTimeToSQLTimeStamp(TDateTime value);
+TDateTime SQLTimeStampToDateTime(const TSQLTimeStamp& ATimeStamp);
+TSQLTimeStamp DateTimeToSQLTimeStamp(TDateTime AValue);
 // Decimal text with the regional decimal separator ("-12,5").
-UString BcdToStr(const TBcd& bcd, const TFormatSettings& fs = FormatSettings());
+UString BcdToStr(const TBcd& ABcd, const TFormatSettings& AFormatSettings = FormatSettings());
 
 }  // namespace halvenk
