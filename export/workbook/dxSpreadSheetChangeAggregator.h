@@ -35,7 +35,7 @@ class TdxSpreadSheetChangeAggregator {
   unsigned FWaitInterval;
   std::function<void()> FAction;
   uint64_t FLastChangeTime = 0;
-  ITimerService::TimerId FTimer = 0;
+  ITimerService::TTimerId FTimer = 0;
   ITimerService* FTimerService = nullptr;  // the service that runs FTimer
 };
 

@@ -92,21 +92,21 @@ ICursorService& CursorService() { return g_cursor ? *g_cursor : DefaultCursorSer
 
 void SetCursorService(ICursorService* AService) { g_cursor = AService; }
 
-ITimerService::TimerId TManualTimerService::StartTimer(unsigned AIntervalMs,
+ITimerService::TTimerId TManualTimerService::StartTimer(unsigned AIntervalMs,
                                                        std::function<void()> AOnTick) {
-  TimerId id = FNextId++;
+  TTimerId id = FNextId++;
   FTimers[id] = TTimer{AIntervalMs, SystemServices().TickCount(), std::move(AOnTick)};
   return id;
 }
 
-void TManualTimerService::StopTimer(TimerId AId) { FTimers.erase(AId); }
+void TManualTimerService::StopTimer(TTimerId AId) { FTimers.erase(AId); }
 
 void TManualTimerService::ProcessTimers() {
-  std::vector<TimerId> due;
+  std::vector<TTimerId> due;
   uint64_t now = SystemServices().TickCount();
   for (auto& [id, timer] : FTimers)
     if (now - timer.Last >= timer.Interval) due.push_back(id);
-  for (TimerId id : due) {
+  for (TTimerId id : due) {
     auto it = FTimers.find(id);
     if (it == FTimers.end()) continue;  // stopped by an earlier callback
     it->second.Last = now;

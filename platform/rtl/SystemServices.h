@@ -42,17 +42,19 @@ class TRealSystemServices : public ISystemServices {
 // Fixed answers for tests; the tick count moves only when a test advances it.
 class TFixedSystemServices : public ISystemServices {
  public:
-  TDateTime now = 45000.5;
-  TDateTime now_utc = 45000.375;
-  uint64_t ticks = 1000;
-  UString display_name = u"Test User";
-  UString logon_name = u"test";
+  TDateTime FixedNow = 45000.5;
+  TDateTime FixedNowUTC = 45000.375;
+  uint64_t FixedTicks = 1000;
+  UString FixedDisplayName = u"Test User";
+  UString FixedLogonName = u"test";
 
-  TDateTime Now() override { return now; }
-  TDateTime NowUTC() override { return now_utc; }
-  uint64_t TickCount() override { return ticks; }
-  UString UserDisplayName() override { return display_name.empty() ? logon_name : display_name; }
-  UString UserLogonName() override { return logon_name; }
+  TDateTime Now() override { return FixedNow; }
+  TDateTime NowUTC() override { return FixedNowUTC; }
+  uint64_t TickCount() override { return FixedTicks; }
+  UString UserDisplayName() override {
+    return FixedDisplayName.empty() ? FixedLogonName : FixedDisplayName;
+  }
+  UString UserLogonName() override { return FixedLogonName; }
 };
 
 // Installs services for the lifetime of the object (tests).
@@ -71,10 +73,10 @@ class TScopedSystemServices {
 // loop; without one, timers fire only when ProcessTimers() of the default service is called.
 class ITimerService {
  public:
-  using TimerId = uint64_t;
+  using TTimerId = uint64_t;
   virtual ~ITimerService() = default;
-  virtual TimerId StartTimer(unsigned AIntervalMs, std::function<void()> AOnTick) = 0;
-  virtual void StopTimer(TimerId AId) = 0;
+  virtual TTimerId StartTimer(unsigned AIntervalMs, std::function<void()> AOnTick) = 0;
+  virtual void StopTimer(TTimerId AId) = 0;
 };
 
 ITimerService& TimerService();
@@ -83,8 +85,8 @@ void SetTimerService(ITimerService* AService);  // nullptr restores the default
 // Default timer service: fires due timers when asked, by the system services' tick count.
 class TManualTimerService : public ITimerService {
  public:
-  TimerId StartTimer(unsigned AIntervalMs, std::function<void()> AOnTick) override;
-  void StopTimer(TimerId AId) override;
+  TTimerId StartTimer(unsigned AIntervalMs, std::function<void()> AOnTick) override;
+  void StopTimer(TTimerId AId) override;
   // Runs every timer whose interval has elapsed since its last tick, once each.
   void ProcessTimers();
   size_t ActiveTimers() const { return FTimers.size(); }
@@ -95,8 +97,8 @@ class TManualTimerService : public ITimerService {
     uint64_t Last;
     std::function<void()> OnTick;
   };
-  std::map<TimerId, TTimer> FTimers;
-  TimerId FNextId = 1;
+  std::map<TTimerId, TTimer> FTimers;
+  TTimerId FNextId = 1;
 };
 
 TManualTimerService& DefaultTimerService();

@@ -60,12 +60,12 @@ TBcd TBcd::FromString(std::string_view ADecimal) {
   while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
   TBcd b;
   bool zero = integer == "0" && fraction.empty();
-  b.text = (negative && !zero ? "-" : "") + integer + (fraction.empty() ? "" : "." + fraction);
+  b.Text = (negative && !zero ? "-" : "") + integer + (fraction.empty() ? "" : "." + fraction);
   return b;
 }
 
 UString BcdToStr(const TBcd& ABcd, const TFormatSettings& AFormatSettings) {
-  UString out = FromLatin1(ABcd.text);
+  UString out = FromLatin1(ABcd.Text);
   for (auto& c : out)
     if (c == u'.') c = AFormatSettings.DecimalSeparator;
   return out;
@@ -198,7 +198,7 @@ double Variant::AsDouble(const TFormatSettings& AFormatSettings) const {
     case varCurrency: return CurrToDouble(FInt);
     case varFMTBcd: {
       double v;
-      auto r = std::from_chars(FBcd.text.data(), FBcd.text.data() + FBcd.text.size(), v);
+      auto r = std::from_chars(FBcd.Text.data(), FBcd.Text.data() + FBcd.Text.size(), v);
       if (r.ec != std::errc()) CastError(varDouble);
       return v;
     }
@@ -271,7 +271,7 @@ int64_t Variant::AsCurrency(const TFormatSettings& AFormatSettings) const {
     }
     case varFMTBcd: {
       int64_t c;
-      if (!TryStrToCurr(FromLatin1(FBcd.text), c, TFormatSettings::Invariant()))
+      if (!TryStrToCurr(FromLatin1(FBcd.Text), c, TFormatSettings::Invariant()))
         CastError(varCurrency);
       return c;
     }

@@ -39,7 +39,7 @@ UString VarTypeAsText(TVarType AType);
 
 // Decimal number kept as its exact decimal text (ASCII digits, "." point, optional "-").
 struct TBcd {
-  std::string text;  // canonical: no leading zeros before the point, no trailing fraction zeros
+  std::string Text;  // canonical: no leading zeros before the point, no trailing fraction zeros
   static TBcd FromString(std::string_view ADecimal);  // raises EConvertError when malformed
   bool operator==(const TBcd&) const = default;
 };

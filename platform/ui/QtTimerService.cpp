@@ -10,9 +10,9 @@ namespace halvenk {
 TQtTimerService::TQtTimerService() = default;
 TQtTimerService::~TQtTimerService() = default;
 
-ITimerService::TimerId TQtTimerService::StartTimer(unsigned AIntervalMs,
+ITimerService::TTimerId TQtTimerService::StartTimer(unsigned AIntervalMs,
                                                    std::function<void()> AOnTick) {
-  TimerId id = FNextId++;
+  TTimerId id = FNextId++;
   auto timer = std::make_unique<QTimer>();
   timer->setInterval(int(AIntervalMs));
   QObject::connect(timer.get(), &QTimer::timeout, timer.get(), Handler(std::move(AOnTick)));
@@ -21,7 +21,7 @@ ITimerService::TimerId TQtTimerService::StartTimer(unsigned AIntervalMs,
   return id;
 }
 
-void TQtTimerService::StopTimer(TimerId AId) {
+void TQtTimerService::StopTimer(TTimerId AId) {
   auto it = FTimers.find(AId);
   if (it == FTimers.end()) return;
   // A timer may be stopped from its own tick: let the toolkit delete it after the tick.

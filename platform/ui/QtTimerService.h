@@ -17,16 +17,16 @@ class TQtTimerService : public ITimerService {
 
   // A tick runs on the user-interface thread; an exception escaping it goes to the default
   // error handler.
-  TimerId StartTimer(unsigned AIntervalMs, std::function<void()> AOnTick) override;
-  void StopTimer(TimerId AId) override;
+  TTimerId StartTimer(unsigned AIntervalMs, std::function<void()> AOnTick) override;
+  void StopTimer(TTimerId AId) override;
 
   // Installs one service for the whole process (after the application object exists); it is
   // removed with its timers when the application object goes.
   static void Install();
 
  private:
-  std::map<TimerId, std::unique_ptr<QTimer>> FTimers;
-  TimerId FNextId = 1;
+  std::map<TTimerId, std::unique_ptr<QTimer>> FTimers;
+  TTimerId FNextId = 1;
 };
 
 }  // namespace halvenk

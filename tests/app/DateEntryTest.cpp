@@ -40,7 +40,7 @@ class DateEntryTest : public TAppTest {
   void SetUp() override {
     TAppTest::SetUp();
     // Today is 13.12.2026 for the editors and for the two-digit year window.
-    clock_.now = EncodeDateTime(2026, 12, 13, 10, 0, 0, 0);
+    clock_.FixedNow = EncodeDateTime(2026, 12, 13, 10, 0, 0, 0);
     clock_scope_.emplace(clock_);
     SignedInOnFixture();
     form_->activateWindow();

@@ -62,7 +62,7 @@ TEST(TextMeasurer, shouldGiveDeterministicMetricsUntilTheToolkitInstallsItsOwn) 
 
 TEST(SystemServices, shouldBeReplaceableForReproducibleOutput) {
   TFixedSystemServices fixed;
-  fixed.display_name = u"Ayşe Yılmaz";
+  fixed.FixedDisplayName = u"Ayşe Yılmaz";
   {
     TScopedSystemServices scope(fixed);
     EXPECT_DOUBLE_EQ(Now(), 45000.5);
@@ -79,14 +79,14 @@ TEST(ManualTimers, shouldFireOnlyWhenTheIntervalHasPassed) {
   TManualTimerService timers;
   int fired = 0;
   auto id = timers.StartTimer(300, [&] { ++fired; });
-  clock.ticks += 299;
+  clock.FixedTicks += 299;
   timers.ProcessTimers();
   EXPECT_EQ(fired, 0);
-  clock.ticks += 1;
+  clock.FixedTicks += 1;
   timers.ProcessTimers();
   EXPECT_EQ(fired, 1);
   timers.StopTimer(id);
-  clock.ticks += 1000;
+  clock.FixedTicks += 1000;
   timers.ProcessTimers();
   EXPECT_EQ(fired, 1);
   EXPECT_EQ(timers.ActiveTimers(), 0u);

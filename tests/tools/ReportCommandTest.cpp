@@ -25,7 +25,7 @@ namespace {
 
 TEST(ReportArgumentsTest, shouldReadTheOptionsAndStartTheDatesAtToday) {
   TFixedSystemServices clock;
-  clock.now = EncodeDateTime(2024, 3, 5, 10, 0, 0, 0);
+  clock.FixedNow = EncodeDateTime(2024, 3, 5, 10, 0, 0, 0);
   TScopedSystemServices fixed(clock);
   TReportArguments a = ParseReportArguments({"--server", "/x.db", "--user", "hastane", "--list", "fatura"});
   EXPECT_EQ(a.Server, u"/x.db");

@@ -83,7 +83,7 @@ TEST(DefaultErrorHandler, shouldRunATimerTickThroughTheHandler) {
   TRecordingDialogService dialogs;
   TScopedDialogService scope(dialogs);
   int ticks = 0;
-  ITimerService::TimerId id = TimerService().StartTimer(1, [&] {
+  ITimerService::TTimerId id = TimerService().StartTimer(1, [&] {
     if (++ticks == 1) throw Exception(u"tick failed");
   });
   EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 5000));  // ticking went on

@@ -99,7 +99,7 @@ TEST(TEdit, shouldShowThePasswordCharacterForEachTypedOne) {
 TEST(TcxDateEdit, shouldStartOnTodayAndShowTheDisplayFormat) {
   TestApplication();
   TFixedSystemServices clock;
-  clock.now = EncodeDateTime(2023, 2, 1, 15, 30, 0, 0);
+  clock.FixedNow = EncodeDateTime(2023, 2, 1, 15, 30, 0, 0);
   TScopedSystemServices scope(clock);
   TcxDateEdit edit;
   edit.SetDisplayFormat(u"dd.mm.yyyy");

@@ -80,7 +80,7 @@ TEST_F(BookTest, shouldStartWithOneActiveSheetAndItsCreationProperties) {
   EXPECT_TRUE(sheet_.Visible());
   EXPECT_EQ(sheet_.ClassName(), u"TdxSpreadSheetTableView");
   const TdxSpreadSheetOptionsMetadata& meta = book_.OptionsMetadata();
-  EXPECT_EQ(meta.Created(), services_.now_utc);
+  EXPECT_EQ(meta.Created(), services_.FixedNowUTC);
   EXPECT_EQ(meta.CreatedBy(), u"Test User");
   EXPECT_EQ(meta.LastModified(), 0);
   EXPECT_EQ(meta.LastModifiedBy(), u"");
@@ -119,7 +119,7 @@ TEST_F(BookTest, shouldUpdateLastModificationOnceChangesStopFor300Milliseconds) 
   EXPECT_EQ(timers_.ActiveTimers(), 1u);
   Elapse(200);
   EXPECT_EQ(book_.OptionsMetadata().LastModified(), 0);
-  services_.now_utc = 45001.125;
+  services_.FixedNowUTC = 45001.125;
   Elapse(100);  // 300 ms after the last change, but the timer ticks only every 300 ms
   EXPECT_EQ(book_.OptionsMetadata().LastModified(), 0);
   Elapse(200);  // the first tick after the quiet period
@@ -151,7 +151,7 @@ TEST_F(BookTest, shouldProcessChangesOnceAtTheOutermostEndUpdate) {
 
 TEST_F(BookTest, shouldRunThePendingUpdatePackAndLockWhileTheWriterRuns) {
   sheet_.SetCaption(u"Afet");
-  services_.now_utc = 45002.5;
+  services_.FixedNowUTC = 45002.5;
   sheet_.CreateCell(0, 0);  // blank with the default style: packed away
   sheet_.CreateCell(1, 1)->SetAsFloat(1.5);
   RecordingFormat format;
@@ -206,7 +206,7 @@ TEST_F(BookTest, shouldRefuseFormatsWithoutAWriter) {
     EXPECT_FALSE(book_.IsLocked());
   }
   // The pending update ran before the format was refused.
-  EXPECT_EQ(book_.OptionsMetadata().LastModified(), services_.now_utc);
+  EXPECT_EQ(book_.OptionsMetadata().LastModified(), services_.FixedNowUTC);
 }
 
 TEST(ProgressHelper, shouldSplitTheSaveIntoEqualStages) {

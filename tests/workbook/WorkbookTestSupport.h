@@ -20,7 +20,7 @@ class WorkbookTest : public ::testing::Test {
 
   // Moves the tick count on and fires the timers that are due.
   void Elapse(uint64_t AMilliseconds) {
-    services_.ticks += AMilliseconds;
+    services_.FixedTicks += AMilliseconds;
     timers_.ProcessTimers();
   }
 

@@ -50,7 +50,7 @@ class PackageTest : public test::XlsxTest {};
 TEST_F(PackageTest, OneSheetPackage) {
   Sheet().CreateCell(0, 0)->SetAsFloat(1.5);
   Sheet().SetCaption(u"Liste");       // arms the deferred last-modification update
-  services_.now_utc = 45000.4375;     // the update runs at save time: 10:30 UTC
+  services_.FixedNowUTC = 45000.4375;     // the update runs at save time: 10:30 UTC
   test::ZipArchive z = SaveAndRead();
   ASSERT_TRUE(z.ok());
   EXPECT_EQ(z.Names(), (std::vector<std::string>{
