@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "export/workbook/dxSpreadSheetNumberFormatter.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace halvenk {
@@ -76,32 +77,22 @@ UString TdxSpreadSheetCurrencyFormatHelper::GetPositivePart(UStringView APattern
 
 UString TdxSpreadSheetCurrencyFormatHelper::GetNegativePart(UStringView APattern,
                                                             UStringView ASymbol) const {
-  UString p(APattern), c(ASymbol);
-  // prefix, symbol, pattern, suffix; a pattern with a fill asterisk keeps the symbol and the
-  // fill in front: symbol, "* ", prefix, the rest of the pattern, suffix.
-  auto wrapped = [&p](const UString& APrefix, const UString& ASuffix, const UString& ASymbolText) {
-    if (!p.empty() && p[0] == u'*')
-      return ASymbolText + p.substr(0, 2) + APrefix + p.substr(std::min<size_t>(2, p.size())) + ASuffix;
-    return APrefix + ASymbolText + p + ASuffix;
-  };
-  switch (FNegativeFormat) {
-    case 0: return wrapped(u"(", u")", c);
-    case 1: return wrapped(u"-", u"", c);
-    case 2: return c + u"-" + p;
-    case 3: return c + p + u"-";
-    case 4: return u"(" + p + c + u")";
-    case 5: return u"-" + p + c;
-    case 6: return p + u"-" + c;
-    case 7: return p + c + u"-";
-    case 8: return u"-" + p + u" " + c;
-    case 9: return u"-" + c + u" " + p;
-    case 10: return p + u" " + c + u"-";
-    case 11: return c + u" " + p + u"-";
-    case 12: return c + u" -" + p;
-    case 13: return p + u"- " + c;
-    case 14: return wrapped(u"(", u")", c + u" ");
-    default: return u"(" + p + u" " + c + u")";  // 15 and above
+  // A pattern with a fill asterisk keeps the symbol and the fill in front in the layouts that
+  // open with a sign or a parenthesis before the symbol: symbol, "* ", the sign or
+  // parenthesis, the rest of the pattern, the closing parenthesis.
+  if (!APattern.empty() && APattern[0] == u'*') {
+    auto filled = [&](UStringView APrefix, UStringView ASuffix, const UString& ASymbolText) {
+      return ASymbolText + UString(APattern.substr(0, 2)) + UString(APrefix) +
+             UString(APattern.substr(std::min<size_t>(2, APattern.size()))) + UString(ASuffix);
+    };
+    switch (FNegativeFormat) {
+      case 0: return filled(u"(", u")", UString(ASymbol));
+      case 1: return filled(u"-", u"", UString(ASymbol));
+      case 14: return filled(u"(", u")", UString(ASymbol) + u" ");
+      default: break;
+    }
   }
+  return NegativeCurrencyLayout(FNegativeFormat, ASymbol, APattern);
 }
 
 UString TdxSpreadSheetCurrencyFormatHelper::GetFormatCode(int AFormatCodeID) const {

@@ -33,6 +33,10 @@ UString FloatToStrF(double AValue, TFloatFormat AFormat, int APrecision, int ADi
 UString FormatFloat(UStringView AFormat, double AValue,
                     const TFormatSettings& AFormatSettings = FormatSettings());
 
+// A negative amount with its currency symbol in one of the sixteen regional layouts
+// (NegCurrFormat 0 "($1)" to 15 "(1 $)"; values above 15 take the last).
+UString NegativeCurrencyLayout(int ANegCurrFormat, UStringView ASymbol, UStringView AAmount);
+
 // Currency values: 64-bit integers scaled by 10,000.
 UString CurrToStr(int64_t AScaled, const TFormatSettings& AFormatSettings = FormatSettings());
 double CurrToDouble(int64_t AScaled);

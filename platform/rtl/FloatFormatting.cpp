@@ -173,27 +173,32 @@ UString ApplyCurrencyLayout(const UString& AAmount, bool ANegative,
       default: return AAmount + u" " + c;
     }
   }
-  switch (AFormatSettings.NegCurrFormat) {
-    case 0: return u"(" + c + AAmount + u")";
-    case 1: return u"-" + c + AAmount;
-    case 2: return c + u"-" + AAmount;
-    case 3: return c + AAmount + u"-";
-    case 4: return u"(" + AAmount + c + u")";
-    case 5: return u"-" + AAmount + c;
-    case 6: return AAmount + u"-" + c;
-    case 7: return AAmount + c + u"-";
-    case 8: return u"-" + AAmount + u" " + c;
-    case 9: return u"-" + c + u" " + AAmount;
-    case 10: return AAmount + u" " + c + u"-";
-    case 11: return c + u" " + AAmount + u"-";
-    case 12: return c + u" -" + AAmount;
-    case 13: return AAmount + u"- " + c;
-    case 14: return u"(" + c + u" " + AAmount + u")";
-    default: return u"(" + AAmount + u" " + c + u")";
-  }
+  return NegativeCurrencyLayout(AFormatSettings.NegCurrFormat, c, AAmount);
 }
 
 }  // namespace
+
+UString NegativeCurrencyLayout(int ANegCurrFormat, UStringView ASymbol, UStringView AAmount) {
+  const UString c(ASymbol), p(AAmount);
+  switch (ANegCurrFormat) {
+    case 0: return u"(" + c + p + u")";
+    case 1: return u"-" + c + p;
+    case 2: return c + u"-" + p;
+    case 3: return c + p + u"-";
+    case 4: return u"(" + p + c + u")";
+    case 5: return u"-" + p + c;
+    case 6: return p + u"-" + c;
+    case 7: return p + c + u"-";
+    case 8: return u"-" + p + u" " + c;
+    case 9: return u"-" + c + u" " + p;
+    case 10: return p + u" " + c + u"-";
+    case 11: return c + u" " + p + u"-";
+    case 12: return c + u" -" + p;
+    case 13: return p + u"- " + c;
+    case 14: return u"(" + c + u" " + p + u")";
+    default: return u"(" + p + u" " + c + u")";
+  }
+}
 
 UString FloatToStrF(double AValue, TFloatFormat AFormat, int APrecision, int ADigits,
                     const TFormatSettings& AFormatSettings) {
