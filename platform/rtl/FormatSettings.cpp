@@ -31,12 +31,12 @@ TFormatSettings TFormatSettings::Turkish() {
   format_settings.ShortTimeFormat = u"hh:nn";
   format_settings.LongTimeFormat = u"hh:nn:ss";
   format_settings.ShortMonthNames = {u"Oca", u"Şub", u"Mar", u"Nis", u"May", u"Haz",
-                        u"Tem", u"Ağu", u"Eyl", u"Eki", u"Kas", u"Ara"};
+                                     u"Tem", u"Ağu", u"Eyl", u"Eki", u"Kas", u"Ara"};
   format_settings.LongMonthNames = {u"Ocak",   u"Şubat",   u"Mart",  u"Nisan", u"Mayıs", u"Haziran",
                                     u"Temmuz", u"Ağustos", u"Eylül", u"Ekim",  u"Kasım", u"Aralık"};
   format_settings.ShortDayNames = {u"Paz", u"Pzt", u"Sal", u"Çar", u"Per", u"Cum", u"Cmt"};
   format_settings.LongDayNames = {u"Pazar", u"Pazartesi", u"Salı", u"Çarşamba",
-                     u"Perşembe", u"Cuma", u"Cumartesi"};
+                                  u"Perşembe", u"Cuma", u"Cumartesi"};
   return format_settings;
 }
 
@@ -58,13 +58,13 @@ TFormatSettings TFormatSettings::Invariant() {
   format_settings.ShortTimeFormat = u"HH:mm";
   format_settings.LongTimeFormat = u"HH:mm:ss";
   format_settings.ShortMonthNames = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
-                        u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
+                                     u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
   format_settings.LongMonthNames = {u"January",   u"February", u"March",    u"April",
                                     u"May",       u"June",     u"July",     u"August",
                                     u"September", u"October",  u"November", u"December"};
   format_settings.ShortDayNames = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
   format_settings.LongDayNames = {u"Sunday", u"Monday", u"Tuesday", u"Wednesday",
-                     u"Thursday", u"Friday", u"Saturday"};
+                                  u"Thursday", u"Friday", u"Saturday"};
   return format_settings;
 }
 
