@@ -12,9 +12,14 @@ bool IsHexDigit(char16_t c) {
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
-// "_x" + four hex digits + "_" starts at `i`.
+// A control character other than tab, line feed and carriage return is written as "_x00HH_".
+bool IsEscapedControl(char16_t c) { return c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; }
+
+// "_x" + four hex digits + "_" starts at `i` in the written text: the closing underscore is
+// either in the input or opens the escape of a control character that follows.
 bool StartsEscapeSequence(UStringView s, size_t i) {
-  if (i + 7 > s.size() || s[i] != u'_' || s[i + 1] != u'x' || s[i + 6] != u'_') return false;
+  if (i + 7 > s.size() || s[i] != u'_' || s[i + 1] != u'x') return false;
+  if (s[i + 6] != u'_' && !IsEscapedControl(s[i + 6])) return false;
   for (size_t k = 2; k < 6; ++k)
     if (!IsHexDigit(s[i + k])) return false;
   return true;
