@@ -19,8 +19,8 @@ using TFormatValue = std::variant<int64_t, uint64_t, double, UStringView>;
   throw EConvertError(msg);
 }
 
-// One specifier after its "%": [index ":"] ["-"] [width] ["." precision] type.
-struct TFormatSpec {
+// One directive after its "%": [index ":"] ["-"] [width] ["." precision] type.
+struct TFormatDirective {
   bool Left = false;
   int Width = -1;      // -1: none
   int Precision = -1;  // -1: none
@@ -37,9 +37,9 @@ int ReadNumber(UStringView AFormat, size_t& APos) {
   return value;
 }
 
-// Reads the specifier that starts at APos, after its "%"; an index sets ANextArg.
-TFormatSpec ReadSpec(UStringView AFormat, size_t& APos, size_t& ANextArg) {
-  TFormatSpec spec;
+// Reads the directive that starts at APos, after its "%"; an index sets ANextArg.
+TFormatDirective ReadDirective(UStringView AFormat, size_t& APos, size_t& ANextArg) {
+  TFormatDirective directive;
   const size_t start = APos;
   const int index = ReadNumber(AFormat, APos);
   if (APos < AFormat.size() && AFormat[APos] == u':') {
@@ -50,22 +50,23 @@ TFormatSpec ReadSpec(UStringView AFormat, size_t& APos, size_t& ANextArg) {
     APos = start;  // the digits are the width
   }
   if (APos < AFormat.size() && AFormat[APos] == u'-') {
-    spec.Left = true;
+    directive.Left = true;
     ++APos;
   }
-  spec.Width = ReadNumber(AFormat, APos);
+  directive.Width = ReadNumber(AFormat, APos);
   if (APos < AFormat.size() && AFormat[APos] == u'.') {
     ++APos;
-    spec.Precision = std::max(ReadNumber(AFormat, APos), 0);
+    directive.Precision = std::max(ReadNumber(AFormat, APos), 0);
   }
   if (APos >= AFormat.size()) BadFormat(AFormat);
-  spec.Type = LowerChar(AFormat[APos++]);
-  if (spec.Type == 0x0131) spec.Type = u'i';
-  return spec;
+  directive.Type = LowerChar(AFormat[APos++]);
+  if (directive.Type == 0x0131) directive.Type = u'i';
+  return directive;
 }
 
 // "%d" and "%u": the digits, padded with zeros to the precision.
-UString DecimalText(const TFormatSpec& ASpec, const TFormatValue& AValue, UStringView AFormat) {
+UString DecimalText(const TFormatDirective& ADirective, const TFormatValue& AValue,
+                    UStringView AFormat) {
   UString digits;
   bool negative = false;
   if (std::holds_alternative<int64_t>(AValue)) {
@@ -77,41 +78,44 @@ UString DecimalText(const TFormatSpec& ASpec, const TFormatValue& AValue, UStrin
   } else {
     BadFormat(AFormat);
   }
-  while (ASpec.Precision > 0 && int(digits.size()) < ASpec.Precision)
+  while (ADirective.Precision > 0 && int(digits.size()) < ADirective.Precision)
     digits.insert(digits.begin(), u'0');
   return negative ? u"-" + digits : digits;
 }
 
 // "%x": upper-case hexadecimal digits, at least as many as the precision.
-UString HexText(const TFormatSpec& ASpec, const TFormatValue& AValue, UStringView AFormat) {
+UString HexText(const TFormatDirective& ADirective, const TFormatValue& AValue,
+                UStringView AFormat) {
   uint64_t x = 0;
   if (std::holds_alternative<int64_t>(AValue)) x = uint64_t(std::get<int64_t>(AValue));
   else if (std::holds_alternative<uint64_t>(AValue)) x = std::get<uint64_t>(AValue);
   else BadFormat(AFormat);
-  return IntToHex(x, ASpec.Precision < 0 ? 0 : ASpec.Precision, true);
+  return IntToHex(x, ADirective.Precision < 0 ? 0 : ADirective.Precision, true);
 }
 
 // "%s": the text, cut to the precision.
-UString StringText(const TFormatSpec& ASpec, const TFormatValue& AValue, UStringView AFormat) {
+UString StringText(const TFormatDirective& ADirective, const TFormatValue& AValue,
+                   UStringView AFormat) {
   if (!std::holds_alternative<UStringView>(AValue)) BadFormat(AFormat);
   UString text(std::get<UStringView>(AValue));
-  if (ASpec.Precision >= 0 && size_t(ASpec.Precision) < text.size())
-    text.resize(size_t(ASpec.Precision));
+  if (ADirective.Precision >= 0 && size_t(ADirective.Precision) < text.size())
+    text.resize(size_t(ADirective.Precision));
   return text;
 }
 
 // "%f" and "%n" (grouped) with the precision as decimals (2 by default); "%e" and "%g" with it
 // as significant digits (15 by default).
-UString FloatText(const TFormatSpec& ASpec, const TFormatValue& AValue, UStringView AFormat) {
+UString FloatText(const TFormatDirective& ADirective, const TFormatValue& AValue,
+                  UStringView AFormat) {
   double x = 0;
   if (std::holds_alternative<double>(AValue)) x = std::get<double>(AValue);
   else if (std::holds_alternative<int64_t>(AValue)) x = double(std::get<int64_t>(AValue));
   else if (std::holds_alternative<uint64_t>(AValue)) x = double(std::get<uint64_t>(AValue));
   else BadFormat(AFormat);
   const TFormatSettings& format_settings = FormatSettings();
-  const int decimals = ASpec.Precision < 0 ? 2 : ASpec.Precision;
-  const int digits = ASpec.Precision < 0 ? 15 : ASpec.Precision;
-  switch (ASpec.Type) {
+  const int decimals = ADirective.Precision < 0 ? 2 : ADirective.Precision;
+  const int digits = ADirective.Precision < 0 ? 15 : ADirective.Precision;
+  switch (ADirective.Type) {
     case u'f': return FloatToStrF(x, TFloatFormat::ffFixed, 18, decimals, format_settings);
     case u'n': return FloatToStrF(x, TFloatFormat::ffNumber, 18, decimals, format_settings);
     case u'e': return FloatToStrF(x, TFloatFormat::ffExponent, digits, 3, format_settings);
@@ -119,16 +123,17 @@ UString FloatText(const TFormatSpec& ASpec, const TFormatValue& AValue, UStringV
   }
 }
 
-UString ArgumentText(const TFormatSpec& ASpec, const TFormatValue& AValue, UStringView AFormat) {
-  switch (ASpec.Type) {
+UString ArgumentText(const TFormatDirective& ADirective, const TFormatValue& AValue,
+                     UStringView AFormat) {
+  switch (ADirective.Type) {
     case u'd':
-    case u'u': return DecimalText(ASpec, AValue, AFormat);
-    case u'x': return HexText(ASpec, AValue, AFormat);
-    case u's': return StringText(ASpec, AValue, AFormat);
+    case u'u': return DecimalText(ADirective, AValue, AFormat);
+    case u'x': return HexText(ADirective, AValue, AFormat);
+    case u's': return StringText(ADirective, AValue, AFormat);
     case u'f':
     case u'g':
     case u'e':
-    case u'n': return FloatText(ASpec, AValue, AFormat);
+    case u'n': return FloatText(ADirective, AValue, AFormat);
     default: BadFormat(AFormat);
   }
 }
@@ -152,12 +157,12 @@ UString Format(UStringView AFormat, std::initializer_list<TFormatArg> AArgs) {
       ++i;
       continue;
     }
-    const TFormatSpec spec = ReadSpec(AFormat, i, next_arg);
+    const TFormatDirective directive = ReadDirective(AFormat, i, next_arg);
     if (next_arg >= argc) BadFormat(AFormat);
-    UString piece = ArgumentText(spec, argv[next_arg++].value(), AFormat);
-    if (spec.Width > 0 && int(piece.size()) < spec.Width) {
-      UString pad(size_t(spec.Width) - piece.size(), u' ');
-      piece = spec.Left ? piece + pad : pad + piece;
+    UString piece = ArgumentText(directive, argv[next_arg++].value(), AFormat);
+    if (directive.Width > 0 && int(piece.size()) < directive.Width) {
+      UString pad(size_t(directive.Width) - piece.size(), u' ');
+      piece = directive.Left ? piece + pad : pad + piece;
     }
     out.append(piece);
   }
