@@ -107,9 +107,8 @@ std::unique_ptr<detail::TResultReader> TOraSession::Execute(const UString& AText
   try {
     return Connection().Execute(AText, AValues);
   } catch (const EDatabaseError& e) {
-    if (!LinkLost(e)) throw;
-    FConnection.reset();
-    FLinkLost = true;
+    CheckLink(e);
+    if (FConnection) throw;  // the link is there: the statement itself failed
   }
   return Connection().Execute(AText, AValues);
 }
