@@ -7,10 +7,12 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "export/zip/dxCompressedStreamBlocks.h"
 #include "export/zip/dxZIPUtils.h"
 #include "platform/rtl/Format.h"
 
@@ -18,19 +20,64 @@ namespace halvenk {
 
 namespace {
 
-// Input is staged in chunks of this size; a part that fills one is deflated on a worker.
-constexpr size_t kChunkSize = 256 * 1024;
-// Chunks waiting for the worker; the producer waits when the worker is this far behind, so
-// staging never holds more than a few chunks whatever the size of the part.
-constexpr size_t kMaxQueuedChunks = 4;
+// Deflate's window: each block is primed with this much of the input before it.
+constexpr size_t kDictionarySize = 32 * 1024;
 // Free room kept at the end of the compressed buffer before each deflate call.
 constexpr size_t kMinOutputRoom = 64 * 1024;
+constexpr unsigned kMaxWorkers = 8;
+// Blocks handed out and not yet joined, per worker; the producer waits beyond that, so the
+// staged input never exceeds a few blocks per worker whatever the size of the part.
+constexpr size_t kBlocksInFlightPerWorker = 2;
+// A block stays far below zlib's 32-bit counts.
+constexpr size_t kMaxBlockSize = size_t(64) * 1024 * 1024;
 
 UString ZLibMessage(const z_stream& zs, int code) {
   return zs.msg ? FromUtf8(zs.msg) : Format(u"zlib error %d", {code});
 }
 
+std::mutex& SettingsMutex() {
+  static std::mutex m;
+  return m;
+}
+
+detail::TdxDeflateBlockSettings& CurrentSettings() {
+  static detail::TdxDeflateBlockSettings s;
+  return s;
+}
+
+// The two header bytes zlib writes for window bits 15 at this level (RFC 1950: CMF, FLG with
+// the level hint and the check bits).
+void AppendZlibHeader(std::vector<uint8_t>& out, int level) {
+  if (level == Z_DEFAULT_COMPRESSION) level = 6;
+  unsigned header = (Z_DEFLATED + ((15 - 8) << 4)) << 8;
+  unsigned level_flags = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+  header |= level_flags << 6;
+  header += 31 - header % 31;
+  out.push_back(uint8_t(header >> 8));
+  out.push_back(uint8_t(header));
+}
+
 }  // namespace
+
+namespace detail {
+
+TdxDeflateBlockSettings dxDeflateBlockSettings() {
+  std::lock_guard lock(SettingsMutex());
+  return CurrentSettings();
+}
+
+TdxScopedDeflateBlockSettings::TdxScopedDeflateBlockSettings(TdxDeflateBlockSettings ASettings) {
+  std::lock_guard lock(SettingsMutex());
+  FPrevious = std::move(CurrentSettings());
+  CurrentSettings() = std::move(ASettings);
+}
+
+TdxScopedDeflateBlockSettings::~TdxScopedDeflateBlockSettings() {
+  std::lock_guard lock(SettingsMutex());
+  CurrentSettings() = std::move(FPrevious);
+}
+
+}  // namespace detail
 
 int ZLibCompressionLevel(TZCompressionLevel ALevel) {
   switch (ALevel) {
@@ -59,166 +106,321 @@ uint32_t dxCRC32(const void* AData, size_t ASize) {
   return ~dxUpdateCRC32Register(0xFFFFFFFFu, AData, ASize);
 }
 
-struct TdxCompressedStream::TImpl {
-  // Compressor side: touched by the producer while no worker runs, else by the worker only.
-  z_stream zs{};
-  bool zs_ready = false;
-  TMemoryStream buffer;
-  size_t out_len = 0;
+// One block of a part: its dictionary (the input just before it) followed by its data, and,
+// once a worker is done, its deflate output and the checksums of its data.
+struct TdxDeflateBlock {
+  std::vector<uint8_t> input;
+  size_t dictionary = 0;
+  size_t index = 0;
+  bool last = false;
+  std::vector<uint8_t> output;
+  size_t output_len = 0;
+  uint32_t crc = 0;
+  uint32_t adler = 1;
+  bool done = false;  // guarded by the stream's mutex
 
-  // Producer side. The CRC is kept here, so the worker (the slower of the two) only deflates.
-  uint32_t crc_register = 0xFFFFFFFFu;
-  std::vector<uint8_t> current;
+  size_t DataSize() const { return input.size() - dictionary; }
+};
+
+struct TdxCompressedStream::TImpl {
+  int level;
+  size_t block_size;
+  unsigned worker_count;
+  std::function<void(size_t)> on_block_taken;
+
+  // Producer side: the thread that writes the stream.
+  TMemoryStream buffer;
+  std::unique_ptr<TdxDeflateBlock> current;
   uint64_t uncompressed = 0;
   bool flushed = false;
-  uint32_t crc = 0;
+  bool parallel = false;  // blocks were handed to workers
+  size_t next_index = 0;
+  uint32_t crc = 0;    // CRC-32 of the data joined so far (finished form)
+  uint32_t adler = 1;  // Adler-32 of the same
+  std::deque<std::unique_ptr<TdxDeflateBlock>> in_flight;  // handed out, in stream order
+  std::vector<std::unique_ptr<TdxDeflateBlock>> spare;
 
-  // Hand-over between producer and worker.
-  std::thread worker;
+  // Shared with the workers.
+  std::vector<std::thread> workers;
   std::mutex mutex;
   std::condition_variable work_ready;
-  std::condition_variable chunk_done;
-  std::deque<std::vector<uint8_t>> queue;
-  std::vector<std::vector<uint8_t>> spare;
-  bool finishing = false;
+  std::condition_variable block_done;
+  std::deque<TdxDeflateBlock*> todo;
   bool stopping = false;
   std::exception_ptr error;
 
-  explicit TImpl(size_t capacity) : buffer(capacity) {}
+  TImpl(int ALevel, size_t ACapacity, detail::TdxDeflateBlockSettings ASettings)
+      : level(ALevel),
+        block_size(std::clamp<size_t>(ASettings.BlockSize, 1, kMaxBlockSize)),
+        worker_count(ASettings.Workers),
+        on_block_taken(std::move(ASettings.OnBlockTaken)),
+        buffer(ACapacity) {
+    if (worker_count == 0)
+      worker_count = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers);
+    worker_count = std::min(worker_count, kMaxWorkers);
+    current = NewBlock(nullptr);
+  }
 
-  // Feeds a block to deflate (finishing the stream when asked) and appends its output.
-  void Compress(const uint8_t* data, size_t size, bool finish) {
+  ~TImpl() { StopWorkers(); }
+
+  // An empty block primed with the last 32 KiB of the input so far (the tail of APrevious).
+  std::unique_ptr<TdxDeflateBlock> NewBlock(const TdxDeflateBlock* APrevious) {
+    std::unique_ptr<TdxDeflateBlock> block;
+    if (!spare.empty()) {
+      block = std::move(spare.back());
+      spare.pop_back();
+    } else {
+      block = std::make_unique<TdxDeflateBlock>();
+    }
+    block->input.clear();
+    block->dictionary = 0;
+    block->done = false;
+    block->output_len = 0;
+    if (APrevious) {
+      size_t n = std::min(kDictionarySize, APrevious->input.size());
+      block->input.reserve(n + block_size);
+      block->input.insert(block->input.end(), APrevious->input.end() - ptrdiff_t(n),
+                          APrevious->input.end());
+      block->dictionary = n;
+    } else {
+      block->input.reserve(std::min(block_size, size_t(256 * 1024)));
+    }
+    return block;
+  }
+
+  void Append(const uint8_t* data, size_t count) {
+    CheckNotFailed();
+    while (count > 0) {
+      // A full block is handed out only when more data follow, so a part that fits in one
+      // block is finished in one run.
+      if (current->DataSize() == block_size) Submit(false);
+      size_t n = std::min(count, block_size - current->DataSize());
+      current->input.insert(current->input.end(), data, data + n);
+      data += n;
+      count -= n;
+    }
+  }
+
+  // ---- the one-run path, for a part that fits in one block
+
+  void CompressWhole() {
+    z_stream zs{};
+    int rc = deflateInit2(&zs, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY);
+    if (rc != Z_OK)
+      throw EdxZIPException(
+          Format(u"The compressor could not be initialised: %s", {ZLibMessage(zs, rc)}));
+    struct TEnd {
+      z_stream& zs;
+      ~TEnd() { deflateEnd(&zs); }
+    } end{zs};
+    const uint8_t* data = current->input.data() + current->dictionary;
+    size_t size = current->DataSize();
+    crc = uint32_t(::crc32(0, data, uInt(size)));
     zs.next_in = const_cast<Bytef*>(data);
     zs.avail_in = uInt(size);
     auto& out = buffer.Bytes();
+    size_t out_len = 0;
     for (;;) {
       if (out.size() - out_len < kMinOutputRoom)
         out.resize(std::max(out.size() * 2, out_len + kMinOutputRoom));
       zs.next_out = out.data() + out_len;
       zs.avail_out = uInt(std::min<size_t>(out.size() - out_len, 1u << 30));
       uInt room = zs.avail_out;
-      int rc = deflate(&zs, finish ? Z_FINISH : Z_NO_FLUSH);
+      rc = deflate(&zs, Z_FINISH);
       out_len += room - zs.avail_out;
       if (rc == Z_STREAM_END) break;
       if (rc != Z_OK && rc != Z_BUF_ERROR)
         throw EdxZIPException(Format(u"Compression failed: %s", {ZLibMessage(zs, rc)}));
-      if (!finish && zs.avail_in == 0) break;
+    }
+    out.resize(out_len);
+  }
+
+  // ---- the block path
+
+  // Deflates one block on a worker: raw deflate primed with the dictionary, ended with a sync
+  // flush (byte-aligned, so the next block's output follows it directly) or, for the last block,
+  // finished.
+  static void DeflateBlock(z_stream& zs, TdxDeflateBlock& block) {
+    int rc;
+    if (block.dictionary > 0) {
+      rc = deflateSetDictionary(&zs, block.input.data(), uInt(block.dictionary));
+      if (rc != Z_OK)
+        throw EdxZIPException(Format(u"Compression failed: %s", {ZLibMessage(zs, rc)}));
+    }
+    const uint8_t* data = block.input.data() + block.dictionary;
+    const size_t size = block.DataSize();
+    block.crc = uint32_t(::crc32(0, data, uInt(size)));
+    block.adler = uint32_t(::adler32(1, data, uInt(size)));
+    // Room for the whole output in one call: deflate's bound plus the sync marker.
+    size_t bound = deflateBound(&zs, uLong(size)) + 16;
+    if (block.output.size() < bound) block.output.resize(bound);
+    zs.next_in = const_cast<Bytef*>(data);
+    zs.avail_in = uInt(size);
+    block.output_len = 0;
+    const int flush = block.last ? Z_FINISH : Z_SYNC_FLUSH;
+    for (;;) {
+      if (block.output.size() - block.output_len < 64) block.output.resize(block.output.size() * 2);
+      zs.next_out = block.output.data() + block.output_len;
+      zs.avail_out = uInt(block.output.size() - block.output_len);
+      uInt room = zs.avail_out;
+      rc = deflate(&zs, flush);
+      block.output_len += room - zs.avail_out;
+      if (rc == Z_STREAM_END) break;
+      if (rc != Z_OK && rc != Z_BUF_ERROR)
+        throw EdxZIPException(Format(u"Compression failed: %s", {ZLibMessage(zs, rc)}));
+      if (!block.last && zs.avail_in == 0 && zs.avail_out > 0) break;
     }
   }
 
   void WorkerLoop() {
+    z_stream zs{};
+    bool ready = false;
+    struct TEnd {
+      z_stream& zs;
+      bool& ready;
+      ~TEnd() {
+        if (ready) deflateEnd(&zs);
+      }
+    } end{zs, ready};
     for (;;) {
-      std::vector<uint8_t> chunk;
-      bool finish_now = false;
+      TdxDeflateBlock* block;
       {
         std::unique_lock lock(mutex);
-        work_ready.wait(lock, [&] { return stopping || !queue.empty() || finishing; });
+        work_ready.wait(lock, [&] { return stopping || !todo.empty(); });
         if (stopping) return;
-        if (!queue.empty()) {
-          chunk = std::move(queue.front());
-          queue.pop_front();
-        } else {
-          finish_now = true;
-        }
+        block = todo.front();
+        todo.pop_front();
       }
       try {
-        if (finish_now)
-          Compress(nullptr, 0, true);
-        else
-          Compress(chunk.data(), chunk.size(), false);
+        if (on_block_taken) on_block_taken(block->index);
+        int rc = ready ? deflateReset(&zs)
+                       : deflateInit2(&zs, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        if (rc != Z_OK)
+          throw EdxZIPException(
+              Format(u"The compressor could not be initialised: %s", {ZLibMessage(zs, rc)}));
+        ready = true;
+        DeflateBlock(zs, *block);
       } catch (...) {
         std::lock_guard lock(mutex);
-        error = std::current_exception();
-        chunk_done.notify_all();
+        if (!error) error = std::current_exception();
+        stopping = true;
+        work_ready.notify_all();
+        block_done.notify_all();
         return;
       }
       std::lock_guard lock(mutex);
-      if (!finish_now) {
-        chunk.clear();
-        spare.push_back(std::move(chunk));
-      }
-      chunk_done.notify_all();
-      if (finish_now) return;
+      block->done = true;
+      block_done.notify_all();
     }
   }
 
-  // Hands the full staging chunk to the worker (starting it for the first one) and takes an
-  // empty one; waits while the worker is too far behind.
-  void Submit() {
-    if (!worker.joinable()) worker = std::thread([this] { WorkerLoop(); });
-    std::unique_lock lock(mutex);
-    chunk_done.wait(lock, [&] { return error || queue.size() < kMaxQueuedChunks; });
-    if (error) std::rethrow_exception(error);
-    queue.push_back(std::move(current));
-    if (!spare.empty()) {
-      current = std::move(spare.back());
-      spare.pop_back();
-    } else {
-      current = std::vector<uint8_t>();
+  void StartWorkers() {
+    AppendZlibHeader(buffer.Bytes(), level);
+    parallel = true;
+    workers.reserve(worker_count);
+    for (unsigned i = 0; i < worker_count; ++i) workers.emplace_back([this] { WorkerLoop(); });
+  }
+
+  void StopWorkers() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
     }
-    current.reserve(kChunkSize);
+    work_ready.notify_all();
+    for (std::thread& t : workers)
+      if (t.joinable()) t.join();
+    workers.clear();
+  }
+
+  void RethrowWorkerError() {
+    std::exception_ptr e;
+    {
+      std::lock_guard lock(mutex);
+      e = error;
+    }
+    if (e) std::rethrow_exception(e);
+  }
+
+  // Joins the finished blocks at the front into the buffer; with AWait, waits for the first.
+  void Join(bool AWait) {
+    while (!in_flight.empty()) {
+      TdxDeflateBlock& front = *in_flight.front();
+      {
+        std::unique_lock lock(mutex);
+        if (AWait) block_done.wait(lock, [&] { return error || front.done; });
+        if (error) {
+          std::exception_ptr e = error;
+          lock.unlock();
+          std::rethrow_exception(e);
+        }
+        if (!front.done) return;
+      }
+      AWait = false;
+      auto& out = buffer.Bytes();
+      out.insert(out.end(), front.output.begin(), front.output.begin() + ptrdiff_t(front.output_len));
+      const size_t size = front.DataSize();
+      crc = uint32_t(crc32_combine(crc, front.crc, z_off_t(size)));
+      adler = uint32_t(adler32_combine(adler, front.adler, z_off_t(size)));
+      spare.push_back(std::move(in_flight.front()));
+      in_flight.pop_front();
+    }
+  }
+
+  // Hands the current block to the workers (starting them for the first one) and, unless it is
+  // the last, starts the next block with its dictionary. Waits while too many blocks are out.
+  void Submit(bool ALast) {
+    if (!parallel) StartWorkers();
+    RethrowWorkerError();
+    Join(false);
+    while (in_flight.size() >= size_t(worker_count) * kBlocksInFlightPerWorker) Join(true);
+    std::unique_ptr<TdxDeflateBlock> block = std::move(current);
+    block->index = next_index++;
+    block->last = ALast;
+    // The next block copies its dictionary before this one is handed out and may be recycled.
+    if (!ALast) current = NewBlock(block.get());
+    TdxDeflateBlock* handed = block.get();
+    in_flight.push_back(std::move(block));
+    {
+      std::lock_guard lock(mutex);
+      todo.push_back(handed);
+    }
     work_ready.notify_one();
   }
 
-  void Finish() {
-    if (worker.joinable()) {
-      {
-        std::lock_guard lock(mutex);
-        if (!current.empty()) queue.push_back(std::move(current));
-        finishing = true;
-      }
-      work_ready.notify_one();
-      worker.join();
-      if (error) std::rethrow_exception(error);
-    } else {
-      Compress(current.data(), current.size(), true);
-    }
-    current = std::vector<uint8_t>();
-    buffer.Bytes().resize(out_len);
-    buffer.Bytes().shrink_to_fit();
-    crc = ~crc_register;
+  // After a failure in Finish the last block is gone; the stream can only report the failure.
+  void CheckNotFailed() {
+    RethrowWorkerError();
+    if (!current) throw EdxZIPException(u"TdxCompressedStream: the compressed stream failed earlier");
   }
 
-  ~TImpl() {
-    if (worker.joinable()) {
-      {
-        std::lock_guard lock(mutex);
-        stopping = true;
-      }
-      work_ready.notify_all();
-      worker.join();
+  void Finish() {
+    CheckNotFailed();
+    if (!parallel) {
+      CompressWhole();
+    } else {
+      Submit(true);
+      while (!in_flight.empty()) Join(true);
+      StopWorkers();
+      auto& out = buffer.Bytes();
+      for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(adler >> shift));
+      out.shrink_to_fit();
     }
-    if (zs_ready) deflateEnd(&zs);
+    current.reset();
+    spare.clear();
   }
 };
 
 TdxCompressedStream::TdxCompressedStream(TZCompressionLevel ACompressionLevel,
                                          size_t ABufferCapacity)
-    : FImpl(std::make_unique<TImpl>(ABufferCapacity)) {
-  int rc = deflateInit2(&FImpl->zs, ZLibCompressionLevel(ACompressionLevel), Z_DEFLATED, 15, 8,
-                        Z_DEFAULT_STRATEGY);
-  if (rc != Z_OK)
-    throw EdxZIPException(
-        Format(u"The compressor could not be initialised: %s", {ZLibMessage(FImpl->zs, rc)}));
-  FImpl->zs_ready = true;
-  FImpl->current.reserve(kChunkSize);
-}
+    : FImpl(std::make_unique<TImpl>(ZLibCompressionLevel(ACompressionLevel), ABufferCapacity,
+                                    detail::dxDeflateBlockSettings())) {}
 
 TdxCompressedStream::~TdxCompressedStream() = default;
 
 size_t TdxCompressedStream::Write(const void* ABuffer, size_t ACount) {
   TImpl& d = *FImpl;
   if (d.flushed) throw EdxZIPException(u"TdxCompressedStream: write after the stream was finished");
-  const auto* p = static_cast<const uint8_t*>(ABuffer);
-  d.crc_register = dxUpdateCRC32Register(d.crc_register, p, ACount);
-  size_t left = ACount;
-  while (left > 0) {
-    size_t n = std::min(left, kChunkSize - d.current.size());
-    d.current.insert(d.current.end(), p, p + n);
-    p += n;
-    left -= n;
-    if (d.current.size() == kChunkSize) d.Submit();
-  }
+  d.Append(static_cast<const uint8_t*>(ABuffer), ACount);
   d.uncompressed += ACount;
   return ACount;
 }

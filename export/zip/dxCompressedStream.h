@@ -31,10 +31,22 @@ uint32_t dxUpdateCRC32Register(uint32_t ARegister, const void* AData, size_t ASi
 uint32_t dxCRC32(const void* AData, size_t ASize);
 
 // Deflate settings: the level given, method 8, window bits 15 (zlib header and Adler-32
-// trailer), memory level 8, the default strategy; data are fed without flushing and finished
-// once. A part larger than one staging chunk is deflated on a worker thread while the caller
-// keeps producing the next chunk; at the compressing levels deflate's output does not depend on
-// how its input is split into calls, so the bytes are those of a one-shot run.
+// trailer), memory level 8, the default strategy.
+//
+// A part that fits in one block (1 MiB, dxCompressedStreamBlocks.h) is deflated in one run when
+// it is flushed, fed without flushing and finished once: the bytes of zlib's one-shot compressor.
+// A larger part is cut into blocks of that many bytes, which worker threads deflate at once
+// while the caller keeps producing: each block is primed with the 32 KiB before it as its
+// dictionary and ends with a sync flush (the last one finishes the stream), and the blocks are
+// joined in order into one zlib stream with the CRC-32 and Adler-32 combined. Block boundaries
+// depend on byte counts only, so the same input gives the same bytes whatever the thread timing;
+// the output is a few bytes per block larger than a one-shot run.
+//
+// Threads: the stream belongs to the thread that writes it; its workers touch only the blocks
+// handed to them. Blocks waiting or in work are bounded (a few per worker), so memory does not
+// grow with the part's size beyond its compressed form. An error on a worker (zlib, memory)
+// surfaces as an exception from the next Write or from Flush; destroying the stream unfinished
+// stops and joins the workers.
 class TdxCompressedStream : public TStream {
  public:
   // ABufferCapacity: when not 0, the compressed buffer is pre-sized to that many bytes.
@@ -44,8 +56,9 @@ class TdxCompressedStream : public TStream {
   TdxCompressedStream(const TdxCompressedStream&) = delete;
   TdxCompressedStream& operator=(const TdxCompressedStream&) = delete;
 
-  // Adds the bytes to the CRC and the uncompressed size and hands them to the compressor;
-  // returns ACount. A compressor failure (seen here or on the worker) raises EdxZIPException.
+  // Adds the bytes to the uncompressed size and hands them to the compressor; returns ACount.
+  // A compressor failure (seen here or on a worker) raises EdxZIPException; a failure to
+  // allocate raises std::bad_alloc.
   size_t Write(const void* ABuffer, size_t ACount) override;
   // Not supported: each raises ENotSupportedException with the message "TdxCompressedStream".
   size_t Read(void* ABuffer, size_t ACount) override;

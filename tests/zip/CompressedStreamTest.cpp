@@ -1,6 +1,6 @@
-// The deflating stream: its output is zlib's one-shot output of the same bytes however the
-// input is cut into writes (so deflating on a worker while the producer goes on changes nothing),
-// and the CRC and size follow the data.
+// The deflating stream: its output is the same bytes however the input is cut into writes (so
+// deflating on workers while the producer goes on changes nothing), a part that fits in one
+// block is zlib's one-shot output, and the CRC and size follow the data.
 #include "export/zip/dxCompressedStream.h"
 
 #include <gtest/gtest.h>
@@ -51,9 +51,23 @@ std::string Deflated(TdxCompressedStream& s) {
 }
 
 TEST(CompressedStreamTest, OutputDoesNotDependOnHowTheInputIsSplit) {
-  // Larger than several staging chunks, so the worker thread runs.
+  // Larger than several blocks, so the workers run.
   const std::string data = SampleData(3 * 1024 * 1024 + 12345);
-  const std::string expected = OneShotZlib(data, Z_DEFAULT_COMPRESSION);
+  std::string expected;
+  {
+    TdxCompressedStream s;
+    s.WriteBuffer(data.data(), data.size());
+    expected = Deflated(s);
+  }
+  // A complete zlib stream of the data (uncompress checks the Adler-32 trailer), within 2 % of
+  // the one-shot size.
+  std::string back(data.size(), '\0');
+  uLongf back_size = uLongf(back.size());
+  ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(back.data()), &back_size,
+                       reinterpret_cast<const Bytef*>(expected.data()), uLong(expected.size())),
+            Z_OK);
+  EXPECT_EQ(back, data);
+  EXPECT_LE(double(expected.size()), 1.02 * double(OneShotZlib(data, Z_DEFAULT_COMPRESSION).size()));
   struct Case {
     const char* name;
     std::vector<size_t> pattern;  // write sizes, repeated until the data run out
