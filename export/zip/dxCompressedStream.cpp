@@ -9,6 +9,8 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -300,12 +302,12 @@ struct TdxCompressedStream::TImpl {
               Format(u"The compressor could not be initialised: %s", {ZLibMessage(zs, rc)}));
         ready = true;
         DeflateBlock(zs, *block);
+      } catch (const std::bad_alloc&) {
+        // Reported as the compressor's error, as zlib reports its own lack of memory.
+        Fail(std::make_exception_ptr(EdxZIPException(u"Compression failed: insufficient memory")));
+        return;
       } catch (...) {
-        std::lock_guard lock(mutex);
-        if (!error) error = std::current_exception();
-        stopping = true;
-        work_ready.notify_all();
-        block_done.notify_all();
+        Fail(std::current_exception());
         return;
       }
       std::lock_guard lock(mutex);
@@ -314,11 +316,30 @@ struct TdxCompressedStream::TImpl {
     }
   }
 
+  // Records the first failure and stops every worker.
+  void Fail(std::exception_ptr AError) {
+    std::lock_guard lock(mutex);
+    if (!error) error = std::move(AError);
+    stopping = true;
+    work_ready.notify_all();
+    block_done.notify_all();
+  }
+
+  // Starts the workers; when the system refuses a thread, the ones started do the work.
   void StartWorkers() {
     AppendZlibHeader(buffer.Bytes(), level);
     parallel = true;
     workers.reserve(worker_count);
-    for (unsigned i = 0; i < worker_count; ++i) workers.emplace_back([this] { WorkerLoop(); });
+    for (unsigned i = 0; i < worker_count; ++i) {
+      try {
+        workers.emplace_back([this] { WorkerLoop(); });
+      } catch (const std::system_error& e) {
+        if (workers.empty())
+          throw EdxZIPException(Format(u"Compression failed: %s", {FromUtf8(e.what())}));
+        break;
+      }
+    }
+    worker_count = unsigned(workers.size());
   }
 
   void StopWorkers() {

@@ -168,7 +168,8 @@ TEST(DeflateBlocksTest, BlockBoundariesAndLevels) {
 }
 
 // A worker that fails (a zlib error, memory running out) fails the writer's next Write or its
-// Flush with that error; the other workers stop and the stream is destroyed without hanging.
+// Flush with the compressor's error; the other workers stop and the stream is destroyed without
+// hanging.
 TEST(DeflateBlocksTest, AWorkerFailureReachesTheWriter) {
   const std::string data = SheetLikeData(400 * 1000);
   constexpr size_t kBlock = 10000;  // 40 blocks
@@ -192,18 +193,15 @@ TEST(DeflateBlocksTest, AWorkerFailureReachesTheWriter) {
            throw EdxZIPException(u"Compression failed: injected");
          }});
     auto s = std::make_unique<TdxCompressedStream>();
-    bool failed = false;
     try {
       for (size_t at = 0; at < data.size(); at += 4096)
         s->WriteBuffer(data.data() + at, std::min<size_t>(4096, data.size() - at));
       s->Flush();
+      ADD_FAILURE() << "no error";
     } catch (const EdxZIPException& e) {
-      failed = !c.out_of_memory;
-      EXPECT_EQ(e.Message, u"Compression failed: injected");
-    } catch (const std::bad_alloc&) {
-      failed = c.out_of_memory;
+      EXPECT_EQ(e.Message, c.out_of_memory ? u"Compression failed: insufficient memory"
+                                           : u"Compression failed: injected");
     }
-    EXPECT_TRUE(failed);
     EXPECT_FALSE(s->Flushed());
     EXPECT_ANY_THROW(s->Flush());  // still failed, never a half stream
     s.reset();
