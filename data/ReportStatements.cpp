@@ -201,6 +201,13 @@ TFieldDef Number(const char16_t* name, bool required = false) {
   return f;
 }
 
+// Amounts show two decimals, without grouping: 66,70 beside 2162,32.
+TFieldDef Amount(const char16_t* name) {
+  TFieldDef f = Number(name);
+  f.DisplayFormat = u"0.00";
+  return f;
+}
+
 std::vector<TFieldDef> VisitFields() {
   return {Text(u"ADI", 50),       Text(u"SOYADI", 50),     Number(u"DOSYA_NO"),
           Number(u"PROTOKOL_NO"), Text(u"BOLUM_ADI", 30),  Text(u"ADI_SOYADI", 45),
@@ -221,7 +228,7 @@ std::vector<TReportDefinition> MakeDefinitions() {
                                  Text(u"KULLANICI_ACAN", 32), Text(u"KULLANICI_DEGISTIREN", 32)}),
           {{u"tar1", feb1}, {u"tar2", mar1}}};
   d[1] = {TReportList::rlFatura, u"qr_fatura", u"ds_fatura", kFaturaOracle, kFaturaSQLite,
-          Concat(VisitFields(), {Text(u"FATURATIPI", 9), Number(u"CIRO"), Text(u"ODETMEALAN", 25),
+          Concat(VisitFields(), {Text(u"FATURATIPI", 9), Amount(u"CIRO"), Text(u"ODETMEALAN", 25),
                                  Text(u"EKLEYEN", 32)}),
           {{u"tar1", jan1}, {u"tar2", mar1}}};
   d[2] = {TReportList::rlAfet, u"qr_afet", u"ds_afet", kAfetOracle, kAfetSQLite,

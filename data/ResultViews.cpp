@@ -11,6 +11,9 @@ struct TColumnDesign {
   const char16_t* field;
   const char16_t* caption;  // empty: the header shows the field name
   int width;                // 0: the default from the field's display width
+  // A text that is read whole (a date, a telephone number) and is never cut when the columns
+  // are fitted to the view's width; number fields are never cut either.
+  bool whole = false;
 };
 
 struct TViewDesign {
@@ -58,18 +61,18 @@ const TViewDesign& Design(TReportList AList) {
       u"cxGrid3", u"cxGrid3Level1", u"cxGrid3DBTableView1", true,
       {
           {u"cxGrid3DBTableView1TUR", u"TUR", u"Personel Tipi", 90},
-          {u"cxGrid3DBTableView1DAHILI", u"DAHILI", u"Dahili", 46},
+          {u"cxGrid3DBTableView1DAHILI", u"DAHILI", u"Dahili", 46, true},
           {u"cxGrid3DBTableView1AD", u"AD", u"Personel", 133},
           {u"cxGrid3DBTableView1GOREV", u"GOREV", u"Görevi", 149},
           {u"cxGrid3DBTableView1KAT", u"KAT", u"Kat", 30},
-          {u"cxGrid3DBTableView1CEP", u"CEP", u"Cep", 239},
+          {u"cxGrid3DBTableView1CEP", u"CEP", u"Cep", 239, true},
           {u"cxGrid3DBTableView1MAIL", u"MAIL", u"Mail", 237},
       }};
   // No captions: each header shows its field name.
   static const TViewDesign afet{
       u"cxGrid4", u"cxGridLevel2", u"cxGridDBTableView2", true,
       {
-          {u"cxGridDBTableView2TARIH", u"TARIH", u"", 0},
+          {u"cxGridDBTableView2TARIH", u"TARIH", u"", 0, true},
           {u"cxGridDBTableView2DOSYA_NO", u"DOSYA_NO", u"", 0},
           {u"cxGridDBTableView2ADI_SOYADI", u"ADI_SOYADI", u"", 0},
           {u"cxGridDBTableView2PROTOKOL_NO", u"PROTOKOL_NO", u"", 0},
@@ -87,6 +90,13 @@ const TViewDesign& Design(TReportList AList) {
     case TReportList::rlAfet: break;
   }
   return afet;
+}
+
+// Whether the list's query gives the field as a number.
+bool IsNumberField(TReportList AList, UStringView AField) {
+  for (const TFieldDef& f : ReportDefinition(AList).Fields)
+    if (f.Name == AField) return IsNumericField(f.DataType);
+  return false;
 }
 
 void AddSummaries(TcxGridDBTableView& AView, TReportList AList) {
@@ -144,6 +154,7 @@ TcxGridDBTableView& CreateResultView(TcxGrid& AGrid, TReportList AList, TDataSou
     column.DataBinding().SetFieldName(c.field);
     column.SetCaption(c.caption);
     if (c.width > 0) column.SetWidth(c.width);
+    column.Options.KeepTextWhole = c.whole || IsNumberField(AList, c.field);
   }
   AddSummaries(view, AList);
   view.LayoutChanged();

@@ -1,5 +1,7 @@
 #include "export/grid/cxGridCustomExport.h"
 
+#include <cmath>
+
 #include "platform/rtl/Colors.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -341,7 +343,7 @@ void TcxGridCustomExport::GetViewItemValueEx(const TcxCustomGridRecord& ARecord,
   const TColumnValueRule& rule = ValueRule(AItem, properties);
   if (rule.Native) {
     AValue = CheckNativeValue(properties, AItem, ARecord.Values(AItem));
-    AValueDisplayFormat = rule.DisplayFormat;
+    AValueDisplayFormat = NumberDisplayFormat(AValue, rule.DisplayFormat);
     AValueDisplayFormatType = rule.DisplayFormatType;
     return;
   }
@@ -350,6 +352,16 @@ void TcxGridCustomExport::GetViewItemValueEx(const TcxCustomGridRecord& ARecord,
                      : ARecord.DisplayTexts(AItem);
   if (AItem.OnGetDisplayText) AItem.OnGetDisplayText(AItem, &ARecord, text);
   AValue = Variant(std::move(text));
+}
+
+UStringView TcxGridCustomExport::NumberDisplayFormat(const Variant& AValue, UStringView AFormat) {
+  if (!AFormat.empty()) return AFormat;
+  const TVarType type = AValue.VarType();
+  if (type == varDouble || type == varSingle) {
+    const double v = AValue.AsDouble();
+    return std::isfinite(v) && v == std::trunc(v) ? UStringView(u"0") : AFormat;
+  }
+  return AValue.IsOrdinal() && type != varBoolean ? UStringView(u"0") : AFormat;
 }
 
 bool TcxGridCustomExport::IsCurrencyProperties(const TcxCustomEditProperties& AProperties) const {

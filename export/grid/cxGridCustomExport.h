@@ -101,6 +101,9 @@ class TcxGridCustomExport {
                            Variant AValue) const;
   // The dataset field bound to the column, or nullptr.
   const TFieldDef* GetField(const TcxGridColumn& AItem) const;
+  // The display format a number is written with: `AFormat`, or "0" for a whole number that
+  // has none, so that a cell too narrow for it shows "###" and never a scientific form.
+  static UStringView NumberDisplayFormat(const Variant& AValue, UStringView AFormat);
 
   // The layout the export reads: the one given, else the view's current one.
   const TcxGridTableViewInfo& ViewInfo();

@@ -164,7 +164,7 @@ TcxExportRect TcxGridTableViewExport::ExportDataVisualItem(const TcxExportVisual
   if (footer.FSummaryItem->HasTextHandler())
     return SetRealCellStyleAndValue(AItem.FBounds, ASearchArea, AItem.FStyle, Variant(FTexts[footer.FText]), u"");
   return SetRealCellStyleAndValue(AItem.FBounds, ASearchArea, AItem.FStyle, footer.FValue,
-                                  footer.FSummaryItem->Format);
+                                  NumberDisplayFormat(footer.FValue, footer.FSummaryItem->Format));
 }
 
 // --- Header -----------------------------------------------------------------------------------

@@ -69,6 +69,10 @@ bool IsPlainNumberField(const TFieldDef& ADef) {
 }  // namespace
 
 int TcxGridTableView::GetColumnBestFitWidth(const TcxGridColumn& AColumn) const {
+  return BestFitWidth(AColumn, GetColumnContentWidth(AColumn));
+}
+
+int TcxGridTableView::BestFitWidth(const TcxGridColumn& AColumn, int AContentWidth) const {
   ITextMeasurer& measurer = TextMeasurer();
   int width = 0;
   // The header: caption, sort mark and filter button.
@@ -90,6 +94,18 @@ int TcxGridTableView::GetColumnBestFitWidth(const TcxGridColumn& AColumn) const 
       if (!OptionsView().FooterMultiSummaries) break;
     }
   }
+  if (AContentWidth > 0) {
+    int content = AContentWidth;
+    // The first column's cells start after the group indents.
+    if (GroupedColumnCount() > 0 && VisibleColumnCount() > 0 && VisibleColumns(0) == &AColumn)
+      content += GroupedColumnCount() * cxGridLevelIndent;
+    width = std::max(width, content);
+  }
+  return std::max(width, AColumn.MinWidth());
+}
+
+int TcxGridTableView::GetColumnContentWidth(const TcxGridColumn& AColumn) const {
+  ITextMeasurer& measurer = TextMeasurer();
   // The content of every record.
   const TcxGridDataController& dc = DataController();
   const int field = AColumn.DataBinding().FieldIndex();
@@ -152,23 +168,22 @@ int TcxGridTableView::GetColumnBestFitWidth(const TcxGridColumn& AColumn) const 
       }
     }
   }
-  if (content > 0) {
-    content += kCellPadding;
-    // The first column's cells start after the group indents.
-    if (GroupedColumnCount() > 0 && VisibleColumnCount() > 0 && VisibleColumns(0) == &AColumn)
-      content += GroupedColumnCount() * cxGridLevelIndent;
-    width = std::max(width, content);
-  }
-  return std::max(width, AColumn.MinWidth());
+  return content > 0 ? content + kCellPadding : 0;
 }
 
 void TcxGridTableView::ApplyBestFit(TcxGridColumn* AColumn, bool ACheckSizingAbility, bool) {
   BeginUpdate();
-  for (int i = 0; i < VisibleColumnCount(); ++i) {
-    TcxGridColumn* c = VisibleColumns(i);
+  for (int i = 0; i < ColumnCount(); ++i) {
+    TcxGridColumn* c = Columns(i);
     if (AColumn && c != AColumn) continue;
     if (ACheckSizingAbility && !(OptionsCustomize().ColumnHorzSizing && c->Options.HorzSizing)) continue;
-    c->SetWidth(GetColumnBestFitWidth(*c));
+    // A column that keeps its text whole is never fitted narrower than its widest text; one
+    // hidden by grouping is measured too, for when it comes back.
+    const bool shown = c->IsShownInHeader();
+    if (!shown && !c->Options.KeepTextWhole) continue;
+    const int content = GetColumnContentWidth(*c);
+    if (shown) c->SetWidth(BestFitWidth(*c, content));
+    c->SetContentWidth(c->Options.KeepTextWhole ? content : 0);
   }
   EndUpdate();
 }

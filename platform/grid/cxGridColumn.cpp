@@ -91,6 +91,13 @@ void TcxGridColumn::SetMinWidth(int AWidth) {
   Changed(true);
 }
 
+void TcxGridColumn::SetContentWidth(int AWidth) {
+  AWidth = std::max(0, AWidth);
+  if (FContentWidth == AWidth) return;
+  FContentWidth = AWidth;
+  Changed(true);
+}
+
 void TcxGridColumn::SetVisible(bool AVisible) {
   if (FVisible == AVisible) return;
   FVisible = AVisible;

@@ -30,6 +30,10 @@ struct TcxGridColumnOptions {
   bool Moving = true;
   bool HorzSizing = true;
   bool CellMerging = false;  // equal neighbouring cells of this column are drawn as one
+  // The column's cell texts are never cut (numbers, dates, telephone numbers): column auto
+  // width keeps it at least as wide as its widest cell text, as the last best fit measured it,
+  // and lets the other columns give up the width (they cut their texts with an ellipsis).
+  bool KeepTextWhole = false;
   bool operator==(const TcxGridColumnOptions&) const = default;
 };
 
@@ -88,6 +92,11 @@ class TcxGridColumn {
   void SetWidth(int AWidth);
   int MinWidth() const { return FMinWidth; }
   void SetMinWidth(int AWidth);
+  // The widest cell text with the cell's insets, as the last best fit measured it (0 before
+  // the first); group indents not included. Column auto width keeps a column whose options
+  // keep its text whole at least this wide.
+  int ContentWidth() const { return FContentWidth; }
+  void SetContentWidth(int AWidth);
 
   bool Visible() const { return FVisible; }
   void SetVisible(bool AVisible);
@@ -152,6 +161,7 @@ class TcxGridColumn {
   UString FAlternateCaption;
   int FWidth = 0;
   int FMinWidth = 20;
+  int FContentWidth = 0;
   bool FVisible = true;
   TcxAlignmentHorz FHeaderAlignment = TcxAlignmentHorz::taLeftJustify;
   TcxAlignmentHorz FFooterAlignment = TcxAlignmentHorz::taLeftJustify;

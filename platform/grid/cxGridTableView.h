@@ -294,6 +294,9 @@ class TcxGridTableView : public TcxCustomGridView {
                     bool AFireEvents = false);
   // The width that best fit gives a column.
   int GetColumnBestFitWidth(const TcxGridColumn& AColumn) const;
+  // The widest display text of a column's cells over the records that pass the filter, with
+  // the cell's insets; 0 without such records. Group indents are not included.
+  int GetColumnContentWidth(const TcxGridColumn& AColumn) const;
 
   // --- updates and listeners ---
   void BeginUpdate();
@@ -327,6 +330,8 @@ class TcxGridTableView : public TcxCustomGridView {
   // After the data controller changed the records: rebuilds the rows, keeps or resets the
   // focus, drops cached summaries.
   void RowsRebuilt(bool AResetFocus);
+  // Best fit's width for a column whose content measured `AContentWidth`.
+  int BestFitWidth(const TcxGridColumn& AColumn, int AContentWidth) const;
 
   std::vector<std::unique_ptr<TcxGridColumn>> FColumns;
   std::vector<TcxGridColumn*> FGrouped;

@@ -38,19 +38,40 @@ std::vector<int> FooterItemIndexes(const TcxDataSummaryItems& AItems, const TcxG
 
 }  // namespace
 
+int TcxGridTableViewInfo::FooterTextWidth(const TcxGridColumn& AColumn) const {
+  if (!FView.OptionsView().Footer) return 0;
+  const TcxDataSummary& summary = FView.DataController().Summary();
+  ITextMeasurer& measurer = TextMeasurer();
+  int width = 0;
+  for (int i : FooterItemIndexes(summary.FooterSummaryItems, &AColumn)) {
+    const TcxGridTableSummaryItem* item = summary.FooterSummaryItems.Items(i);
+    const int w = measurer.TextWidth(FView.GetFooterParams(nullptr, &AColumn, item).Font, summary.FooterSummaryTexts(i));
+    width = std::max(width, w + 2 * cxGridCellTextOffset + 1);
+    if (!FView.OptionsView().FooterMultiSummaries) break;
+  }
+  return width;
+}
+
 std::vector<int> TcxGridTableViewInfo::ColumnWidths() const {
   const int n = FView.VisibleColumnCount();
   std::vector<int> widths(static_cast<size_t>(n)), mins(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     const TcxGridColumn* c = FView.VisibleColumns(i);
     widths[size_t(i)] = c->Width();
-    mins[size_t(i)] = c->MinWidth() + (i == 0 ? FLevelCount * cxGridLevelIndent : 0);
+    // A column is never narrower than its footer texts, nor than its widest cell text when it
+    // keeps its text whole; the first column's cells start after the group indents.
+    const int indent = i == 0 ? FLevelCount * cxGridLevelIndent : 0;
+    int min = c->MinWidth() + indent;
+    if (c->Options.KeepTextWhole && c->ContentWidth() > 0) min = std::max(min, c->ContentWidth() + indent);
+    min = std::max(min, FooterTextWidth(*c));
+    mins[size_t(i)] = min;
     widths[size_t(i)] = std::max(widths[size_t(i)], mins[size_t(i)]);
   }
   const int available = FView.Width() - FDataLeft;
   if (!FView.OptionsView().ColumnAutoWidth || n == 0 || available <= 0) return widths;
   // Scale to the available width by cumulative rounding (the widths add up exactly); columns
-  // that would fall below their minimum keep it and the others share the rest.
+  // that would fall below their minimum keep it and the others share the rest. When the
+  // minimums alone are wider than the view, the columns keep them and the view scrolls.
   std::vector<bool> fixed(size_t(n), false);
   std::vector<int> result(static_cast<size_t>(n));
   for (int pass = 0; pass <= n; ++pass) {
@@ -211,9 +232,9 @@ void TcxGridTableViewInfo::CalculateHeader(int& ATop) {
   for (int w : widths) total += w;
   FDataWidth = total;
   const int available = std::max(0, Bounds.Right - FDataLeft);
-  FLeftPos = FView.OptionsView().ColumnAutoWidth
-                  ? 0
-                  : std::clamp(FView.Controller().LeftPos(), 0, std::max(0, total - available));
+  // Columns wider than the view (also with column auto width, when the columns that keep their
+  // text whole do not fit) scroll horizontally.
+  FLeftPos = std::clamp(FView.Controller().LeftPos(), 0, std::max(0, total - available));
   HeaderViewInfo.Bounds = TcxRect{0, ATop, Bounds.Right, ATop + height};
   FHeaderContents.clear();
   const TcxPoint offset = HeaderOffset();

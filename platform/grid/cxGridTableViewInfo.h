@@ -280,6 +280,8 @@ class TcxGridTableViewInfo {
   void CalculateRows();
   void CalculateCellMerging();
   int CountFooterLines() const;
+  // The widest footer text under a column with the cell's insets; 0 without one.
+  int FooterTextWidth(const TcxGridColumn& AColumn) const;
   std::vector<int> ColumnWidths() const;
 
   const TcxGridTableView& FView;

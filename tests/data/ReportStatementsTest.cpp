@@ -74,6 +74,7 @@ std::string Describe(const std::vector<TFieldDef>& fields) {
     s += ToUtf8(f.Name) + ':';
     s += IsTextField(f.DataType) ? "text" + std::to_string(f.Size) : f.DataType == TFieldType::ftFloat ? "float" : "?";
     if (f.Required) s += '!';
+    if (!f.DisplayFormat.empty()) s += "'" + ToUtf8(f.DisplayFormat) + "'";
   }
   return s;
 }
@@ -86,7 +87,7 @@ TEST(ReportStatementsTest, shouldFixEachListsFields) {
             visit + "GSS_TAKIP_NO:text20 GSS_BASVURU_NO:text20 KULLANICI_ACAN:text32 "
                     "KULLANICI_DEGISTIREN:text32");
   EXPECT_EQ(Describe(ReportDefinition(TReportList::rlFatura).Fields),
-            visit + "FATURATIPI:text9 CIRO:float ODETMEALAN:text25 EKLEYEN:text32");
+            visit + "FATURATIPI:text9 CIRO:float'0.00' ODETMEALAN:text25 EKLEYEN:text32");
   EXPECT_EQ(Describe(ReportDefinition(TReportList::rlAfet).Fields),
             "TARIH:text10 DOSYA_NO:float! ADI_SOYADI:text101 PROTOKOL_NO:float! BOLUM:float "
             "BOLUM_ADI:text30 DR_KODU:float DOKTOR:text45 PROVIZYON:text10 TEDAVI:text7");

@@ -78,6 +78,95 @@ TEST_F(GridLayout, shouldFitColumnsToTheirWidestTextThenScaleThemToTheViewWidth)
   EXPECT_EQ(view.ViewInfo().HeaderViewInfo.Items[1].Bounds.Width(), 116);
 }
 
+// The cells of every row (on screen or not) and the footer cells whose text the view cuts, as
+// "column:row" ("column:footer"), among the columns that keep their text whole and the footer.
+std::string CutTexts(const TcxGridTableView& view) {
+  const TcxGridTableViewInfo& vi = view.ViewInfo();
+  ITextMeasurer& measurer = TextMeasurer();
+  std::string cut;
+  auto check = [&](const TcxGridColumn* column, const UString& text, const TcxViewParams& params,
+                   const TcxRect& bounds, const std::string& where) {
+    if (measurer.TextWidth(params.Font, text) > bounds.Width())
+      cut += ToUtf8(column->DataBinding().FieldName()) + ":" + where + " ";
+  };
+  for (int r = 0; r < vi.RowCount(); ++r)
+    for (const TcxGridDataCellViewInfo& cell : vi.CalculateRowContents(r).Cells)
+      if (cell.Column->Options.KeepTextWhole) check(cell.Column, cell.Text, cell.Params, cell.TextBounds, std::to_string(r));
+  for (const TcxGridFooterCellViewInfo& cell : vi.CalculateFooterCells())
+    check(cell.Column, cell.Text, cell.Params, cell.TextBounds, "footer");
+  return cut;
+}
+
+TEST_F(GridLayout, shouldNeverFitANumberDateOrFooterTextNarrowerThanItsWidestText) {
+  // Given a list like the natural-disaster list: a date text, a file number and a telephone
+  // number that are read whole, long names that may be cut, a footer count; fitted once
+  auto ds = MakeDataSet({Field(u"TARIH", TFieldType::ftString, 10), Field(u"DOSYA_NO", TFieldType::ftFloat),
+                         Field(u"ADI_SOYADI", TFieldType::ftString, 101), Field(u"BOLUM_ADI", TFieldType::ftString, 30),
+                         Field(u"CEP", TFieldType::ftString, 100)},
+                        {"15.08.2023|1234567|Mehmet Can Yılmazoğlu Öztürkoğulları Karadenizli|Kardiyoloji|0555 123 45 67",
+                         "16.08.2023|12|Ali Veli|Göz Hastalıkları Polikliniği|-",
+                         "17.08.2023|98765432|Ayşe Nur|Kardiyoloji|0212 000 00 00"});
+  ds->Open();
+  TDataSource source(ds.get());
+  TTestGrid t(source);
+  TcxGridTableView& view = *t.view;
+  for (const char* field : {"TARIH", "DOSYA_NO", "CEP"}) t.Column(field)->Options.KeepTextWhole = true;
+  view.OptionsView().ColumnAutoWidth = true;
+  view.OptionsView().Footer = true;
+  view.DataController().Summary().FooterSummaryItems.Add(t.Column("DOSYA_NO"), TcxSummaryPosition::spFooter,
+                                                         TcxSummaryKind::skCount, u"'Toplam kayıt: '0");
+  view.ApplyBestFit();
+  // The widest texts with the cell's insets: "15.08.2023", "98765432", "0555 123 45 67"
+  EXPECT_EQ(t.Column("TARIH")->ContentWidth(), 10 * 6 + 7);
+  EXPECT_EQ(t.Column("DOSYA_NO")->ContentWidth(), 8 * 6 + 7);
+  EXPECT_EQ(t.Column("ADI_SOYADI")->ContentWidth(), 0);  // may be cut
+  const int whole = (10 + 14) * 6 + 2 * 7 + 15 * 6 + 7;   // TARIH, CEP, and the footer's DOSYA_NO
+  struct Case {
+    const char* name;
+    int width;
+    int group_levels;  // grouped by BOLUM_ADI (0 or 1) before the layout
+  };
+  const Case cases[] = {
+      {"wide: every column at least as wide as its best fit", 900, 0},
+      {"narrow: the names give up the width", 400, 0},
+      {"narrow and grouped: the date keeps its text after the indent", 400, 1},
+      {"narrower than the whole texts: they keep their widths and the view scrolls", 200, 0},
+      {"narrower than the whole texts, grouped", 200, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.Column("BOLUM_ADI")->SetGroupIndex(c.group_levels > 0 ? 0 : -1);
+    view.DataController().FullExpand();
+    t.grid.SetSize(c.width, 300);
+    const TcxGridTableViewInfo& vi = view.ViewInfo();
+    // Then no number, date, telephone number or footer text is cut, in any row
+    EXPECT_EQ(CutTexts(view), "");
+    // and the columns fill the view, or overflow it only as far as the whole texts need
+    const int least = whole + c.group_levels * cxGridLevelIndent;
+    if (least + (view.VisibleColumnCount() - 3) * t.Column("ADI_SOYADI")->MinWidth() <= c.width) {
+      EXPECT_EQ(vi.DataWidth(), c.width);
+    } else {
+      EXPECT_GT(vi.DataWidth(), c.width);
+      // scrolled to the right, every band moves by the same offset
+      view.Controller().SetLeftPos(10000);
+      const TcxGridTableViewInfo& scrolled = view.ViewInfo();
+      EXPECT_EQ(scrolled.LeftPos(), scrolled.DataWidth() - c.width);
+      EXPECT_EQ(scrolled.HeaderOffset().X, -scrolled.LeftPos());
+      EXPECT_EQ(scrolled.FooterOffset().X, -scrolled.LeftPos());
+      EXPECT_EQ(scrolled.HeaderViewInfo.Items.back().Bounds.Right, c.width);
+      view.Controller().SetLeftPos(0);
+    }
+    // while a long name is cut at every width but the widest
+    int long_name = -1;  // the row of the first record
+    for (int r = 0; r < view.ViewInfo().RowCount(); ++r)
+      if (view.ViewData().Records(r)->IsData() && view.ViewData().Records(r)->RecordIndex() == 0) long_name = r;
+    ASSERT_GE(long_name, 0);
+    const TcxGridDataCellViewInfo name = view.ViewInfo().CalculateRowContents(long_name).Cells[2];
+    ASSERT_EQ(name.Column, t.Column("ADI_SOYADI"));
+    EXPECT_EQ(measurer_.TextWidth(name.Params.Font, name.Text) > name.TextBounds.Width(), c.width < 900);
+  }
+}
+
 TEST_F(GridLayout, shouldFitTheWidestTextOfAllRowsWhetherTextsRepeatOrNot) {
   // Best fit measures a repeated text once; a column whose texts hardly repeat is measured row
   // by row. Either way the widest text decides, wherever it stands, and the width is the one

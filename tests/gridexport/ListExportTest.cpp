@@ -72,20 +72,22 @@ TEST_F(ListExport, shouldWriteTheGssListAsTheGridShowsIt) {
        "cell A1 s \"Hasta Adı\"", "cell C1 s \"Dosya\"", "cell K1 s \"Protokol Değiştiren\"",
        "style C1 font=Roboto/10/color=FF000000 fill=solid/fg=FFE9E9E9/bg=FFE9E9E9 border=" + kLines +
            " numfmt=General align=left/top/wrap protect=locked=1,hidden=0",
-       // one row per record: texts as strings, numbers typed and right-aligned as the grid shows them
+       // one row per record: texts as strings, numbers typed and right-aligned as the grid shows
+       // them; whole numbers with the format "0", so a narrow cell shows "###", never "1E+06"
        "cell A2 s \"Ali\"", "cell C2 n 1234567", "cell D2 n 1001", "cell G2 s \"SGK İzmir\"",
        "style C2 font=Roboto/10/color=FF000000 fill=solid/fg=FFFFFFFF/bg=FFFFFFFF border=" + kLines +
-           " numfmt=General align=right/top/wrap protect=locked=1,hidden=0",
+           " numfmt=0 align=right/top/wrap protect=locked=1,hidden=0",
        "cell A3 s \"Ayşe\"", "cell C3 n 12",
        // NULL cells stay blank but carry the cell's style
        "style H2 font=Roboto/10/color=FF000000 fill=solid/fg=FFFFFFFF/bg=FFFFFFFF border=" + kLines +
            " numfmt=General align=left/top/wrap protect=locked=1,hidden=0",
        "style D3 font=Roboto/10/color=FF000000 fill=solid/fg=FFFFFFFF/bg=FFFFFFFF border=" + kLines +
            " numfmt=General align=right/top/wrap protect=locked=1,hidden=0",
-       // the footer: the count under "Dosya" as a number with four borders, the band outlined
+       // the footer: the count under "Dosya" as a whole number with four borders, the band
+       // outlined
        "cell C4 n 2",
        "style C4 font=Roboto/10/color=FF000000 fill=solid/fg=FFF0F0F0/bg=FFF0F0F0 border=" + kLines +
-           " numfmt=General align=left/top/wrap protect=locked=1,hidden=0",
+           " numfmt=0 align=left/top/wrap protect=locked=1,hidden=0",
        "style A4 font=Roboto/10/color=FF000000 fill=solid/fg=FFF0F0F0/bg=FFF0F0F0 border=thin:FFA0A0A0,-,"
        "thin:FFA0A0A0,thin:FFA0A0A0 numfmt=General align=left/top/wrap protect=locked=1,hidden=0",
        "row 1 height=18 custom=1 hidden=0 outline=0", "row 2 height=16.5 custom=1 hidden=0 outline=0",
@@ -106,6 +108,17 @@ TEST_F(ListExport, shouldWriteTheInvoiceSumUnderCiroWithItsFormat) {
   EXPECT_TRUE(test::HasLines(back, {"cell C1 s \"Dosya \"", "cell I1 s \"CIRO\"", "cell I2 n 1250.5",
                                     "cell I3 n 99.25", "cell C4 n 2", "cell I4 n 1349.75"}))
       << back.output;
+  // Amounts show two decimals without grouping, as the grid shows them ("1250,50"); whole
+  // numbers are written with "0".
+  EXPECT_EQ(t.View->ViewInfo().CalculateRowContents(0).Cells[8].Text, u"1250,50");
+  for (const char* cell : {"I2", "I3"})
+    EXPECT_NE(back.output.find(std::string("style ") + cell + " font=Roboto/10/color=FF000000 fill=solid/fg=FFFFFFFF"
+                               "/bg=FFFFFFFF border=" + kLines + " numfmt=0.00 "),
+              std::string::npos)
+        << cell << back.output;
+  EXPECT_NE(back.output.find("style C2 font=Roboto/10/color=FF000000 fill=solid/fg=FFFFFFFF/bg=FFFFFFFF border=" +
+                             kLines + " numfmt=0 "),
+            std::string::npos);
   // The sum keeps the footer's display format "###,## ₺", converted to a number format code.
   EXPECT_NE(back.output.find("style I4 font=Roboto/10/color=FF000000 fill=solid/fg=FFF0F0F0/bg=FFF0F0F0 border=" +
                              kLines + " numfmt=##,### \\₺ "),

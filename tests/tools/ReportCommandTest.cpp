@@ -149,7 +149,8 @@ TEST_F(ReportProgramTest, shouldPrintTheListAsTabSeparatedRows) {
             "10.02.2023\t5002\t Demir\t9003\t10\tDahiliye\t100\tDr. Ayşe Kaya\tDOĞAL AFET\tAYAKTAN\n");
   EXPECT_EQ(err_, "");
   ASSERT_EQ(RunProgram("--server " + path_ + " --user hastane --list fatura --from 11.02.2023 --to 11.02.2023"), 0) << err_;
-  EXPECT_THAT(out_, testing::EndsWith("\tSGK\tAnaKurum\t10\tMerkez Vezne\tali\n"));
+  // The amount as the list shows it, with two decimals.
+  EXPECT_THAT(out_, testing::EndsWith("\tSGK\tAnaKurum\t10,00\tMerkez Vezne\tali\n"));
 }
 
 TEST_F(ReportProgramTest, shouldShowTheSignInMessageForARefusedSignIn) {

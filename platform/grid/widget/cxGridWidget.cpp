@@ -119,9 +119,9 @@ void TcxGridWidget::SyncScrollBars() {
   v->setSingleStep(1);
   v->setValue(FAttached->Controller().TopRowIndex());
   QScrollBar* h = horizontalScrollBar();
-  int overflow = FAttached->OptionsView().ColumnAutoWidth
-                     ? 0
-                     : std::max(0, vi.DataWidth() - (viewport()->width() - vi.DataLeft()));
+  // Column auto width fills the view exactly unless the columns that keep their text whole do
+  // not fit; then, as without it, the view scrolls.
+  int overflow = std::max(0, vi.DataWidth() - (viewport()->width() - vi.DataLeft()));
   h->setRange(0, overflow);
   h->setPageStep(std::max(1, viewport()->width()));
   h->setSingleStep(20);

@@ -302,6 +302,32 @@ TEST_F(GridWidget, shouldFilterByTheValuesChosenInAHeadersDropDown) {
   EXPECT_EQ(view_->ViewData().RecordCount(), 6);
 }
 
+TEST_F(GridWidget, shouldScrollHorizontallyWhenTheTextsReadWholeDoNotFitTheView) {
+  // Given the staff with names and extensions read whole, fitted, in a view narrower than
+  // those texts
+  BuildStaff();
+  Col("AD").Options.KeepTextWhole = true;
+  Col("DAHILI").Options.KeepTextWhole = true;
+  view_->ApplyBestFit();
+  QScrollBar* bar = widget_->horizontalScrollBar();
+  EXPECT_EQ(bar->maximum(), 0);  // the columns share the view's width
+  widget_->resize(140, 340);
+  QApplication::processEvents();
+  // Then the columns keep those widths and the view scrolls over them
+  const int port = widget_->viewport()->width();
+  ASSERT_GT(Info().DataWidth(), port);
+  EXPECT_EQ(bar->maximum(), Info().DataWidth() - port);
+  EXPECT_GE(Header("AD").Bounds.Width(), Col("AD").ContentWidth());
+  bar->setValue(bar->maximum());
+  EXPECT_EQ(Info().LeftPos(), bar->maximum());
+  EXPECT_EQ(Info().HeaderViewInfo.Items.back().Bounds.Right, port);
+  // and widened again, they share it
+  widget_->resize(520, 340);
+  QApplication::processEvents();
+  EXPECT_EQ(bar->maximum(), 0);
+  EXPECT_EQ(Info().LeftPos(), 0);
+}
+
 TEST_F(GridWidget, shouldPaintEachElementInTheRectangleTheViewInfoGivesIt) {
   BuildStaff();
   Col("TUR").SetGroupIndex(0);
