@@ -100,6 +100,8 @@ void WriteField(std::string& line, UStringView text) {
   line.append(ToUtf8(VisibleText(text, false)));
 }
 
+}  // namespace
+
 // A lone carriage return ends a line in a dialog; on a terminal it would return to the start
 // of the same line and hide what came before. Other controls are shown escaped.
 UString TerminalText(UStringView text) {
@@ -110,8 +112,6 @@ UString TerminalText(UStringView text) {
   }
   return VisibleText(lines, true);
 }
-
-}  // namespace
 
 UString VisibleText(UStringView text, bool keep_line_breaks) {
   UString out;
@@ -135,7 +135,9 @@ UString VisibleText(UStringView text, bool keep_line_breaks) {
 
 void WriteReportRows(IDataSet& dataset, std::ostream& out) {
   // The values are the list's own display texts: a table view over the dataset with a column
-  // for each field, whose data controller gives every cell the text the window shows.
+  // for each field, whose data controller gives every cell the text the window shows. The data
+  // source outlives the grid, whose data controller leaves it as the grid is destroyed.
+  TDataSource source(&dataset);
   TcxGrid grid;
   auto& view = grid.AddLevel().CreateView<TcxGridDBTableView>();
   std::vector<const TcxGridColumn*> columns;
@@ -144,7 +146,6 @@ void WriteReportRows(IDataSet& dataset, std::ostream& out) {
     column.DataBinding().SetFieldName(dataset.FieldDef(f).Name);
     columns.push_back(&column);
   }
-  TDataSource source(&dataset);
   view.DataController().SetDataSource(&source);
   const TcxGridDataController& controller = view.DataController();
   std::string line;
@@ -180,7 +181,7 @@ int RunReport(const TReportArguments& arguments, UStringView password, std::ostr
     if (arguments.List == TReportList::rlRehber) RunDirectoryQuery(query);
     else RunDatedQuery(query, arguments.From, arguments.To);
   } catch (const Exception& e) {
-    err << ToUtf8(ErrorDisplayText(e.Message)) << '\n';
+    err << ToUtf8(TerminalText(ErrorDisplayText(e.Message))) << '\n';
     return 1;
   }
   WriteReportRows(query, out);

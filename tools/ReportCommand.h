@@ -40,6 +40,11 @@ extern const char kReportUsage[];
 // "\uHHHH". A backslash stays as it is.
 UString VisibleText(UStringView text, bool keep_line_breaks);
 
+// A message as the tools print it on a terminal: a lone carriage return (which ends a line in a
+// dialog) as a line feed, the rest shown by VisibleText with its line feeds kept. Every message
+// the tools print goes through it, since a database text may be part of any of them.
+UString TerminalText(UStringView text);
+
 // A header line of field names, then one line per row: each value as the list shows it (the
 // grid's display text: texts as they are, numbers and date-times with the regional settings,
 // NULL as nothing), tabs and line breaks inside a value turned into blanks, other controls

@@ -30,16 +30,6 @@ class TTerminalProgress : public IcxExportProgress {
   std::ostream& FOut;
 };
 
-// A lone carriage return ends a line in a dialog; on a terminal it would hide the line before.
-std::string TerminalText(UStringView text) {
-  UString out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n')) out.push_back(u'\n');
-    else out.push_back(text[i]);
-  }
-  return ToUtf8(out);
-}
-
 }  // namespace
 
 int RunReportExport(int& argc, char** argv, const TReportArguments& arguments, UStringView password,
@@ -58,7 +48,7 @@ int RunReportExport(int& argc, char** argv, const TReportArguments& arguments, U
   form.show();
   QApplication::processEvents();
   auto fail = [&](UStringView message) {
-    err << TerminalText(message) << '\n';
+    err << ToUtf8(TerminalText(message)) << '\n';
     return 1;
   };
   try {

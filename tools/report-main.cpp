@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
   try {
     parsed = halvenk::ParseReportArguments(arguments);
   } catch (const halvenk::Exception& e) {
-    std::cerr << "halvenk-report: " << e.what() << "\n" << halvenk::kReportUsage;
+    std::cerr << "halvenk-report: " << halvenk::ToUtf8(halvenk::TerminalText(e.Message)) << "\n"
+              << halvenk::kReportUsage;
     return 2;
   }
   std::string password_utf8 = ReadPassword();

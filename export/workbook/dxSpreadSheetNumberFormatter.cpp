@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string>
+#include <system_error>
 
 #include "platform/rtl/DateTime.h"
 
@@ -298,14 +299,20 @@ TSection TSectionParser::Parse() {
 
 TSection ParseSection(UStringView AText) { return TSectionParser(AText).Parse(); }
 
+// The value written with AFormat and APrecision, "." as the point whatever the C library's
+// locale says (a Turkish LC_NUMERIC would give ",").
+std::string NumberText(double AValue, std::chars_format AFormat, int APrecision) {
+  char buf[400];  // the longest fixed text (10^308 with 30 decimals) fits
+  auto r = std::to_chars(buf, buf + sizeof buf, AValue, AFormat, APrecision);
+  return std::string(buf, r.ec == std::errc() ? r.ptr : buf);
+}
+
 // The value with ADecimals decimals, halves rounded away from zero as a cell shows them.
 UString Digits(double AValue, int ADecimals) {
   ADecimals = std::clamp(ADecimals, 0, 30);
   double scale = std::pow(10.0, ADecimals);
   if (std::fabs(AValue) * scale < 1e15) AValue = std::round(AValue * scale) / scale;
-  char buf[400];
-  int n = std::snprintf(buf, sizeof buf, "%.*f", ADecimals, AValue);
-  return FromLatin1(std::string_view(buf, size_t(std::max(0, n))));
+  return FromLatin1(NumberText(AValue, std::chars_format::fixed, ADecimals));
 }
 
 // AValue x 10^AExponent without an intermediate power that overflows or underflows: the
@@ -651,11 +658,9 @@ UString dxFormatGeneralNumber(double AValue, const TFormatSettings& ASettings) {
   if (AValue == 0) return u"0";
   double magnitude = std::fabs(AValue);
   int exponent = int(std::floor(std::log10(magnitude)));
-  char buf[64];
   if (exponent >= 11 || exponent < -9) {
-    std::snprintf(buf, sizeof buf, "%.5E", AValue);
-    std::string text(buf);
-    size_t e = text.find('E');
+    const std::string text = NumberText(AValue, std::chars_format::scientific, 5);
+    size_t e = text.find('e');
     std::string mantissa = text.substr(0, e), exp = text.substr(e + 1);
     if (mantissa.find('.') != std::string::npos) {
       while (mantissa.back() == '0') mantissa.pop_back();
@@ -669,8 +674,7 @@ UString dxFormatGeneralNumber(double AValue, const TFormatSettings& ASettings) {
     return result;
   }
   int decimals = std::max(0, 9 - std::max(exponent, 0));
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, AValue);
-  std::string text(buf);
+  std::string text = NumberText(AValue, std::chars_format::fixed, decimals);
   if (text.find('.') != std::string::npos) {
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();

@@ -12,22 +12,23 @@ bool IsHexDigit(char16_t c) {
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
-// A control character other than tab, line feed and carriage return is written as "_x00HH_".
-bool IsEscapedControl(char16_t c) { return c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; }
-
-// "_x" + four hex digits + "_" starts at `i` in the written text: the closing underscore is
-// either in the input or opens the escape of a control character that follows.
-bool StartsEscapeSequence(UStringView s, size_t i) {
-  if (i + 7 > s.size() || s[i] != u'_' || s[i + 1] != u'x') return false;
-  if (s[i + 6] != u'_' && !IsEscapedControl(s[i + 6])) return false;
-  for (size_t k = 2; k < 6; ++k)
-    if (!IsHexDigit(s[i + k])) return false;
-  return true;
+// A character written as "_xHHHH_": a control other than tab, line feed and carriage return,
+// and (by the streaming writer) the noncharacters U+FFFE and U+FFFF.
+bool IsEscapedCharacter(char16_t c) {
+  return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
 }
 
 void AppendAscii(UString& out, std::string_view s) { out.append(s.begin(), s.end()); }
 
 }  // namespace
+
+bool TdxXMLHelper::StartsEscapeSequence(UStringView s, size_t i) {
+  if (i + 7 > s.size() || s[i] != u'_' || s[i + 1] != u'x') return false;
+  if (s[i + 6] != u'_' && !IsEscapedCharacter(s[i + 6])) return false;
+  for (size_t k = 2; k < 6; ++k)
+    if (!IsHexDigit(s[i + k])) return false;
+  return true;
+}
 
 UString TdxXMLHelper::EncodeBoolean(bool AValue) { return AValue ? u"true" : u"false"; }
 

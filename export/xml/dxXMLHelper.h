@@ -18,6 +18,11 @@ struct TdxXMLHelper {
   // that starts "_x" + four hex digits + "_" in the input becomes "_x005F_" so that such text
   // reads back unchanged; everything else is copied.
   static UString EncodeString(UStringView AText, bool ARemoveLineBreaks);
+  // The underscore at AIndex would start "_x" + four hex digits + "_" in the written text, so it
+  // is written as "_x005F_": the closing underscore is in the input, or opens the escape of the
+  // character that follows (a control other than TAB, LF and CR, or U+FFFE, U+FFFF). The one
+  // rule of both serializers (the streaming writer where it writes "_xhhhh_" escapes).
+  static bool StartsEscapeSequence(UStringView AText, size_t AIndex);
   // False for ""; true when the first or last character is TAB, LF, CR or space, or when
   // any LF or CR occurs; otherwise false.
   static bool IsPreserveSpacesNeeded(UStringView AText);

@@ -226,6 +226,14 @@ size_t TdxXmlEncodedRawTextWriter::WriteSpecial(UStringView AText, size_t AIndex
     case u'>': WriteAscii("&gt;"); return AIndex + 1;
     case u'"': WriteAscii("&quot;"); return AIndex + 1;  // attributes only reach here
     case u'\t': WriteAscii("&#x9;"); return AIndex + 1;  // attributes only reach here
+    case u'_':
+      // Where invalid characters become "_xhhhh_", a reader decodes every such sequence, so an
+      // underscore that would start one is itself escaped.
+      if (FSettings->EncodeInvalidXmlCharAsUCS2 && TdxXMLHelper::StartsEscapeSequence(AText, AIndex))
+        WriteAscii("_x005F_");
+      else
+        FBuffer[FPos++] = '_';
+      return AIndex + 1;
     case u'\n':
     case u'\r':
       if (AAttribute) {

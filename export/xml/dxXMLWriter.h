@@ -63,7 +63,10 @@ class TdxXmlWriterSettings {
   TdxXmlConformanceLevel ConformanceLevel;   // Document
   // Characters outside the XML character ranges (controls, U+FFFE, U+FFFF): with
   // CheckCharacters they raise; otherwise with EncodeInvalidXmlCharAsUCS2 they are written as
-  // "_xhhhh_" (lowercase digits), else as a character reference "&#xH;".
+  // "_xhhhh_" (lowercase digits), else as a character reference "&#xH;". With
+  // EncodeInvalidXmlCharAsUCS2 an underscore that would start such a sequence in the written
+  // text is written as "_x005F_" (TdxXMLHelper::StartsEscapeSequence), so the text reads back
+  // as given; a lookahead within one WriteString call.
   bool EncodeInvalidXmlCharAsUCS2;           // false
   bool CheckCharacters;                      // true
   bool WriteEndDocumentOnClose;              // true: Close ends every open element

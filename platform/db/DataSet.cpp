@@ -133,7 +133,10 @@ void TMemDataSet::AppendText(int AField, UStringView AText) {
   // Offsets are 32-bit: a column's texts together stay below 4 Gi code units.
   if (c.Text.size() + AText.size() > UINT32_MAX)
     throw EListError(u"Text column exceeds the capacity of an in-memory dataset");
+  const size_t start = c.Text.size();
   c.Text.append(AText);
+  // A driver may hand over a lone surrogate (the ODBC route's UTF-16): made valid here.
+  ReplaceLoneSurrogates(c.Text.data() + start, AText.size());
   c.Offsets.push_back(uint32_t(c.Text.size()));
   c.Nulls.push_back(false);
 }

@@ -27,11 +27,17 @@ struct TFormatDirective {
   char16_t Type = 0;   // lower case
 };
 
-// The digits at APos as a number, or -1 when there are none.
+// The largest index, width or precision a directive may give: a text padded to it is still
+// small, and the digits are read without overflow.
+constexpr int kMaxDirectiveNumber = 999999;
+
+// The digits at APos as a number, or -1 when there are none. A number above
+// kMaxDirectiveNumber makes the directive invalid.
 int ReadNumber(UStringView AFormat, size_t& APos) {
   int value = -1;
   while (APos < AFormat.size() && AFormat[APos] >= u'0' && AFormat[APos] <= u'9') {
     value = (value < 0 ? 0 : value * 10) + (AFormat[APos] - u'0');
+    if (value > kMaxDirectiveNumber) BadFormat(AFormat);
     ++APos;
   }
   return value;

@@ -114,6 +114,18 @@ UString FromUtf8(std::string_view AText) {
   return out;
 }
 
+void ReplaceLoneSurrogates(char16_t* AText, size_t ASize) {
+  for (size_t i = 0; i < ASize; ++i) {
+    const char16_t c = AText[i];
+    if ((c & 0xF800) != 0xD800) continue;  // not a surrogate
+    if (c <= 0xDBFF && i + 1 < ASize && (AText[i + 1] & 0xFC00) == 0xDC00) {
+      ++i;  // a pair
+      continue;
+    }
+    AText[i] = 0xFFFD;
+  }
+}
+
 std::string ToUtf8(UStringView AText) {
   std::string out;
   out.reserve(AText.size() + AText.size() / 2);

@@ -20,6 +20,10 @@ UString FromUtf8(std::string_view AUtf8);
 void AppendFromUtf8(UString& AOut, std::string_view AUtf8);
 // UTF-16 -> UTF-8. A lone surrogate (high without low, or low first) is encoded as U+FFFD.
 std::string ToUtf8(UStringView AText);
+// Makes UTF-16 text valid in place: each unpaired surrogate (a high one without a low one after
+// it, a low one without a high one before it) becomes U+FFFD; pairs and all else stay. Text read
+// from a driver goes through it, so the rest of the program sees valid text only.
+void ReplaceLoneSurrogates(char16_t* AText, size_t ASize);
 // Plain ASCII/Latin-1 bytes widened code unit by code unit (for 8-bit names that are ASCII).
 UString FromLatin1(std::string_view ABytes);
 

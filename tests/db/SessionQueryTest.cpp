@@ -104,6 +104,30 @@ TEST_P(SessionQueryTest, shouldReadALongTextWhole) {
   EXPECT_EQ(query_.TextValue(0, 0), kLongText);
 }
 
+// A text stored with the UTF-8 form of a lone surrogate reaches the program as valid text on
+// every route (the ODBC driver hands it over as a lone UTF-16 surrogate): each unpaired
+// surrogate becomes U+FFFD, a pair stays.
+TEST_P(SessionQueryTest, shouldReadEveryUnpairedSurrogateAsAReplacementCharacter) {
+  struct Case {
+    const char* name;
+    const char* bytes;  // hex of the stored UTF-8
+    UString text;
+  } cases[] = {
+      {"high alone", "41EDA08042", u"A\uFFFDB"},
+      {"low alone", "EDB080", u"\uFFFD"},
+      {"high at the end", "61EDAFBF", u"a\uFFFD"},
+      {"low then high", "EDB080EDA080", u"\uFFFD\uFFFD"},
+      {"a pair beside a lone one", "F09F9880EDA080", u"\U0001F600\uFFFD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run({u"select CAST(X'" + FromLatin1(c.bytes) + u"' AS TEXT) AS V"},
+        {Field(u"V", TFieldType::ftWideString, 20)});
+    ASSERT_EQ(query_.RecordCount(), 1);
+    EXPECT_EQ(query_.TextValue(0, 0), c.text);
+  }
+}
+
 TEST_P(SessionQueryTest, shouldDescribeTheResultWhenNoFieldsAreFixed) {
   Run({u"select ID, NAME, AMOUNT, WHEN_AT from T order by ID"});
   ASSERT_EQ(query_.FieldCount(), 4);

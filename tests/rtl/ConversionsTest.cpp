@@ -202,6 +202,22 @@ TEST(Format, shouldFormatTheMessagePlaceholders) {
   EXPECT_THROW(Format(u"%s %s", {u"one"}), EConvertError);
 }
 
+// A width, precision or index too long to be meant is refused as an invalid directive, never
+// read into an overflowing number.
+TEST(Format, shouldRefuseALongWidthPrecisionOrIndex) {
+  EXPECT_EQ(Format(u"[%999999.1d]", {7}).size(), size_t(999999 + 2));
+  for (const char16_t* format : {u"%9999999999d", u"%.99999999999d", u"%1000000s", u"%99999999999:s",
+                                 u"%-2147483648d", u"%.4294967296x"}) {
+    SCOPED_TRACE(ToUtf8(format));
+    try {
+      Format(format, {1});
+      ADD_FAILURE() << "accepted";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message, UString(u"Format '") + format + u"' invalid or incompatible with argument");
+    }
+  }
+}
+
 // Issue 14: a value that is no moment of the calendar is written as its number, under every
 // format; month and day names are never looked up out of range.
 TEST(FormatDateTime, shouldWriteValuesOutsideTheCalendarAsTheirNumber) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <limits>
+#include <string>
 
 #include "WorkbookTestSupport.h"
 #include "export/workbook/dxSpreadSheetNumberFormats.h"
@@ -36,6 +38,20 @@ UString Negative(int ANeg, UStringView APattern, UStringView ASymbol) {
   if (APattern.starts_with(u"*") && kNegativeFill[ANeg]) return Fill(kNegativeFill[ANeg], APattern, ASymbol);
   return Fill(kNegative[ANeg], APattern, ASymbol);
 }
+
+// The C library's locale set for a test and put back after it.
+class TScopedCLocale {
+ public:
+  explicit TScopedCLocale(const char* ALocale) : FSaved(std::setlocale(LC_ALL, nullptr)) {
+    FActive = std::setlocale(LC_ALL, ALocale) != nullptr;
+  }
+  ~TScopedCLocale() { std::setlocale(LC_ALL, FSaved.c_str()); }
+  bool Active() const { return FActive; }
+
+ private:
+  std::string FSaved;
+  bool FActive = false;
+};
 
 TEST(CurrencyFormatHelper, shouldBuildEveryPositiveAndNegativeLayout) {
   const UString first[] = {u"#,##0", u"* #,##0"};
@@ -172,9 +188,16 @@ TEST(NumberFormat, shouldShowValuesAsACellDoes) {
       {u"mm:ss.0", 0.5 / 86400, u"00:00,5"},
       {u"m/d/yy", 1, u"1/1/00"},  // serial 1 is 1900-01-01
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(ToUtf8(c.code));
-    EXPECT_EQ(TdxSpreadSheetNumberFormat(c.code).Format(c.value, tr), c.shown);
+  // The C library's locale takes no part: the program runs under a Turkish LC_NUMERIC, whose
+  // "," as decimal point must not reach the digits (scripts/test makes tr_TR.UTF-8).
+  for (const char* locale : {"C", "tr_TR.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    TScopedCLocale scoped(locale);
+    ASSERT_TRUE(scoped.Active()) << "the locale " << locale << " is not installed";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(ToUtf8(c.code));
+      EXPECT_EQ(TdxSpreadSheetNumberFormat(c.code).Format(c.value, tr), c.shown);
+    }
   }
   EXPECT_EQ(TdxSpreadSheetNumberFormat(u"0;0;0;\"<\"@\">\"").FormatText(u"x"), u"<x>");
   EXPECT_EQ(TdxSpreadSheetNumberFormat(u"0.00").FormatText(u"x"), u"x");

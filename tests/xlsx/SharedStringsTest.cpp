@@ -46,6 +46,9 @@ TEST_F(SharedStringsTest, TextForms) {
       {"ampersand and less-than", u"A & B < C", "<si><t>A &amp; B &lt; C</t></si>"},
       {"empty", u"", "<si><t /></si>"},
       {"control character", u"a\u001Bb", "<si><t>a_x001b_b</t></si>"},
+      // A database text that looks like an escape reads back as itself, not as "A".
+      {"escape-like text", u"_x0041_", "<si><t>_x005F_x0041_</t></si>"},
+      {"escape-like text closed by a control", u"_x0041\u0002", "<si><t>_x005F_x0041_x0002_</t></si>"},
       {"Turkish", u"\u0130\u015F\u0131k", "<si><t>\xC4\xB0\xC5\x9F\xC4\xB1k</t></si>"},
   };
   for (const Case& c : cases) {

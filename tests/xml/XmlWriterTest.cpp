@@ -163,7 +163,8 @@ TEST(XmlWriterTest, AttributeValueEscaping) {
       {"controls in lowercase hex", u"\u0001\u001B\u001F", "_x0001__x001b__x001f_"},
       {"noncharacters", u"\uFFFE\uFFFF", "_xfffe__xffff_"},
       {"surrogate pair", u"\U0001F600", "\xF0\x9F\x98\x80"},
-      {"escape-like text is copied", u"_x0041_", "_x0041_"},
+      {"escape-like text is protected", u"_x0041_", "_x005F_x0041_"},
+      {"closed by an escaped control", u"_x0041\u0001", "_x005F_x0041_x0001_"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -201,7 +202,14 @@ TEST(XmlWriterTest, ElementTextEscaping) {
       {"U+001B lowercase", u"\u001B", "_x001b_"},
       {"U+001F lowercase", u"\u001F", "_x001f_"},
       {"U+FFFF", u"\uFFFF", "_xffff_"},
-      {"escape-like text copied", u"_x0041_", "_x0041_"},
+      // A reader decodes every "_xHHHH_", so an underscore that would start one is escaped,
+      // whether its closing underscore is in the text or opens the escape that follows.
+      {"escape-like text protected", u"_x0041_", "_x005F_x0041_"},
+      {"hex digits of either case", u"a_xabCD_b", "a_x005F_xabCD_b"},
+      {"closed by an escaped control", u"_x0041\u001B", "_x005F_x0041_x001b_"},
+      {"closed by an escaped noncharacter", u"_x4c55\uFFFF", "_x005F_x4c55_xffff_"},
+      {"two in a row", u"_x0041__x0042_", "_x005F_x0041__x005F_x0042_"},
+      {"underscores that start nothing", u"_ _x _x004_ _x0041 _xG041_ _x0041\t", "_ _x _x004_ _x0041 _xG041_ _x0041\t"},
       {"Turkish letters", u"I\u015F\u0131k \u011Fe\u00E7", "I\xC5\x9F\xC4\xB1k \xC4\x9F" "e\xC3\xA7"},
       {"pairs", u"\U00010000\U0010FFFF", "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
   };
@@ -219,15 +227,17 @@ TEST(XmlWriterTest, NewLineAndInvalidCharacterSettings) {
     TdxXmlNewLineHandling newlines;
     const char16_t* newline_chars;
     bool check, ucs2;
-    const char* expected;  // for text "a\r\nb\nc\u0001" and attribute "x\ny"
+    // For text "a\r\nb\nc\u0001_x0041_" and attribute "x\ny": the underscore is escaped only
+    // where invalid characters are written as "_xhhhh_".
+    const char* expected;
   } cases[] = {
       {"replace with LF", TdxXmlNewLineHandling::Replace, u"\n", false, true,
-       "<t v=\"x&#xA;y\">a\nb\nc_x0001_</t>"},
+       "<t v=\"x&#xA;y\">a\nb\nc_x0001__x005F_x0041_</t>"},
       {"entitize", TdxXmlNewLineHandling::Entitize, u"\r\n", false, true,
-       "<t v=\"x&#xA;y\">a&#xD;\nb\nc_x0001_</t>"},
-      {"none", TdxXmlNewLineHandling::None, u"\r\n", false, true, "<t v=\"x\ny\">a\r\nb\nc_x0001_</t>"},
+       "<t v=\"x&#xA;y\">a&#xD;\nb\nc_x0001__x005F_x0041_</t>"},
+      {"none", TdxXmlNewLineHandling::None, u"\r\n", false, true, "<t v=\"x\ny\">a\r\nb\nc_x0001__x005F_x0041_</t>"},
       {"character reference", TdxXmlNewLineHandling::Replace, u"\r\n", false, false,
-       "<t v=\"x&#xA;y\">a\r\nb\r\nc&#x1;</t>"},
+       "<t v=\"x&#xA;y\">a\r\nb\r\nc&#x1;_x0041_</t>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,7 +249,7 @@ TEST(XmlWriterTest, NewLineAndInvalidCharacterSettings) {
     TStreamedPart p(s);
     p.writer->WriteStartElement(u"t");
     p.writer->WriteAttributeString(u"v", u"x\ny");
-    p.writer->WriteString(u"a\r\nb\nc\u0001");
+    p.writer->WriteString(u"a\r\nb\nc\u0001_x0041_");
     p.writer->WriteEndElement();
     EXPECT_TRUE(SameBytes(std::string(kDeclaration) + c.expected, p.Bytes()));
   }
