@@ -1,6 +1,7 @@
 // The export commands of the lists' popup menu: each asks for a file name with a suggestion made
-// of its list's title and the range the list was run with, asks before replacing a file, and writes its own list (whichever list the menu was
-// opened on) as an XLSX workbook, showing its progress with a way to cancel it.
+// of its list's title and the range the list was run with, asks before replacing a file, and
+// writes its own list (whichever list the menu was opened on) as an XLSX workbook, showing its
+// progress with a way to cancel it.
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -100,8 +100,8 @@ void TForm1::CopyFromPopupList(const char16_t* AFieldName) {
   TcxGridTableView* view = grid ? grid->ActiveView() : nullptr;
   TcxGridColumn* column = view ? view->FindColumnByFieldName(AFieldName) : nullptr;
   const Variant value = column ? column->GetEditValue() : Variant();
-  // Nothing to copy leaves the clipboard as it was: the clerk would otherwise paste an old
-  // patient's number or nothing at all without knowing.
+  // Nothing to copy leaves the clipboard as it was and says so, so that the clerk does not
+  // paste what it held believing it is this row's number.
   if (value.IsEmpty()) {
     ShowPlainMessage(u"Seçili satır yok; hiçbir şey kopyalanmadı.");
     return;
