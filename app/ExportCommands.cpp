@@ -1,10 +1,13 @@
 // The export commands of the lists' popup menu: each asks for a file name with a suggestion made
-// of its list's title and the two dates, and writes its own list (whichever list the menu was
-// opened on) as an XLSX workbook, showing its progress with a way to cancel it.
+// of its list's title and the range the list was run with, asks before replacing a file, and
+// writes its own list (whichever list the menu was opened on) as an XLSX workbook, showing its
+// progress with a way to cancel it.
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProgressDialog>
 
+#include "app/ListStatus.h"
 #include "app/main.h"
 #include "export/grid/cxGridExportLink.h"
 #include "platform/grid/widget/cxGridWidget.h"
@@ -56,9 +59,21 @@ void TForm1::ExportList(const char16_t* ATitlePart, TcxGridWidget& AGrid) {
     const bool windows = cxIsWindowsPlatform();
     SaveDialog1->InitialDir = cxExtractFilePath(SaveDialog1->FileName, windows);
     SaveDialog1->Filter = u"Excel files (*.xls)|*.xlsx";
-    // The suggestion ends in ".xlsx", so the dates in it survive the extension rule.
-    SaveDialog1->FileName = UString(ATitlePart) + cxDateEdit1->Text() + u" vs" + cxDateEdit2->Text() + u").xlsx";
-    if (!SaveDialog1->Execute()) return;  // a cancelled dialog writes nothing
+    // The suggestion names the range the list holds and ends in ".xlsx", so the dates in it
+    // survive the extension rule.
+    UString from, to;
+    ExportRange(AGrid, from, to);
+    SaveDialog1->FileName = UString(ATitlePart) + from + u" vs" + to + u").xlsx";
+    // The toolkit's dialog cannot see the file the extension rule makes of the typed name, so
+    // the question about an existing file is asked here, once, about the file to be written;
+    // "Hayır" goes back to the dialog.
+    while (true) {
+      if (!SaveDialog1->Execute()) return;  // a cancelled dialog writes nothing
+      const UString target = cxChangeFileExt(SaveDialog1->FileName, u"xlsx", windows);
+      if (!QFileInfo::exists(ToQString(target))) break;
+      if (AskYesNo(u"\"" + target + u"\" adlı dosya zaten var.\r\nDeğiştirmek istiyor musunuz?")) break;
+      SaveDialog1->InitialDir = cxExtractFilePath(SaveDialog1->FileName, windows);
+    }
     TExportProgressDialog progress(this, ExportProgressDelay);
     try {
       ExportGridToXLSX(SaveDialog1->FileName, &AGrid.Grid(), true, true, true, u"xlsx", &progress);
@@ -67,6 +82,18 @@ void TForm1::ExportList(const char16_t* ATitlePart, TcxGridWidget& AGrid) {
     }
   } catch (const Exception& e) {
     ShowPlainMessage(UString(kExportFailed) + e.Message);
+  }
+}
+
+void TForm1::ExportRange(const TcxGridWidget& AGrid, UString& AFrom, UString& ATo) const {
+  const TListStatus* status = &AGrid == cxGrid1 ? sts_gss : &AGrid == cxGrid2 ? sts_fatura
+                              : &AGrid == cxGrid4 ? sts_afet : nullptr;
+  if (status && status->HasRange()) {
+    AFrom = status->From();
+    ATo = status->To();
+  } else {
+    AFrom = cxDateEdit1->Text();
+    ATo = cxDateEdit2->Text();
   }
 }
 

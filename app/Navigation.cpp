@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "app/ListStatus.h"
 #include "app/Publisher.h"
 #include "app/main.h"
 #include "data/datamodul.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/NavBar.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/WebBrowser.h"
 
 namespace halvenk {
@@ -70,6 +72,38 @@ void TForm1::CreatePages() {
   WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
   tab_duyuru->layout()->addWidget(WebBrowser1);
   cxPageControl1->SetActivePageIndex(kPageAfet);
+  // From here on the highlight follows the page shown, however it was chosen; no item is
+  // highlighted before the clerk chooses one.
+  QObject::connect(cxPageControl1, &QTabWidget::currentChanged, this, [this] { ShowPageInNavBar(); });
+  // However a date changes (typing, arrow keys, the calendar), the lists' strips follow.
+  for (TcxDateEdit* edit : {cxDateEdit1, cxDateEdit2})
+    QObject::connect(edit, &QLineEdit::textChanged, this, [this] { UpdateStaleNotes(); });
+}
+
+void TForm1::ShowPageInNavBar() {
+  TdxNavBarItem* item = nullptr;
+  switch (cxPageControl1->ActivePageIndex()) {
+    case kPageGss: item = dxNavBar1Item4; break;
+    case kPageFatura: item = dxNavBar1Item3; break;
+    case kPageRehber: item = dxNavBar1Item1; break;
+    case kPageAfet: item = dxNavBar1Item2; break;
+    default: break;
+  }
+  dxNavBar1->SetSelectedItem(item);
+}
+
+void TForm1::UpdateStaleNotes() {
+  // A list matches the editors when both read as the dates of its run; a text that is no date
+  // (half typed, say) no longer matches.
+  auto matches = [](const TcxDateEdit& edit, const UString& run_text) {
+    TDateTime run_date = 0;
+    return edit.IsDate() && ReadDateText(run_text, run_date) && edit.Date() == run_date;
+  };
+  for (TListStatus* status : {sts_gss, sts_fatura, sts_afet}) {
+    if (!status) continue;  // the window is still being built
+    status->SetStale(status->HasRange() &&
+                     !(matches(*cxDateEdit1, status->From()) && matches(*cxDateEdit2, status->To())));
+  }
 }
 
 void TForm1::dxNavBar1Item4Click(QObject*) {
@@ -93,6 +127,7 @@ void TForm1::dxNavBar1Item1Click(QObject*) {
 }
 
 void TForm1::btn_araClick(QObject*) {
+  ShowPageInNavBar();
   // The index is read before each comparison; no routine turns the page.
   if (cxPageControl1->ActivePageIndex() == kPageGss) v_gss_sorgula();
   if (cxPageControl1->ActivePageIndex() == kPageFatura) v_fatura_sorgula();
@@ -122,8 +157,11 @@ void TForm1::ResolveDataModule() {
   if (qr_gss->Session() != session) queries_->SetSession(session);
 }
 
-void TForm1::RunDatedList(TOraQuery& query, TcxGridDBTableView& view) {
+void TForm1::RunDatedList(TOraQuery& query, TcxGridDBTableView& view, TListStatus& status) {
   ResolveDataModule();
+  // Until the run has its rows the list holds no range: a failed run leaves it empty.
+  status.ClearRange();
+  status.SetCount(-1);
   // A field that is not a date (an empty one too, whose bare time the conversion would take as
   // 30.12.1899) fails the run as the conversion fails it: the list is closed and the message
   // names the text with its time.
@@ -132,17 +170,22 @@ void TForm1::RunDatedList(TOraQuery& query, TcxGridDBTableView& view) {
     query.Close();
     throw EConvertError(Format(u"'%s' is not a valid date and time", {edit->Text() + time}));
   }
-  RunDatedQuery(query, cxDateEdit1->Text(), cxDateEdit2->Text());
+  const UString from = cxDateEdit1->Text(), to = cxDateEdit2->Text();
+  RunDatedQuery(query, from, to);
+  status.SetRange(from, to);
+  status.SetCount(query.RecordCount());
+  UpdateStaleNotes();
   view.ApplyBestFit();
 }
 
-void TForm1::v_gss_sorgula() { RunDatedList(*qr_gss, *cxGrid1DBTableView1); }
-void TForm1::v_fatura_sorgula() { RunDatedList(*qr_fatura, *cxGridDBTableView1); }
-void TForm1::v_afet_sorgula() { RunDatedList(*qr_afet, *cxGridDBTableView2); }
+void TForm1::v_gss_sorgula() { RunDatedList(*qr_gss, *cxGrid1DBTableView1, *sts_gss); }
+void TForm1::v_fatura_sorgula() { RunDatedList(*qr_fatura, *cxGridDBTableView1, *sts_fatura); }
+void TForm1::v_afet_sorgula() { RunDatedList(*qr_afet, *cxGridDBTableView2, *sts_afet); }
 
 void TForm1::v_rehber_sorgula() {
   ResolveDataModule();
   RunDirectoryQuery(*qr_rehber);  // read once: an open directory stays as read
+  sts_rehber->SetCount(qr_rehber->RecordCount());
   cxGrid3DBTableView1->ApplyBestFit();
 }
 

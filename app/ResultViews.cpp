@@ -2,6 +2,7 @@
 // data module's definitions make it.
 #include <QLayout>
 
+#include "app/ListStatus.h"
 #include "app/main.h"
 #include "data/ResultViews.h"
 #include "platform/db/DataSet.h"
@@ -22,6 +23,14 @@ TcxGridWidget* CreateGrid(QWidget* page, TReportList list) {
   return grid;
 }
 
+// The strip under a list, at the foot of its page.
+TListStatus* CreateStatus(QWidget* page, const char* name) {
+  auto* status = new TListStatus(page);
+  status->setObjectName(QString::fromUtf8(name));
+  page->layout()->addWidget(status);
+  return status;
+}
+
 // The view's columns, in display order, into the form's fields.
 void BindColumns(TcxGridDBTableView& view, std::initializer_list<TcxGridDBColumn**> fields) {
   int i = 0;
@@ -32,6 +41,7 @@ void BindColumns(TcxGridDBTableView& view, std::initializer_list<TcxGridDBColumn
 
 void TForm1::CreateResultViews() {
   cxGrid1 = CreateGrid(tab_gss, TReportList::rlGss);
+  sts_gss = CreateStatus(tab_gss, "sts_gss");
   cxGrid1DBTableView1 = &CreateResultView(cxGrid1->Grid(), TReportList::rlGss, *ds_gss);
   cxGrid1Level1 = cxGrid1->Grid().Levels(0);
   BindColumns(*cxGrid1DBTableView1,
@@ -41,6 +51,7 @@ void TForm1::CreateResultViews() {
                &cxGrid1DBTableView1KULLANICI_ACAN, &cxGrid1DBTableView1KULLANICI_DEGISTIREN});
 
   cxGrid2 = CreateGrid(tab_fatura, TReportList::rlFatura);
+  sts_fatura = CreateStatus(tab_fatura, "sts_fatura");
   cxGridDBTableView1 = &CreateResultView(cxGrid2->Grid(), TReportList::rlFatura, *ds_fatura);
   cxGridLevel1 = cxGrid2->Grid().Levels(0);
   BindColumns(*cxGridDBTableView1,
@@ -50,6 +61,7 @@ void TForm1::CreateResultViews() {
                &cxGridDBTableView1ODETMEALAN, &cxGridDBTableView1EKLEYEN});
 
   cxGrid3 = CreateGrid(tab_rehber, TReportList::rlRehber);
+  sts_rehber = CreateStatus(tab_rehber, "sts_rehber");
   cxGrid3DBTableView1 = &CreateResultView(cxGrid3->Grid(), TReportList::rlRehber, *ds_rehber);
   cxGrid3Level1 = cxGrid3->Grid().Levels(0);
   BindColumns(*cxGrid3DBTableView1,
@@ -57,6 +69,7 @@ void TForm1::CreateResultViews() {
                &cxGrid3DBTableView1KAT, &cxGrid3DBTableView1CEP, &cxGrid3DBTableView1MAIL});
 
   cxGrid4 = CreateGrid(tab_afet, TReportList::rlAfet);
+  sts_afet = CreateStatus(tab_afet, "sts_afet");
   cxGridDBTableView2 = &CreateResultView(cxGrid4->Grid(), TReportList::rlAfet, *ds_afet);
   cxGridLevel2 = cxGrid4->Grid().Levels(0);
   BindColumns(*cxGridDBTableView2,

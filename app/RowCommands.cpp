@@ -1,5 +1,6 @@
-// The lists' popup menu and its copy commands: each copies one fixed column of one fixed list's
-// focused row to the clipboard, whichever list the menu was opened on.
+// The lists' popup menu and its copy commands: each copies the file or protocol number of the
+// row the clerk right-clicked, in the list the menu was opened on. Both submenus copy alike;
+// the menu keeps its entries as the clerks know them.
 #include <QAction>
 #include <QMenu>
 
@@ -11,6 +12,8 @@
 #include "platform/rtl/Variant.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/QtStrings.h"
 #include "platform/ui/SaveDialog.h"
 
@@ -31,12 +34,9 @@ QAction* Entry(QMenu* parent, const char* name, const char16_t* caption) {
   return action;
 }
 
-// The column's edit value in its view's focused row as text: an empty value (no focused row)
-// gives the empty text, a null raises the conversion error; the clipboard takes the text.
-void CopyEditValue(const TcxGridColumn& column) {
-  Variant value = column.GetEditValue();
-  UString text = value.AsString();
-  Clipboard().SetAsText(text);
+// What the copy names in its messages.
+const char16_t* NumberName(UStringView AFieldName) {
+  return AFieldName == u"DOSYA_NO" ? u"dosya numarası" : u"protokol numarası";
 }
 
 }  // namespace
@@ -82,14 +82,40 @@ void TForm1::CreatePopupMenu() {
   SaveDialog1 = std::make_unique<TSaveDialog>(this);
   ConnectExportCommands();
 
-  cxGrid1->SetPopupMenu(cxGrid1DBTableView1, PopupMenu1);
-  cxGrid2->SetPopupMenu(cxGridDBTableView1, PopupMenu1);
-  cxGrid4->SetPopupMenu(cxGridDBTableView2, PopupMenu1);
+  // The menu is shared: each list notes that it opened it (its right click has focused the row
+  // under the pointer by then).
+  for (TcxGridWidget* grid : {cxGrid1, cxGrid2, cxGrid4}) {
+    grid->SetPopupMenu(grid->ActiveView(), PopupMenu1);
+    QObject::connect(grid, &TcxGridWidget::popupMenuRequested, this, [this, grid] { popup_grid_ = grid; });
+  }
 }
 
-void TForm1::DosyaKopyala1Click(QObject*) { CopyEditValue(*cxGrid1DBTableView1DOSYA_NO); }
-void TForm1::KopyalaProtokol1Click(QObject*) { CopyEditValue(*cxGrid1DBTableView1PROTOKOL_NO); }
-void TForm1::KopyalaDosya1Click(QObject*) { CopyEditValue(*cxGridDBTableView1DOSYA_NO); }
-void TForm1::KopyalaProtokol2Click(QObject*) { CopyEditValue(*cxGridDBTableView1PROTOKOL_NO); }
+void TForm1::CopyFromPopupList(const char16_t* AFieldName) {
+  // The list the menu was opened on; before any opening, the list shown, if it has the menu.
+  TcxGridWidget* grid = popup_grid_;
+  if (!grid) {
+    for (TcxGridWidget* g : {cxGrid1, cxGrid2, cxGrid4})
+      if (g->parentWidget() == cxPageControl1->ActivePage()) grid = g;
+  }
+  TcxGridTableView* view = grid ? grid->ActiveView() : nullptr;
+  TcxGridColumn* column = view ? view->FindColumnByFieldName(AFieldName) : nullptr;
+  const Variant value = column ? column->GetEditValue() : Variant();
+  // Nothing to copy leaves the clipboard as it was and says so, so that the clerk does not
+  // paste what it held believing it is this row's number.
+  if (value.IsEmpty()) {
+    ShowPlainMessage(u"Seçili satır yok; hiçbir şey kopyalanmadı.");
+    return;
+  }
+  if (value.IsNull()) {
+    ShowPlainMessage(UString(u"Bu satırda ") + NumberName(AFieldName) + u" yok; hiçbir şey kopyalanmadı.");
+    return;
+  }
+  Clipboard().SetAsText(value.AsString());
+}
+
+void TForm1::DosyaKopyala1Click(QObject*) { CopyFromPopupList(u"DOSYA_NO"); }
+void TForm1::KopyalaProtokol1Click(QObject*) { CopyFromPopupList(u"PROTOKOL_NO"); }
+void TForm1::KopyalaDosya1Click(QObject*) { CopyFromPopupList(u"DOSYA_NO"); }
+void TForm1::KopyalaProtokol2Click(QObject*) { CopyFromPopupList(u"PROTOKOL_NO"); }
 
 }  // namespace halvenk

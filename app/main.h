@@ -37,6 +37,7 @@ class TDataSource;
 class TReportQueries;
 class TdxSkinController;
 class TSaveDialog;
+class TListStatus;
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
@@ -191,6 +192,13 @@ class TForm1 : public QWidget {
   TcxGridDBColumn* cxGridDBTableView2PROVIZYON;
   TcxGridDBColumn* cxGridDBTableView2TEDAVI;
 
+  // The strip under each list (ListStatus.h): the range and row count of its last run, and a
+  // note when the date editors no longer match that range.
+  TListStatus* sts_gss = nullptr;
+  TListStatus* sts_fatura = nullptr;
+  TListStatus* sts_rehber = nullptr;
+  TListStatus* sts_afet = nullptr;
+
   // The popup menu of the GSS, invoice and natural-disaster lists.
   QMenu* PopupMenu1;
   QMenu* GSSAlnmyan1;
@@ -240,13 +248,23 @@ class TForm1 : public QWidget {
   void CreatePopupMenu();
   void CreateQueries();
   void ResolveDataModule();
-  void RunDatedList(TOraQuery& query, TcxGridDBTableView& view);
+  void RunDatedList(TOraQuery& query, TcxGridDBTableView& view, TListStatus& status);
+  // Each dated list's strip says whether the date editors still match the list's range.
+  void UpdateStaleNotes();
+  // The navigation bar highlights the item of the page shown (none for the announcements).
+  void ShowPageInNavBar();
+  // The range a dated list's export names: the list's own, or the editors' for a list without
+  // one (the directory, a list that never ran).
+  void ExportRange(const TcxGridWidget& AGrid, UString& AFrom, UString& ATo) const;
+  // Copies the field's value in the focused row of the list the popup menu was opened on.
+  void CopyFromPopupList(const char16_t* AFieldName);
   void ConnectExportCommands();
   // One export command: the save dialog set up and shown, then the grid written to the chosen
   // file; a failure is shown with the export's lead text, a cancellation ends quietly.
   void ExportList(const char16_t* ATitlePart, TcxGridWidget& AGrid);
 
   std::unique_ptr<TReportQueries> queries_;
+  TcxGridWidget* popup_grid_ = nullptr;  // the list the popup menu was last opened on
   bool shown_ = false;  // FormShow has run
 };
 

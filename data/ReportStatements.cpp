@@ -176,13 +176,16 @@ const std::vector<UString> kAfetSQLite = {
     u" ORDER BY P.GTARIH, P.DOSYA_NO NULLS LAST, P.PROTOKOL_NO",
 };
 
-// Oracle's binary sort of AL32UTF8 text is SQLite's byte order of UTF-8 text.
+// The directory is read in Turkish alphabetical order, as the clerk finds names on paper and as
+// a click on the list's header sorts them (Ç after C, İ after I, Ö after O, Ş after S, Ü after
+// U, where a byte order puts them all after Z). Through the SQLite ODBC driver, which cannot
+// register the collation, the clause is left out and the byte order stands (Session.h).
 const std::vector<UString> kRehberSQLite = {
     u"SELECT AD, GOREV, KAT, DAHILI, CEP, MAIL,",
     u"       CASE TIPI WHEN 'S' THEN 'Sekreter' WHEN 'D' THEN 'Doktor' WHEN 'Y' THEN 'Yönetim'",
     u"                 WHEN 'H' THEN 'Hemşire' END AS Tur",
     u"  FROM REHBER",
-    u" ORDER BY NULLIF(AD, '') ASC NULLS LAST",
+    u" ORDER BY NULLIF(AD, '') COLLATE TURKCE ASC NULLS LAST",
 };
 
 TFieldDef Text(const char16_t* name, int size) {

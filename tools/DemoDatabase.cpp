@@ -382,7 +382,25 @@ void FillDirectory(sqlite3* db, TRandom& random, TDemoCounts& counts) {
         .TextOrNull(type->code != nullptr, type->code ? type->code : "")
         .Row();
   }
-  counts.Staff = staff;
+  // Names that differ only where Turkish alphabetical order and byte order part (C/Ç, G/Ğ,
+  // I/İ, ı/i, O/Ö, S/Ş, U/Ü) or in a blank, so that the directory's order can be checked by
+  // hand. They take no random numbers: the rows above and every table after stay as they were.
+  constexpr std::string_view kOrderNames[] = {
+      "Çağlar Ekinci", "Cağlar Ekinci", "Doğan Ekinci", "Dogan Ekinci", "İrmak Ekinci", "Irmak Ekinci",
+      "Özge Ekinci",   "Ozge Ekinci",   "Şebnem Ekinci", "Sebnem Ekinci", "Sila Ekinci", "Sıla Ekinci",
+      "Ümran Ekinci",  "Umran Ekinci",  "Alperen Ekinci", "Alp Eren Ekinci"};
+  int extension = 4100;
+  for (std::string_view name : kOrderNames) {
+    rehber.Text(name)
+        .Text("Tıbbi Sekreter")
+        .Text("Ek Bina")
+        .Text(std::to_string(extension++))
+        .Null()
+        .Null()
+        .Text("S")
+        .Row();
+  }
+  counts.Staff = staff + int64_t(std::size(kOrderNames));
 }
 
 void FillPatients(sqlite3* db, TRandom& random, int64_t patients, TDemoCounts& counts) {

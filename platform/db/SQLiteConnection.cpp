@@ -12,6 +12,8 @@
 #include <string>
 
 #include "platform/db/DBError.h"
+#include "platform/db/Session.h"
+#include "platform/rtl/Strings.h"
 
 namespace halvenk::detail {
 
@@ -47,6 +49,13 @@ bool IdentifyFile(const std::string& APath, TFileIdentity& AIdentity) {
   return true;
 }
 
+// The Turkish collation: UTF-16 texts (SQLite converts them), compared as the grid sorts.
+int CompareTurkish(void*, int ALength1, const void* AText1, int ALength2, const void* AText2) {
+  const UStringView a(static_cast<const char16_t*>(AText1), size_t(ALength1) / 2);
+  const UStringView b(static_cast<const char16_t*>(AText2), size_t(ALength2) / 2);
+  return AnsiCompareStr(a, b);
+}
+
 TDatabaseHandle OpenReadOnly(const std::string& AName, int AFlags) {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(AName.c_str(), &raw, SQLITE_OPEN_READONLY | AFlags, nullptr);
@@ -54,6 +63,9 @@ TDatabaseHandle OpenReadOnly(const std::string& AName, int AFlags) {
   Check(rc, db.get());
   sqlite3_extended_result_codes(db.get(), 1);
   Check(sqlite3_busy_timeout(db.get(), 5000), db.get());
+  Check(sqlite3_create_collation_v2(db.get(), ToUtf8(kTurkishCollation).c_str(), SQLITE_UTF16_ALIGNED, nullptr,
+                                    CompareTurkish, nullptr),
+        db.get());
   return db;
 }
 

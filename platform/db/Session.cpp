@@ -78,8 +78,12 @@ TSqlDialect TOraSession::Dialect() const {
 }
 
 UString TOraSession::StatementText(const TOraQuery& AQuery) const {
-  if (Dialect() == TSqlDialect::sdSQLite && !AQuery.SQLiteSQL().empty())
-    return JoinStatementLines(AQuery.SQLiteSQL());
+  if (Dialect() == TSqlDialect::sdSQLite && !AQuery.SQLiteSQL().empty()) {
+    UString text = JoinStatementLines(AQuery.SQLiteSQL());
+    if (Backend() == TSessionBackend::sbODBC)
+      text = StringReplaceAll(text, UString(u" COLLATE ") + kTurkishCollation, u"");
+    return text;
+  }
   return AQuery.SQLText();
 }
 

@@ -26,6 +26,13 @@ enum class TSessionBackend : uint8_t { sbNone, sbSQLite, sbODBC };
 // database, which receives the query's Oracle text as written.
 enum class TSqlDialect : uint8_t { sdOracle, sdSQLite };
 
+// The collation a direct SQLite connection registers for texts in Turkish alphabetical order,
+// compared as the grid's header-click sort compares them (AnsiCompareStr): a query's SQLite
+// text may order by "x COLLATE TURKCE". The SQLite ODBC driver has no way to register a
+// collation, so on that route the clause " COLLATE TURKCE" is left out of the statement, which
+// then keeps the column's own order (SQLite's byte order of UTF-8).
+inline constexpr char16_t kTurkishCollation[] = u"TURKCE";
+
 class TOraSession {
  public:
   TOraSession();

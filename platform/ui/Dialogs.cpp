@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 
 #include "platform/ui/Application.h"
@@ -19,20 +20,24 @@ TQtDialogService& DefaultService() {
   return service;
 }
 
-void Show(QMessageBox::Icon AIcon, const UString& ACaption, const UString& AText) {
-  QMessageBox box(AIcon, ToQString(ACaption), ToQString(NormalizeLineBreaks(AText)),
-                  QMessageBox::Ok);
-  box.setTextFormat(Qt::PlainText);
-  box.setWindowModality(Qt::ApplicationModal);
-  // Centred on the screen that shows the active window (or the primary one).
-  box.adjustSize();
+// Runs the box modally, centred on the screen that shows the active window (or the primary one).
+void Exec(QMessageBox& ABox) {
+  ABox.setTextFormat(Qt::PlainText);
+  ABox.setWindowModality(Qt::ApplicationModal);
+  ABox.adjustSize();
   QWidget* active = QApplication::activeWindow();
   QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen();
   if (screen) {
     QRect area = screen->availableGeometry();
-    box.move(area.center() - box.rect().center());
+    ABox.move(area.center() - ABox.rect().center());
   }
-  box.exec();
+  ABox.exec();
+}
+
+void Show(QMessageBox::Icon AIcon, const UString& ACaption, const UString& AText) {
+  QMessageBox box(AIcon, ToQString(ACaption), ToQString(NormalizeLineBreaks(AText)),
+                  QMessageBox::Ok);
+  Exec(box);
 }
 
 }  // namespace
@@ -43,12 +48,27 @@ void SetDialogService(IDialogService* AService) { g_service = AService; }
 
 void ShowPlainMessage(const UString& AText) { DialogService().ShowMessage(ApplicationTitle(), AText); }
 
+bool AskYesNo(const UString& AText) { return DialogService().AskYesNo(ApplicationTitle(), AText); }
+
 void TQtDialogService::ShowMessage(const UString& ACaption, const UString& AText) {
   Show(QMessageBox::NoIcon, ACaption, AText);
 }
 
 void TQtDialogService::ShowError(const UString& ACaption, const UString& AText) {
   Show(QMessageBox::Critical, ACaption, AText);
+}
+
+bool TQtDialogService::AskYesNo(const UString& ACaption, const UString& AText) {
+  QMessageBox box(QMessageBox::Question, ToQString(ACaption), ToQString(NormalizeLineBreaks(AText)),
+                  QMessageBox::NoButton);
+  QPushButton* yes = box.addButton(QStringLiteral("Evet"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QString::fromUtf8("Hayır"), QMessageBox::NoRole);
+  yes->setObjectName(QStringLiteral("Evet"));
+  no->setObjectName(QStringLiteral("Hayir"));
+  box.setDefaultButton(no);
+  box.setEscapeButton(no);
+  Exec(box);
+  return box.clickedButton() == yes;
 }
 
 void TRecordingDialogService::ShowMessage(const UString& ACaption, const UString& AText) {
@@ -59,6 +79,15 @@ void TRecordingDialogService::ShowMessage(const UString& ACaption, const UString
 void TRecordingDialogService::ShowError(const UString& ACaption, const UString& AText) {
   Shown.push_back({TKind::Error, ACaption, AText});
   if (OnShow) OnShow(Shown.back());
+}
+
+bool TRecordingDialogService::AskYesNo(const UString& ACaption, const UString& AText) {
+  Shown.push_back({TKind::Question, ACaption, AText});
+  if (OnShow) OnShow(Shown.back());
+  if (Answers.empty()) return false;
+  const bool answer = Answers.front();
+  Answers.erase(Answers.begin());
+  return answer;
 }
 
 TScopedDialogService::TScopedDialogService(IDialogService& AService) : FPrevious(g_service) {

@@ -17,6 +17,9 @@ class IDialogService {
   virtual void ShowMessage(const UString& ACaption, const UString& AText) = 0;
   // The default error handler's box: an error icon and one OK button.
   virtual void ShowError(const UString& ACaption, const UString& AText) = 0;
+  // A question with the buttons "Evet" and "Hayır", "Hayır" the default (Enter and Escape
+  // answer it); true when the user chose "Evet".
+  virtual bool AskYesNo(const UString& ACaption, const UString& AText) = 0;
 };
 
 // The service in use: the toolkit's message boxes unless a test installed another.
@@ -25,19 +28,22 @@ void SetDialogService(IDialogService* AService);  // not owned; nullptr restores
 
 // Shows `AText` as a plain message captioned with the application's title.
 void ShowPlainMessage(const UString& AText);
+// Asks `AText` captioned with the application's title; true for "Evet".
+bool AskYesNo(const UString& AText);
 
 // Message boxes of the toolkit. Line breaks written as "\r\n" or a lone "\r" start a new line.
 class TQtDialogService : public IDialogService {
  public:
   void ShowMessage(const UString& ACaption, const UString& AText) override;
   void ShowError(const UString& ACaption, const UString& AText) override;
+  bool AskYesNo(const UString& ACaption, const UString& AText) override;
 };
 
 // Keeps what would have been shown, in order; `on_show` (when set) runs for each, as the
 // moment a modal box would be on screen.
 class TRecordingDialogService : public IDialogService {
  public:
-  enum class TKind { Message, Error };
+  enum class TKind { Message, Error, Question };
   struct TShown {
     TKind Kind;
     UString Caption;
@@ -46,8 +52,12 @@ class TRecordingDialogService : public IDialogService {
 
   void ShowMessage(const UString& ACaption, const UString& AText) override;
   void ShowError(const UString& ACaption, const UString& AText) override;
+  // Answers with the next of `Answers` (true: "Evet"), and with the default "Hayır" once
+  // they are used up.
+  bool AskYesNo(const UString& ACaption, const UString& AText) override;
 
   std::vector<TShown> Shown;
+  std::vector<bool> Answers;
   std::function<void(const TShown&)> OnShow;
 };
 

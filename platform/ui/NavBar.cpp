@@ -181,6 +181,13 @@ void TdxNavBar::Select(TdxNavBarItem* AItem, TdxNavBarGroup* AGroup) {
     for (auto* link : g->FLinks) link->update();
 }
 
+void TdxNavBar::SetSelectedItem(TdxNavBarItem* AItem) {
+  TdxNavBarGroup* group = FActive;
+  for (auto* g : FGroups)
+    if (AItem && g->LinkWidget(*AItem)) group = g;
+  Select(AItem, group);
+}
+
 void TdxNavBar::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const TSkinPalette& skin = SkinPalette();

@@ -69,8 +69,11 @@ class TdxNavBar : public QWidget {
   TdxNavBarGroup& AddGroup(UString AName, UString ACaption);
   const std::vector<TdxNavBarGroup*>& Groups() const { return FGroups; }
 
-  // The item whose link was clicked last; none at start.
+  // The highlighted item: the one whose link was clicked last, or the one the program
+  // highlights; none at start.
   TdxNavBarItem* SelectedItem() const { return FSelected; }
+  // Highlights an item (nullptr: none) without running its click; its group becomes active.
+  void SetSelectedItem(TdxNavBarItem* AItem);
   // The group that is active (the first one at start).
   TdxNavBarGroup* ActiveGroup() const { return FActive; }
 

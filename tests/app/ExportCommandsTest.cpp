@@ -128,7 +128,9 @@ TEST_F(ExportCommandsTest, shouldWriteTheChosenNameAsXlsxAndStartTheNextDialogIn
   TDialogVisit first = Run(form_->GSSListesi1, sub + QStringLiteral("/rapor"));
   EXPECT_EQ(first.directory, QDir::currentPath());
   EXPECT_TRUE(fs::exists(sub.toStdString() + "/rapor.xlsx"));
-  // After a confirmed export the dialog opens in that export's folder
+  // After a confirmed export the dialog opens in that export's folder (the file it replaces is
+  // asked about first)
+  dialogs_.Answers = {true};
   TDialogVisit second = Run(form_->FaturaListesi1, sub + QStringLiteral("/rapor.xls"));
   EXPECT_EQ(second.directory, sub);
   EXPECT_TRUE(test::CheckSavedWorkbook(sub.toStdString() + "/rapor.xlsx", {"cell A1 s \"Adı\"", "sheet rapor"}));
@@ -137,7 +139,8 @@ TEST_F(ExportCommandsTest, shouldWriteTheChosenNameAsXlsxAndStartTheNextDialogIn
   Run(form_->DoalAfet1, QString());
   TDialogVisit fourth = Run(form_->DoalAfet1, QString());
   EXPECT_EQ(fourth.directory, QDir::currentPath());
-  EXPECT_TRUE(dialogs_.Shown.empty());
+  ASSERT_EQ(dialogs_.Shown.size(), 1u);
+  EXPECT_EQ(dialogs_.Shown[0].Kind, TRecordingDialogService::TKind::Question);
 }
 
 TEST_F(ExportCommandsTest, shouldShowTheLeadTextWithTheSystemsMessageWhenTheFileCannotBeWritten) {
@@ -161,6 +164,63 @@ TEST_F(ExportCommandsTest, shouldShowTheLeadTextWithTheSystemsMessageWhenTheFile
   }
 }
 
+// The name typed and the file written differ by the extension rule: the question is asked once,
+// about the file written; "Hayır" goes back to the dialog and writes nothing.
+TEST_F(ExportCommandsTest, shouldAskOnceBeforeReplacingTheFileTheExtensionRuleWrites) {
+  const std::string old_file = File("rapor.xlsx");
+  const std::string old_bytes = "the old workbook";
+  struct Case {
+    const char* typed;
+    bool replace;
+  } cases[] = {{"rapor.xls", false}, {"rapor", false}, {"rapor.xlsx", false}, {"rapor.xls", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.replace ? " Evet" : " Hayır"));
+    {
+      std::ofstream old(old_file, std::ios::binary | std::ios::trunc);
+      old << old_bytes;
+    }
+    dialogs_.Shown.clear();
+    dialogs_.Answers = {c.replace};
+    // The dialog is answered with the typed name, and a second time (after "Hayır") cancelled
+    std::vector<QString> shown_names;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog || dialog->property("answered").toBool()) return;
+      dialog->setProperty("answered", true);
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      shown_names.push_back(dialog->directory().absolutePath() + QStringLiteral("|") + name->text());
+      if (shown_names.size() > 1) return dialog->reject();
+      name->setText(QString::fromUtf8(c.typed));
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    timer.start();
+    form_->GSSListesi1->trigger();
+    ASSERT_EQ(dialogs_.Shown.size(), 1u);
+    EXPECT_EQ(dialogs_.Shown[0].Kind, TRecordingDialogService::TKind::Question);
+    EXPECT_EQ(dialogs_.Shown[0].Text,
+              U("\"" + old_file + "\" adlı dosya zaten var.\r\nDeğiştirmek istiyor musunuz?"));
+    if (c.replace) {
+      EXPECT_EQ(shown_names.size(), 1u);
+      EXPECT_TRUE(test::CheckSavedWorkbook(old_file, {"cell A1 s \"Hasta Adı\""}));
+    } else {
+      ASSERT_EQ(shown_names.size(), 2u);  // back in the dialog, in the same folder
+      EXPECT_EQ(shown_names[1], out_ + QStringLiteral("|") + QString::fromUtf8(c.typed));
+      std::ifstream in(old_file, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old_bytes);
+    }
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(out_.toStdString())) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"rapor.xlsx"});
+  }
+  // A name that is free is written without a question
+  dialogs_.Shown.clear();
+  Run(form_->GSSListesi1, QStringLiteral("yeni.xls"));
+  EXPECT_TRUE(fs::exists(File("yeni.xlsx")));
+  EXPECT_TRUE(dialogs_.Shown.empty());
+}
+
 TEST_F(ExportCommandsTest, shouldExportItsOwnListWhicheverPageIsShownAndAListThatNeverRan) {
   // On the natural-disaster page (which runs its list), "GSS Listesi" writes the GSS list, which
   // never ran: its header and the footer count 0
@@ -180,6 +240,7 @@ TEST_F(ExportCommandsTest, shouldLeaveTheOldFileAsItWasWhenTheClerkCancelsThePro
     old << "the old workbook";
   }
   form_->ExportProgressDelay = 0;  // the progress dialog at once
+  dialogs_.Answers = {true};       // replace it
   bool cancelled = false;
   QTimer clicker;
   clicker.setInterval(5);
@@ -202,7 +263,8 @@ TEST_F(ExportCommandsTest, shouldLeaveTheOldFileAsItWasWhenTheClerkCancelsThePro
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(out_.toStdString())) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"gss.xlsx"});  // no temporary file
-  EXPECT_TRUE(dialogs_.Shown.empty());                     // no error box
+  ASSERT_EQ(dialogs_.Shown.size(), 1u);                    // the question, no error box
+  EXPECT_EQ(dialogs_.Shown[0].Kind, TRecordingDialogService::TKind::Question);
   EXPECT_TRUE(form_->cxGrid1->isEnabled());
 }
 

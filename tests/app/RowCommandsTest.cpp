@@ -88,32 +88,6 @@ TEST_F(RowCommandsTest, shouldOfferTheMenuEntriesInOrder) {
   EXPECT_FALSE(form_->DosyaKopyala1->icon().isNull());
 }
 
-TEST_F(RowCommandsTest, shouldCopyTheFocusedRowsNumberOfItsFixedList) {
-  form_->v_gss_sorgula();
-  form_->v_fatura_sorgula();
-  form_->v_afet_sorgula();
-  FocusRow(*form_->cxGrid1DBTableView1, *form_->cxGrid1DBTableView1PROTOKOL_NO, u"7654321");
-  FocusRow(*form_->cxGridDBTableView1, *form_->cxGridDBTableView1PROTOKOL_NO, u"7654321");
-  // The natural-disaster list's focus plays no part.
-  FocusRow(*form_->cxGridDBTableView2, *form_->cxGridDBTableView2PROTOKOL_NO, u"7654323");
-  struct Case {
-    QAction* entry;
-    const char16_t* copied;
-  } cases[] = {{form_->DosyaKopyala1, u"1234567"},
-               {form_->KopyalaProtokol1, u"7654321"},
-               {form_->KopyalaDosya1, u"1234567"},
-               {form_->KopyalaProtokol2, u"7654321"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.entry->objectName().toStdString());
-    Clipboard().SetAsText(u"önceki");
-    Trigger(c.entry);
-    EXPECT_EQ(Clipboard().AsText(), c.copied);
-  }
-  EXPECT_TRUE(dialogs_.Shown.empty());
-  // Copying changes neither the focus nor the page.
-  EXPECT_EQ(form_->cxGrid1DBTableView1PROTOKOL_NO->GetEditValue().AsString(), u"7654321");
-}
-
 // Right-clicks the visible row of a list whose column `column_index` shows `text`.
 void RightClickRow(TcxGridWidget& grid, const TcxGridTableView& view, int column_index,
                    UStringView text) {
@@ -128,14 +102,55 @@ void RightClickRow(TcxGridWidget& grid, const TcxGridTableView& view, int column
   FAIL() << "no visible row shows " << ToUtf8(text);
 }
 
-// The menu opens on the GSS, invoice and natural-disaster lists, not on the directory; its
-// "GSS Alınmıyan" entries copy from the GSS list whichever list it was opened on.
-TEST_F(RowCommandsTest, shouldOpenTheMenuOnThreeListsAndCopyFromTheFixedList) {
+// The clerk selects a patient in the GSS list, turns to another list and right-clicks a patient
+// there: every copy entry copies that patient's number, never the hidden GSS row's.
+TEST_F(RowCommandsTest, shouldCopyTheRightClickedRowOfTheListTheMenuWasOpenedOn) {
+  form_->v_gss_sorgula();
+  form_->v_fatura_sorgula();
+  form_->v_afet_sorgula();
+  FocusRow(*form_->cxGrid1DBTableView1, *form_->cxGrid1DBTableView1PROTOKOL_NO, u"7654321");
+  struct Case {
+    int page;
+    TcxGridWidget* grid;
+    TcxGridTableView* view;
+    const char16_t* protocol;  // the row right-clicked, by its protocol number
+    const char16_t* file;
+  } cases[] = {
+      {3, form_->cxGrid4, form_->cxGridDBTableView2, u"7654323", u"2345678"},
+      {1, form_->cxGrid2, form_->cxGridDBTableView1, u"7654321", u"1234567"},
+      {0, form_->cxGrid1, form_->cxGrid1DBTableView1, u"7654321", u"1234567"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.grid->objectName().toStdString());
+    form_->cxPageControl1->SetActivePageIndex(c.page);
+    QCoreApplication::processEvents();
+    const int column = c.view->FindColumnByFieldName(u"PROTOKOL_NO")->VisibleIndex();
+    RightClickRow(*c.grid, *c.view, column, c.protocol);
+    ASSERT_TRUE(form_->PopupMenu1->isVisible());
+    form_->PopupMenu1->hide();
+    const std::pair<QAction*, const char16_t*> entries[] = {{form_->DosyaKopyala1, c.file},
+                                                            {form_->KopyalaProtokol1, c.protocol},
+                                                            {form_->KopyalaDosya1, c.file},
+                                                            {form_->KopyalaProtokol2, c.protocol}};
+    for (const auto& [entry, copied] : entries) {
+      SCOPED_TRACE(entry->objectName().toStdString());
+      Clipboard().SetAsText(u"önceki");
+      Trigger(entry);
+      EXPECT_EQ(Clipboard().AsText(), copied);
+    }
+  }
+  EXPECT_TRUE(dialogs_.Shown.empty());
+  // Copying changes neither the GSS list's focus nor the page.
+  EXPECT_EQ(form_->cxGrid1DBTableView1PROTOKOL_NO->GetEditValue().AsString(), u"7654321");
+  EXPECT_EQ(form_->cxPageControl1->ActivePageIndex(), 0);
+}
+
+// The menu opens on the GSS, invoice and natural-disaster lists, not on the directory.
+TEST_F(RowCommandsTest, shouldOpenTheMenuOnThreeListsOnly) {
   form_->v_gss_sorgula();
   form_->v_fatura_sorgula();
   form_->v_afet_sorgula();
   form_->v_rehber_sorgula();
-  FocusRow(*form_->cxGrid1DBTableView1, *form_->cxGrid1DBTableView1PROTOKOL_NO, u"7654321");
   struct Case {
     int page;
     TcxGridWidget* grid;
@@ -155,56 +170,55 @@ TEST_F(RowCommandsTest, shouldOpenTheMenuOnThreeListsAndCopyFromTheFixedList) {
     QCoreApplication::processEvents();
     RightClickRow(*c.grid, *c.view, c.column, c.row_text);
     EXPECT_EQ(form_->PopupMenu1->isVisible(), c.menu);
-    if (!c.menu) continue;
-    Clipboard().SetAsText(u"önceki");
-    form_->DosyaKopyala1->trigger();
     form_->PopupMenu1->hide();
-    EXPECT_EQ(Clipboard().AsText(), u"1234567");  // the GSS list's focused row
   }
-  EXPECT_TRUE(dialogs_.Shown.empty());
 }
 
-TEST_F(RowCommandsTest, shouldCopyTheEmptyTextFromAListWithoutRows) {
-  for (bool run : {false, true}) {
-    SCOPED_TRACE(run ? "a run without rows" : "not run");
-    if (run) {
-      form_->cxDateEdit1->SetDate(EncodeDate(2024, 1, 1));
-      form_->cxDateEdit2->SetDate(EncodeDate(2024, 1, 2));
-      form_->v_gss_sorgula();
-      form_->v_fatura_sorgula();
-      ASSERT_TRUE(form_->qr_gss->Active());
-      ASSERT_EQ(form_->qr_gss->RecordCount(), 0);
-      ASSERT_EQ(form_->qr_fatura->RecordCount(), 0);
-    }
-    for (QAction* entry : {form_->DosyaKopyala1, form_->KopyalaProtokol1, form_->KopyalaDosya1,
-                           form_->KopyalaProtokol2}) {
-      SCOPED_TRACE(entry->objectName().toStdString());
-      Clipboard().SetAsText(u"önceki");
-      Trigger(entry);
-      EXPECT_EQ(Clipboard().AsText(), u"");
-    }
-  }
-  EXPECT_TRUE(dialogs_.Shown.empty());
-}
-
-TEST_F(RowCommandsTest, shouldReportANullFileNumberAndKeepTheClipboard) {
+// Nothing to copy (no row, or a row without the number) copies nothing: the clipboard keeps
+// what it held and a short message says why.
+TEST_F(RowCommandsTest, shouldKeepTheClipboardAndSaySoWhenThereIsNothingToCopy) {
   form_->v_gss_sorgula();
   FocusRow(*form_->cxGrid1DBTableView1, *form_->cxGrid1DBTableView1PROTOKOL_NO, u"7654322");
+  form_->cxPageControl1->SetActivePageIndex(0);
+  QCoreApplication::processEvents();
+  RightClickRow(*form_->cxGrid1, *form_->cxGrid1DBTableView1, 3, u"7654322");
+  form_->PopupMenu1->hide();
   Clipboard().SetAsText(u"önceki");
   Trigger(form_->DosyaKopyala1);
   ASSERT_EQ(dialogs_.Shown.size(), 1u);
-  EXPECT_EQ(dialogs_.Shown[0].Kind, TRecordingDialogService::TKind::Error);
+  EXPECT_EQ(dialogs_.Shown[0].Kind, TRecordingDialogService::TKind::Message);
   EXPECT_EQ(dialogs_.Shown[0].Caption, u"Halvenk");
-  EXPECT_EQ(dialogs_.Shown[0].Text,
-            u"Could not convert variant of type (Null) into type (UnicodeString)");
+  EXPECT_EQ(dialogs_.Shown[0].Text, U("Bu satırda dosya numarası yok; hiçbir şey kopyalanmadı."));
   EXPECT_EQ(Clipboard().AsText(), U("önceki"));
   // The protocol number of the same row copies.
   Trigger(form_->KopyalaProtokol1);
   EXPECT_EQ(Clipboard().AsText(), u"7654322");
+
+  // A list without rows: before its first run and after a run without rows
+  form_->cxDateEdit1->SetDate(EncodeDate(2024, 1, 1));
+  form_->cxDateEdit2->SetDate(EncodeDate(2024, 1, 2));
+  form_->v_fatura_sorgula();
+  ASSERT_EQ(form_->qr_fatura->RecordCount(), 0);
+  for (int page : {1, 3}) {
+    SCOPED_TRACE(page);
+    form_->cxPageControl1->SetActivePageIndex(page);
+    QCoreApplication::processEvents();
+    TcxGridWidget* grid = page == 1 ? form_->cxGrid2 : form_->cxGrid4;
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(40, grid->viewport()->height() / 2));
+    ASSERT_TRUE(form_->PopupMenu1->isVisible());
+    form_->PopupMenu1->hide();
+    dialogs_.Shown.clear();
+    Clipboard().SetAsText(u"önceki");
+    Trigger(form_->KopyalaDosya1);
+    EXPECT_EQ(Clipboard().AsText(), U("önceki"));
+    ASSERT_EQ(dialogs_.Shown.size(), 1u);
+    EXPECT_EQ(dialogs_.Shown[0].Text, U("Seçili satır yok; hiçbir şey kopyalanmadı."));
+  }
 }
 
 TEST_F(RowCommandsTest, shouldReportAClipboardHeldByAnotherProgram) {
   form_->v_gss_sorgula();
+  form_->cxPageControl1->SetActivePageIndex(0);
   FocusRow(*form_->cxGrid1DBTableView1, *form_->cxGrid1DBTableView1PROTOKOL_NO, u"7654321");
   THeldClipboard held;
   TScopedClipboard scope(held);

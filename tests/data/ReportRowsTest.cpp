@@ -51,6 +51,9 @@ TEST_P(ReportRowsTest, shouldRunTheSQLiteTexts) {
   EXPECT_EQ(module_.OraSession1.Dialect(), TSqlDialect::sdSQLite);
   EXPECT_EQ(module_.OraSession1.StatementText(queries_.qr_gss),
             JoinStatementLines(ReportDefinition(TReportList::rlGss).SQLiteSQL));
+  // The directory's Turkish collation only where it is registered
+  const bool collated = module_.OraSession1.StatementText(queries_.qr_rehber).find(u"COLLATE TURKCE") != UString::npos;
+  EXPECT_EQ(collated, GetParam().Backend == TSessionBackend::sbSQLite);
 }
 
 TEST_P(ReportRowsTest, shouldListGssVisitsWithoutAFollowUpNumber) {
@@ -139,15 +142,18 @@ TEST_P(ReportRowsTest, shouldTakeInWholeDaysAndNothingBeyond) {
 }
 
 TEST_P(ReportRowsTest, shouldListTheDirectoryByNameWithNullsLastAndKeepItAsRead) {
-  // Binary order of the names: Ç and İ come after Z; the unnamed entry comes last.
-  const Rows expected = {
-      "Ahmet Baş|Başhekim|Zemin Kat|1000|~|ahmet.bas@hastane.test|Yönetim",
-      "Burak Can|Uzman Doktor|3. Kat|3100|~|~|Doktor",
-      "Deniz Ay|Teknisyen|Bodrum Kat|0100|~|~|~",
-      "Zehra Ak|Sekreter|1. Kat|1201|0532 000 00 01|zehra.ak@hastane.test|Sekreter",
-      "Çiğdem Er|Sorumlu Hemşire|2. Kat|2201|0533 000 00 02|~|Hemşire",
-      "İlker Tan|Sekreter|1. Kat|1202|~|~|Sekreter",
-      "~|Santral|Zemin Kat|9|~|~|~"};
+  // On the file the names read in Turkish alphabetical order (Ç after C, İ after I); the SQLite
+  // ODBC driver cannot register that collation, so there the statement's byte order stands and
+  // Ç and İ come after Z. The unnamed entry comes last.
+  const std::string ahmet = "Ahmet Baş|Başhekim|Zemin Kat|1000|~|ahmet.bas@hastane.test|Yönetim",
+                    burak = "Burak Can|Uzman Doktor|3. Kat|3100|~|~|Doktor",
+                    deniz = "Deniz Ay|Teknisyen|Bodrum Kat|0100|~|~|~",
+                    zehra = "Zehra Ak|Sekreter|1. Kat|1201|0532 000 00 01|zehra.ak@hastane.test|Sekreter",
+                    cigdem = "Çiğdem Er|Sorumlu Hemşire|2. Kat|2201|0533 000 00 02|~|Hemşire",
+                    ilker = "İlker Tan|Sekreter|1. Kat|1202|~|~|Sekreter", santral = "~|Santral|Zemin Kat|9|~|~|~";
+  const Rows expected = GetParam().Backend == TSessionBackend::sbSQLite
+                            ? Rows{ahmet, burak, cigdem, deniz, ilker, zehra, santral}
+                            : Rows{ahmet, burak, deniz, zehra, cigdem, ilker, santral};
   RunDirectoryQuery(queries_.qr_rehber);
   EXPECT_EQ(RowStrings(queries_.qr_rehber), expected);
   test::TTestDatabase(path_).Exec("INSERT INTO REHBER (AD) VALUES ('Ayla Yeni')");

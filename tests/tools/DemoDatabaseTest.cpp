@@ -9,7 +9,10 @@
 #include <set>
 #include <sstream>
 
+#include "data/ResultViews.h"
 #include "data/datamodul.h"
+#include "platform/grid/cxGridColumn.h"
+#include "platform/grid/cxGridViewData.h"
 #include "db/TestDatabase.h"
 #include "platform/db/DBError.h"
 #include "platform/rtl/Exceptions.h"
@@ -181,6 +184,57 @@ TEST_F(DemoDatabaseTest, shouldServeEveryListThroughTheSession) {
   }
   RunDirectoryQuery(queries.qr_rehber);
   EXPECT_EQ(queries.qr_rehber.RecordCount(), counts_.Staff);
+}
+
+// The directory of the demo database reads in Turkish alphabetical order on the SQLite file, as
+// a click on the list's header sorts it; through the SQLite ODBC driver, which cannot register
+// the collation, it keeps the statement's own byte order.
+TEST_F(DemoDatabaseTest, shouldOrderTheDirectoryAlphabeticallyOnTheSQLiteFile) {
+  const std::vector<std::string> turkish = {
+      "Alp Eren Ekinci", "Alperen Ekinci", "Cağlar Ekinci", "Çağlar Ekinci", "Dogan Ekinci", "Doğan Ekinci",
+      "Irmak Ekinci",    "İrmak Ekinci",   "Ozge Ekinci",   "Özge Ekinci",   "Sebnem Ekinci", "Sıla Ekinci",
+      "Sila Ekinci",     "Şebnem Ekinci",  "Umran Ekinci",  "Ümran Ekinci"};
+  const std::vector<std::string> bytes = {
+      "Alp Eren Ekinci", "Alperen Ekinci", "Cağlar Ekinci", "Dogan Ekinci",  "Doğan Ekinci", "Irmak Ekinci",
+      "Ozge Ekinci",     "Sebnem Ekinci",  "Sila Ekinci",   "Sıla Ekinci",   "Umran Ekinci", "Çağlar Ekinci",
+      "Özge Ekinci",     "Ümran Ekinci",   "İrmak Ekinci",  "Şebnem Ekinci"};
+  test::TOdbcTestConfiguration::Get();
+  struct Case {
+    const char* route;
+    UString server;
+    const std::vector<std::string>& expected;
+  } cases[] = {{"SQLite file", FromUtf8(Path()), turkish},
+               {"SQLite ODBC driver", FromUtf8("Driver=SQLite3;Database=" + Path() + ";NoCreat=1"), bytes}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.route);
+    Tdm module;
+    SignIn(module.OraSession1, c.server, u"hastane", u"");
+    TReportQueries queries(&module.OraSession1);
+    RunDirectoryQuery(queries.qr_rehber);
+    std::vector<std::string> names, all;
+    for (int r = 0; r < queries.qr_rehber.RecordCount(); ++r) {
+      if (queries.qr_rehber.IsNull(r, 0)) continue;
+      all.push_back(ToUtf8(queries.qr_rehber.TextValue(r, 0)));
+      if (all.back().ends_with(" Ekinci")) names.push_back(all.back());
+    }
+    EXPECT_EQ(names, c.expected);
+    // On the file every name starting with Ç, İ, Ö, Ş or Ü comes before those starting with Z
+    ASSERT_FALSE(all.empty());
+    if (&c.expected != &turkish) continue;
+    EXPECT_EQ(all.back().substr(0, 1), "Z") << all.back();
+    // ... and in the very order a click on the list's "Personel" header gives
+    TcxGrid grid;
+    TcxGridDBTableView& view = CreateResultView(grid, TReportList::rlRehber, queries.ds_rehber);
+    TcxGridColumn& name = *view.FindColumnByFieldName(u"AD");
+    name.SetSortOrder(TcxDataSortOrder::soAscending);
+    std::vector<std::string> sorted;
+    for (int i = 0; i < view.ViewData().RecordCount(); ++i) {
+      const std::string text = ToUtf8(name.GetDisplayText(*view.ViewData().Records(i)));
+      if (!text.empty()) sorted.push_back(text);
+    }
+    EXPECT_EQ(sorted, all);
+    view.DataController().SetDataSource(nullptr);
+  }
 }
 
 // The Oracle DDL shipped beside the generator names the same tables and columns, and the same

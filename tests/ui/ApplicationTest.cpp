@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -124,6 +127,32 @@ TEST(QtDialogService, shouldShowPlainAndErrorBoxesWithOneOkButton) {
     EXPECT_EQ(text, QString::fromUtf8("Hatalı Giriş Problemi, Olası Neden \nORA-01017"));
     EXPECT_EQ(icon, c.icon);
     EXPECT_EQ(buttons, 1);
+  }
+}
+
+// The question: "Evet" and "Hayır", with "Hayır" taken by Enter and by Escape.
+TEST(QtDialogService, shouldAskWithHayirAsTheDefaultAnswer) {
+  TestApplication();
+  struct Case {
+    const char* name;
+    std::function<void(QMessageBox*)> answer;
+    bool yes;
+  } cases[] = {{"Enter", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, false},
+               {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
+               {"Evet", [](QMessageBox* box) { box->findChild<QAbstractButton*>("Evet")->click(); }, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (QAbstractButton* b : box->buttons()) buttons << b->text();
+      buttons.sort();
+      c.answer(box);
+    });
+    TQtDialogService service;
+    EXPECT_EQ(service.AskYesNo(u"Halvenk", u"\"/tmp/rapor.xlsx\" adlı dosya zaten var."), c.yes);
+    EXPECT_EQ(buttons.join(u'|'), QString::fromUtf8("Evet|Hayır"));
   }
 }
 
