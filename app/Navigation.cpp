@@ -15,6 +15,7 @@
 #include "platform/ui/NavBar.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/WebBrowser.h"
 
 namespace halvenk {
@@ -132,6 +133,9 @@ void TForm1::RunDatedList(TOraQuery& query, TcxGridDBTableView& view) {
     query.Close();
     throw EConvertError(Format(u"'%s' is not a valid date and time", {edit->Text() + time}));
   }
+  // A reversed range runs as asked (an empty list), but the clerk is told why it is empty.
+  const UString reversed = ReversedRangeNote(cxDateEdit1->Text(), cxDateEdit2->Text());
+  if (!reversed.empty()) ShowPlainMessage(reversed);
   RunDatedQuery(query, cxDateEdit1->Text(), cxDateEdit2->Text());
   view.ApplyBestFit();
 }

@@ -48,8 +48,13 @@ void WriteReportRows(IDataSet& dataset, std::ostream& out);
 
 // Signs in and runs the list. A failed sign-in writes the sign-in's message to `err` (its
 // carriage return as a line break) and returns 1; a failed run writes the default error
-// handler's text and returns 1; otherwise the rows go to `out` and the result is 0.
+// handler's text and returns 1; otherwise the rows go to `out` and the result is 0, or 1 with
+// OutputErrorMessage on `err` when `out` could not take them (a full disk, a closed stdout).
+// A start date after the end date is noted on `err` (ReversedRangeNote) and runs as asked.
 int RunReport(const TReportArguments& arguments, UStringView password, std::ostream& out,
               std::ostream& err);
+
+// "Liste yazılamadı (standart çıktı): <reason>" for the error number of a failed write.
+UString OutputErrorMessage(int AErrorCode);
 
 }  // namespace halvenk
