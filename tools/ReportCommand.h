@@ -29,7 +29,8 @@ struct TReportArguments {
 // The command line after the program name: --server S --user U --list gss|fatura|afet|rehber
 // [--from dd.mm.yyyy] [--to dd.mm.yyyy] [--xlsx FILE [--size WxH]]. Raises EArgumentException
 // naming what is wrong (an unknown or repeated option, a missing value, a value that is itself
-// an option, an empty date); there is no option for the password.
+// an option, an empty date); there is no option for the password. The values of --xlsx and
+// --server keep their bytes (FileNameFromNative): a file name need not be UTF-8.
 TReportArguments ParseReportArguments(const std::vector<std::string>& arguments);
 
 extern const char kReportUsage[];
