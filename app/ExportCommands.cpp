@@ -57,7 +57,9 @@ class TExportProgressDialog : public IcxExportProgress {
 void TForm1::ExportList(const char16_t* ATitlePart, TcxGridWidget& AGrid) {
   try {
     const bool windows = cxIsWindowsPlatform();
-    SaveDialog1->InitialDir = cxExtractFilePath(SaveDialog1->FileName, windows);
+    // Where the last export was written, not where the last attempt failed: a folder that
+    // refused the file (or /proc, which the dialog would read) is not offered again.
+    SaveDialog1->InitialDir = LastExportFolder;
     SaveDialog1->Filter = u"Excel files (*.xls)|*.xlsx";
     // The suggestion names the range the list holds and ends in ".xlsx", so the dates in it
     // survive the extension rule.
@@ -80,6 +82,7 @@ void TForm1::ExportList(const char16_t* ATitlePart, TcxGridWidget& AGrid) {
     } catch (const EAbort&) {
       return;  // cancelled by the clerk: nothing was written, nothing to report
     }
+    LastExportFolder = cxExtractFilePath(SaveDialog1->FileName, windows);
   } catch (const Exception& e) {
     ShowPlainMessage(UString(kExportFailed) + e.Message);
   }

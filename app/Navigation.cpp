@@ -17,6 +17,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/WebBrowser.h"
 
 namespace halvenk {
@@ -171,6 +172,9 @@ void TForm1::RunDatedList(TOraQuery& query, TcxGridDBTableView& view, TListStatu
     throw EConvertError(Format(u"'%s' is not a valid date and time", {edit->Text() + time}));
   }
   const UString from = cxDateEdit1->Text(), to = cxDateEdit2->Text();
+  // A reversed range runs as asked (an empty list), but the clerk is told why it is empty.
+  const UString reversed = ReversedRangeNote(from, to);
+  if (!reversed.empty()) ShowPlainMessage(reversed);
   RunDatedQuery(query, from, to);
   status.SetRange(from, to);
   status.SetCount(query.RecordCount());

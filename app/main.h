@@ -216,6 +216,9 @@ class TForm1 : public QWidget {
   QAction* BlankEntry;  // the unnamed last entry
   // The save dialog of the export commands; it keeps its last file name between them.
   std::unique_ptr<TSaveDialog> SaveDialog1;
+  // The folder of the last export that was written; the dialog opens there (empty: the
+  // toolkit's choice). A failed export, a cancelled one, does not move it.
+  UString LastExportFolder;
   // How long an export runs before its progress dialog appears, milliseconds.
   int ExportProgressDelay = 400;
 

@@ -81,7 +81,7 @@ endfunction()
 # halvenk_test(NAME SOURCES... DEPENDS targets... [LABELS labels...])
 # One GoogleTest executable per folder, its cases registered with CTest one by one.
 function(halvenk_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "TEST_FILTER" "SOURCES;DEPENDS;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${HALVENK_TESTS_INCLUDE_ROOT} ${CMAKE_SOURCE_DIR}/tests)
@@ -93,5 +93,6 @@ function(halvenk_test name)
   include(GoogleTest)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
+    TEST_FILTER "${ARG_TEST_FILTER}"
     PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()

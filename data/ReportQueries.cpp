@@ -1,6 +1,8 @@
 #include "data/ReportQueries.h"
 
 #include "platform/db/Session.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Format.h"
 
 namespace halvenk {
 
@@ -55,6 +57,15 @@ void RunDatedQuery(TOraQuery& query, UStringView start_text, UStringView end_tex
   query.ParamByName(u"tar2").SetAsString(UString(end_text) + u" 23:59:59");
   query.Close();
   query.Execute();
+}
+
+UString ReversedRangeNote(UStringView start_text, UStringView end_text) {
+  TDateTime start = 0, end = 0;
+  if (!TryStrToDate(Trim(start_text), start) || !TryStrToDate(Trim(end_text), end) || start <= end)
+    return UString();
+  return Format(U("Başlangıç tarihi (%s) bitiş tarihinden (%s) sonra: bu aralıkta kayıt "
+                  "bulunmaz, liste boş gelir."),
+                {Trim(start_text), Trim(end_text)});
 }
 
 void RunDirectoryQuery(TOraQuery& query) { query.Open(); }

@@ -36,6 +36,11 @@ class TReportQueries {
 // executed anew. A failure leaves the query closed and reaches the caller.
 void RunDatedQuery(TOraQuery& query, UStringView start_text, UStringView end_text);
 
+// A start date after the end date gives an empty list: the note that says so, or an empty
+// text when the range is in order or either text is not a date (the run reports that itself).
+// The run goes on as asked; the window shows the note, the headless report prints it.
+UString ReversedRangeNote(UStringView start_text, UStringView end_text);
+
 // The directory: opened at its first run, then kept as read.
 void RunDirectoryQuery(TOraQuery& query);
 

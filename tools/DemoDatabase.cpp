@@ -16,7 +16,7 @@
 #include "data/HastaneSchema.h"
 #include "platform/db/DBError.h"
 #include "platform/rtl/DateTime.h"
-#include "tools/Signals.h"
+#include "platform/rtl/Signals.h"
 
 namespace halvenk {
 

@@ -1,13 +1,16 @@
 #include "tools/ReportCommand.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "data/datamodul.h"
 #include "platform/grid/cxGrid.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileErrors.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Streams.h"
 
 namespace halvenk {
 
@@ -38,7 +41,9 @@ TReportArguments ParseReportArguments(const std::vector<std::string>& arguments)
     if (std::find(seen.begin(), seen.end(), option) != seen.end())
       throw EArgumentException(Format(u"%s is given more than once", {FromUtf8(option)}));
     seen.push_back(option);
-    const UString value = FromUtf8(arguments[++i]);
+    // A file's name keeps its bytes, UTF-8 or not (see FileNameFromNative).
+    const bool path = option == "--xlsx" || option == "--server";
+    const UString value = path ? FileNameFromNative(arguments[++i]) : FromUtf8(arguments[++i]);
     if ((option == "--from" || option == "--to") && Trim(value).empty())
       throw EArgumentException(
           Format(u"%s needs a date (dd.mm.yyyy), not an empty text", {FromUtf8(option)}));
@@ -178,15 +183,32 @@ int RunReport(const TReportArguments& arguments, UStringView password, std::ostr
   }
   TOraQuery& query = queries.Query(arguments.List);
   try {
-    if (arguments.List == TReportList::rlRehber) RunDirectoryQuery(query);
-    else RunDatedQuery(query, arguments.From, arguments.To);
+    if (arguments.List == TReportList::rlRehber) {
+      RunDirectoryQuery(query);
+    } else {
+      const UString reversed = ReversedRangeNote(arguments.From, arguments.To);
+      if (!reversed.empty()) err << "halvenk-report: " << ToUtf8(reversed) << '\n';
+      RunDatedQuery(query, arguments.From, arguments.To);
+    }
   } catch (const Exception& e) {
     err << ToUtf8(TerminalText(ErrorDisplayText(e.Message))) << '\n';
     return 1;
   }
+  errno = 0;
   WriteReportRows(query, out);
   out.flush();
-  return out ? 0 : 1;
+  if (out) return 0;
+  // The stream keeps no error number; the failed write that set its bad bit left it here.
+  const int error = errno;
+  err << "halvenk-report: " << ToUtf8(OutputErrorMessage(error)) << '\n';
+  return 1;
+}
+
+UString OutputErrorMessage(int AErrorCode) {
+  UString reason = AErrorCode == EBADF ? U("standart çıktı kapalı")
+                   : AErrorCode == 0   ? U("yazma başarısız")
+                                       : FileErrorReason(AErrorCode);
+  return U("Liste yazılamadı (standart çıktı): ") + reason;
 }
 
 }  // namespace halvenk

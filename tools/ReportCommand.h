@@ -29,7 +29,8 @@ struct TReportArguments {
 // The command line after the program name: --server S --user U --list gss|fatura|afet|rehber
 // [--from dd.mm.yyyy] [--to dd.mm.yyyy] [--xlsx FILE [--size WxH]]. Raises EArgumentException
 // naming what is wrong (an unknown or repeated option, a missing value, a value that is itself
-// an option, an empty date); there is no option for the password.
+// an option, an empty date); there is no option for the password. The values of --xlsx and
+// --server keep their bytes (FileNameFromNative): a file name need not be UTF-8.
 TReportArguments ParseReportArguments(const std::vector<std::string>& arguments);
 
 extern const char kReportUsage[];
@@ -53,8 +54,13 @@ void WriteReportRows(IDataSet& dataset, std::ostream& out);
 
 // Signs in and runs the list. A failed sign-in writes the sign-in's message to `err` (its
 // carriage return as a line break) and returns 1; a failed run writes the default error
-// handler's text and returns 1; otherwise the rows go to `out` and the result is 0.
+// handler's text and returns 1; otherwise the rows go to `out` and the result is 0, or 1 with
+// OutputErrorMessage on `err` when `out` could not take them (a full disk, a closed stdout).
+// A start date after the end date is noted on `err` (ReversedRangeNote) and runs as asked.
 int RunReport(const TReportArguments& arguments, UStringView password, std::ostream& out,
               std::ostream& err);
+
+// "Liste yazılamadı (standart çıktı): <reason>" for the error number of a failed write.
+UString OutputErrorMessage(int AErrorCode);
 
 }  // namespace halvenk

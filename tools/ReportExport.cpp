@@ -7,6 +7,7 @@
 #include "export/grid/cxGridExportLink.h"
 #include "platform/grid/widget/cxGridWidget.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/FileErrors.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DateEdit.h"
@@ -56,6 +57,10 @@ int RunReportExport(int& argc, char** argv, const TReportArguments& arguments, U
   } catch (const Exception& e) {
     return fail(SignInFailureText(e));
   }
+  // A reversed range runs as asked; the window shows its note in a message, printed here.
+  const UString reversed =
+      arguments.List == TReportList::rlRehber ? UString() : ReversedRangeNote(arguments.From, arguments.To);
+  if (!reversed.empty()) err << "halvenk-report: " << TerminalText(reversed) << '\n';
   TcxGridWidget* grid = nullptr;
   try {
     // The dates as a clerk types them: the run converts the editors' texts.
@@ -68,12 +73,18 @@ int RunReportExport(int& argc, char** argv, const TReportArguments& arguments, U
       case TReportList::rlRehber: form.dxNavBar1Item1Click(nullptr); grid = form.cxGrid3; break;
     }
     QApplication::processEvents();  // the page and its grid at their final size
-    if (!dialogs.Shown.empty()) return fail(dialogs.Shown.front().Text);
+    for (const auto& shown : dialogs.Shown)
+      if (shown.Text != reversed) return fail(shown.Text);
     TTerminalProgress terminal(err);
     ExportGridToXLSX(arguments.Xlsx, &grid->Grid(), true, true, true, u"xlsx", progress ? &terminal : nullptr);
   } catch (const Exception& e) {
     return fail(ErrorDisplayText(e.Message));
   }
+  // The workbook's extension is always .xlsx: a name given with another one is not the name
+  // written, so the file that was is named.
+  const UString written = cxChangeFileExt(arguments.Xlsx, u"xlsx", cxIsWindowsPlatform());
+  if (written != arguments.Xlsx)
+    err << "halvenk-report: " << TerminalText(u"\"" + DisplayFileName(written) + U("\" yazıldı")) << '\n';
   return 0;
 }
 

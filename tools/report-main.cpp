@@ -15,10 +15,10 @@
 
 #include "platform/db/ServerRoute.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Signals.h"
 #include "platform/ui/RegionalSettings.h"
 #include "tools/ReportCommand.h"
 #include "tools/ReportExport.h"
-#include "tools/Signals.h"
 
 namespace {
 

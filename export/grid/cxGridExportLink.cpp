@@ -1,5 +1,7 @@
 #include "export/grid/cxGridExportLink.h"
 
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileErrors.h"
 #include "platform/rtl/SystemServices.h"
 
 namespace halvenk {
@@ -82,6 +84,13 @@ void DoExportGridToFile(const UString& AFileName, int AExportType, TcxGrid* AGri
   const bool windows = cxIsWindowsPlatform();
   const UString file_name = AFileExt.empty() ? AFileName : cxChangeFileExt(AFileName, AFileExt, windows);
   if (AExportDataOnly) throw EcxGridExport(u"Grid view does not exist");  // no data-only family here
+  // A folder alone ("/tmp/") or an extension alone (".xlsx") names no file: said before the
+  // sheet, whose name comes from the file's, finds itself without one.
+  const UString title = cxExtractFileTitle(file_name, windows);
+  if (title.empty())
+    throw EFCreateError(u"\"" + DisplayFileName(AFileName) +
+                        U("\" kaydedilemedi: dosyanın adı eksik (klasörün ardından bir ad "
+                          "yazın, örneğin Liste.xlsx)"));
 
   struct THourglass {
     THourglass() { CursorService().ShowHourglass(); }
@@ -109,7 +118,9 @@ void DoExportGridToFile(const UString& AFileName, int AExportType, TcxGrid* AGri
   exporter->FExpand = AExpand;
   exporter->FUseNativeFormat = AUseNativeFormat;
   exporter->AddSeparators(ASeparator, ABeginString, AEndString);
-  exporter->SetName(cxExtractFileTitle(file_name, windows));
+  // The sheet's name is text: a byte kept from a file name that is not UTF-8 shows as U+FFFD
+  // there, while the file itself is written under its own bytes.
+  exporter->SetName(DisplayFileName(title));
   exporter->DoExport();
 }
 

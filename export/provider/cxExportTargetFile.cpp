@@ -1,6 +1,8 @@
 #include "export/provider/cxExportTargetFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,16 +10,22 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Format.h"
+#include "platform/rtl/FileErrors.h"
+#include "platform/rtl/Signals.h"
 
 namespace halvenk {
 
 namespace {
 
 [[noreturn]] void RaiseCreateError(const UString& target, int error) {
-  throw EFCreateError(Format(u"Cannot create file \"%s\". %s", {target, SysErrorMessage(error)}));
+  throw EFCreateError(FileSaveErrorMessage(target, error));
+}
+
+[[noreturn]] void RaiseWriteError(const UString& target, int error) {
+  throw EWriteError(FileSaveErrorMessage(target, error));
 }
 
 std::string FolderOf(const std::string& path) {
@@ -36,22 +44,160 @@ int SyncPath(const std::string& path) {
   return result;
 }
 
+// The file being written, by its descriptor; every failure names the target, in the clerk's
+// words (FileSaveErrorMessage).
+class TTargetFileStream : public TStream {
+ public:
+  TTargetFileStream(const std::string& path, const UString& target) : target_(target) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) RaiseCreateError(target_, errno);
+  }
+  ~TTargetFileStream() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TTargetFileStream(const TTargetFileStream&) = delete;
+  TTargetFileStream& operator=(const TTargetFileStream&) = delete;
+
+  size_t Write(const void* buffer, size_t count) override {
+    const auto* p = static_cast<const char*>(buffer);
+    size_t done = 0;
+    while (done < count) {
+      const ssize_t n = ::write(fd_, p + done, count - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        RaiseWriteError(target_, errno);
+      }
+      if (n == 0) RaiseWriteError(target_, ENOSPC);
+      done += size_t(n);
+    }
+    return done;
+  }
+  size_t Read(void* buffer, size_t count) override {
+    auto* p = static_cast<char*>(buffer);
+    size_t done = 0;
+    while (done < count) {
+      const ssize_t n = ::read(fd_, p + done, count - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw EReadError(FileSaveErrorMessage(target_, errno));
+      }
+      if (n == 0) break;
+      done += size_t(n);
+    }
+    return done;
+  }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+    const int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET
+                       : origin == TSeekOrigin::soCurrent ? SEEK_CUR
+                                                         : SEEK_END;
+    const off_t r = ::lseek(fd_, off_t(offset), whence);
+    if (r < 0) throw EStreamError(FileSaveErrorMessage(target_, errno));
+    return int64_t(r);
+  }
+  // Some file systems (network shares) report a full disk only when the file is closed.
+  void Close() {
+    if (fd_ < 0) return;
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) RaiseWriteError(target_, errno);
+  }
+
+ private:
+  UString target_;
+  int fd_ = -1;
+};
+
 std::atomic<unsigned> g_counter{0};
 
+// This workstation's name as a temporary file carries it: letters, digits, "-", "." and "_"
+// kept, anything else as "_", at most 64 characters.
+const std::string& HostName() {
+  static const std::string name = [] {
+    char buffer[256] = {};
+    if (::gethostname(buffer, sizeof buffer - 1) != 0 || buffer[0] == 0) return std::string("host");
+    std::string host;
+    for (const char* c = buffer; *c && host.size() < 64; ++c) {
+      const unsigned char b = static_cast<unsigned char>(*c);
+      const bool plain = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+                         b == '-' || b == '.' || b == '_';
+      host.push_back(plain ? char(b) : '_');
+    }
+    return host;
+  }();
+  return name;
+}
+
+// ".halvenk-<host>-<pid>-": a temporary file says which workstation and which process wrote
+// it, so that a later save can tell a file left behind by a process of this workstation that
+// has ended from one another workstation is still writing on a shared folder.
+std::string TemporaryPrefix() { return ".halvenk-" + HostName() + "-"; }
+
 std::string TemporaryName(const std::string& folder) {
-  return folder + "/.halvenk-" + std::to_string(::getpid()) + "-" +
+  return folder + "/" + TemporaryPrefix() + std::to_string(::getpid()) + "-" +
          std::to_string(g_counter.fetch_add(1)) + ".tmp";
 }
+
+bool ParseDigits(std::string_view text, long long& value) {
+  if (text.empty() || text.size() > 18) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return true;
+}
+
+// The process id in a temporary file name of this workstation ("<prefix><pid>-<n>.tmp"), or 0
+// for any other name.
+pid_t TemporaryFileOwner(std::string_view name, std::string_view prefix) {
+  constexpr std::string_view kSuffix = ".tmp";
+  if (name.size() <= prefix.size() + kSuffix.size() || name.substr(0, prefix.size()) != prefix ||
+      name.substr(name.size() - kSuffix.size()) != kSuffix)
+    return 0;
+  std::string_view rest = name.substr(prefix.size(), name.size() - prefix.size() - kSuffix.size());
+  const size_t dash = rest.find('-');
+  long long pid = 0, counter = 0;
+  if (dash == std::string_view::npos || !ParseDigits(rest.substr(0, dash), pid) ||
+      !ParseDigits(rest.substr(dash + 1), counter) || pid <= 0 || pid > INT_MAX)
+    return 0;
+  return pid_t(pid);
+}
+
+// Removes the temporary files that a process of this workstation left in `folder` when it was
+// killed (SIGKILL, a power cut) and that no one else can be writing: their process has ended.
+// Files of other workstations and of living processes stay; failures are ignored (the folder
+// may be shared and read-only to us).
+void RemoveStaleTemporaryFiles(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const std::string prefix = TemporaryPrefix();
+  const int dir_fd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    const pid_t owner = TemporaryFileOwner(entry->d_name, prefix);
+    if (owner <= 0 || owner == ::getpid()) continue;
+    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to judge
+    struct stat st;
+    if (::fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+      continue;
+    ::unlinkat(dir_fd, entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// The permissions a new file takes from the one it replaces: read and write only. Set-user-ID,
+// set-group-ID, sticky and execute bits do not belong on a workbook.
+constexpr mode_t kKeptModeBits = 0666;
 
 }  // namespace
 
 TcxExportTargetFile::TcxExportTargetFile(const UString& target, IcxExportStreamFactory* factory)
     : target_(target) {
-  if (target.empty()) RaiseCreateError(target, ENOENT);
+  if (target.empty()) throw EFCreateError(U("Dosya adı boş: kaydedilecek dosyanın adını yazın"));
   const std::string native = FileNameToNative(target);
   struct stat st;
   const bool exists = ::stat(native.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) RaiseCreateError(target, EISDIR);
     working_name_ = target;
   } else {
     std::string resolved = native;
@@ -65,18 +211,18 @@ TcxExportTargetFile::TcxExportTargetFile(const UString& target, IcxExportStreamF
       }
     }
     const std::string folder = FolderOf(resolved);
-    rename_to_ = FromUtf8(resolved);
+    rename_to_ = FileNameFromNative(resolved);
     // Without a stream factory the file is created unnamed (O_TMPFILE) where the file system
     // allows it: whatever ends the program before Commit, even a signal, leaves nothing
     // behind. Commit gives it a name only to rename it over the target.
     if (!factory) {
       anonymous_fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
       if (anonymous_fd_ >= 0) {
-        if (exists) ::fchmod(anonymous_fd_, st.st_mode & 07777);
+        if (exists) ::fchmod(anonymous_fd_, st.st_mode & kKeptModeBits);
         folder_ = folder;
         working_name_ = FromUtf8("/proc/self/fd/" + std::to_string(anonymous_fd_));
         try {
-          stream_ = std::make_unique<TFileStream>(working_name_, TFileMode::fmCreate);
+          stream_ = std::make_unique<TTargetFileStream>(FileNameToNative(working_name_), target_);
           return;
         } catch (const Exception&) {
           ::close(anonymous_fd_);  // no /proc: the named temporary file below
@@ -84,6 +230,10 @@ TcxExportTargetFile::TcxExportTargetFile(const UString& target, IcxExportStreamF
         }
       }
     }
+    // A named temporary file (network shares and memory sticks have no O_TMPFILE): a signal
+    // that ends the program removes it, and so does every error below and the destructor. One
+    // left by a process of this workstation that was killed outright is removed now.
+    RemoveStaleTemporaryFiles(folder);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -92,34 +242,39 @@ TcxExportTargetFile::TcxExportTargetFile(const UString& target, IcxExportStreamF
       if (fd < 0 && errno != EEXIST) RaiseCreateError(target, errno);
     }
     if (fd < 0) RaiseCreateError(target, EEXIST);
+    remove_on_signal_ = std::make_unique<TRemoveOnSignal>(temp);
     // The new file keeps the permissions of the one it replaces.
-    if (exists) ::fchmod(fd, st.st_mode & 07777);
+    if (exists) ::fchmod(fd, st.st_mode & kKeptModeBits);
     ::close(fd);
-    working_name_ = FromUtf8(temp);
+    working_name_ = FileNameFromNative(temp);
   }
   try {
     if (factory)
       stream_ = factory->CreateStream(working_name_);
     else
-      stream_ = std::make_unique<TFileStream>(working_name_, TFileMode::fmCreate);
+      stream_ = std::make_unique<TTargetFileStream>(FileNameToNative(working_name_), target_);
   } catch (...) {
     if (!rename_to_.empty()) ::unlink(FileNameToNative(working_name_).c_str());
+    remove_on_signal_.reset();
     throw;
   }
 }
 
 TcxExportTargetFile::~TcxExportTargetFile() {
   if (anonymous_fd_ >= 0) ::close(anonymous_fd_);  // an unnamed file vanishes with it
-  if (committed_) return;
-  try {
-    stream_.reset();
-  } catch (...) {
+  if (!committed_) {
+    try {
+      stream_.reset();
+    } catch (...) {
+    }
+    if (!rename_to_.empty() && anonymous_fd_ < 0) ::unlink(FileNameToNative(working_name_).c_str());
   }
-  if (!rename_to_.empty() && anonymous_fd_ < 0) ::unlink(FileNameToNative(working_name_).c_str());
+  remove_on_signal_.reset();  // only once the file is gone or renamed
 }
 
 void TcxExportTargetFile::CloseStream() {
-  if (auto* file = dynamic_cast<TFileStream*>(stream_.get())) file->Close();
+  if (auto* file = dynamic_cast<TTargetFileStream*>(stream_.get())) file->Close();
+  else if (auto* other = dynamic_cast<TFileStream*>(stream_.get())) other->Close();
   stream_.reset();
 }
 
@@ -132,7 +287,7 @@ void TcxExportTargetFile::Commit() {
   std::string working = FileNameToNative(working_name_);
   const std::string final_name = FileNameToNative(rename_to_);
   if (anonymous_fd_ >= 0) {
-    if (::fsync(anonymous_fd_) != 0) throw EWriteError(SysErrorMessage(errno));
+    if (::fsync(anonymous_fd_) != 0) RaiseWriteError(target_, errno);
     // A name of its own first: linkat cannot replace an existing target, rename can.
     const std::string fd_path = FileNameToNative(working_name_);
     int error = EEXIST;
@@ -143,6 +298,7 @@ void TcxExportTargetFile::Commit() {
                   : errno;
     }
     if (error) RaiseCreateError(target_, error);
+    TRemoveOnSignal named(working);  // for the moment it has a name of its own
     if (::rename(working.c_str(), final_name.c_str()) != 0) {
       error = errno;
       ::unlink(working.c_str());
@@ -152,7 +308,7 @@ void TcxExportTargetFile::Commit() {
     SyncPath(FolderOf(final_name));
     return;
   }
-  if (int error = SyncPath(working)) throw EWriteError(SysErrorMessage(error));
+  if (int error = SyncPath(working)) RaiseWriteError(target_, error);
   if (::rename(working.c_str(), final_name.c_str()) != 0) RaiseCreateError(target_, errno);
   committed_ = true;
   SyncPath(FolderOf(final_name));  // the new name reaches the disk too; best effort

@@ -3,7 +3,11 @@
 // everything was written and flushed; on any failure the temporary file is removed and a file
 // that already had the target's name is left as it was. Where the file system allows, the
 // temporary file has no name until Commit (O_TMPFILE), so not even a signal that ends the
-// program can leave it behind.
+// program can leave it behind. Elsewhere (network shares, memory sticks) it is named
+// ".halvenk-<host>-<pid>-<n>.tmp": SIGINT, SIGTERM, SIGHUP and SIGQUIT remove it before they end
+// the program, and a save into a folder removes those that a process of this workstation left
+// when it was killed outright and that no living process owns. Every failure is reported in
+// the clerk's words, naming the target (FileSaveErrorMessage).
 #pragma once
 
 #include <memory>
@@ -12,6 +16,8 @@
 #include "platform/rtl/Strings.h"
 
 namespace halvenk {
+
+class TRemoveOnSignal;
 
 // Opens the stream a save writes through; the default opens the file itself. Tests install
 // one whose stream fails after a number of writes.
@@ -25,9 +31,10 @@ class IcxExportStreamFactory {
 class TcxExportTargetFile {
  public:
   // Prepares the save of `target`. A missing or unwritable folder raises EFCreateError
-  // "Cannot create file \"<target>\". <the system's message>". A target that exists but is
-  // not a regular file (a device such as /dev/full, a directory) is written directly, as
-  // replacing it would destroy it; its own errors surface as the system reports them.
+  // "\"<target>\" kaydedilemedi: <reason>". A target that exists but is not a regular file
+  // (a device such as /dev/full) is written directly, as replacing it would destroy it; a
+  // folder of that name is refused. A file that is replaced passes on its read and write
+  // permission bits, nothing else.
   explicit TcxExportTargetFile(const UString& target, IcxExportStreamFactory* factory = nullptr);
   // Without Commit: closes and removes the temporary file.
   ~TcxExportTargetFile();
@@ -36,8 +43,8 @@ class TcxExportTargetFile {
 
   TStream& Stream() { return *stream_; }
   // Closes the stream, flushes the file to the disk and puts it in the target's place.
-  // Raises EWriteError / EFCreateError with the system's message; the temporary file is
-  // then removed by the destructor.
+  // Raises EWriteError / EFCreateError naming the target; the temporary file is then removed
+  // by the destructor.
   void Commit();
 
   // The file being written: the temporary file (/proc/self/fd/N for an unnamed one), or the
@@ -53,6 +60,7 @@ class TcxExportTargetFile {
   std::string folder_;     // the target's folder, for an unnamed file
   int anonymous_fd_ = -1;  // the unnamed (O_TMPFILE) file, kept open until it is linked
   std::unique_ptr<TStream> stream_;
+  std::unique_ptr<TRemoveOnSignal> remove_on_signal_;  // the named temporary file's
   bool committed_ = false;
 };
 

@@ -13,6 +13,8 @@
 
 #include "platform/db/DBError.h"
 #include "platform/db/Session.h"
+#include "platform/rtl/FileErrors.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
 
 namespace halvenk::detail {
@@ -130,7 +132,26 @@ void CheckStructure(sqlite3* ADatabase) {
                        SQLITE_CORRUPT);
 }
 
+// A database is a regular file. A pipe would hold the open until some writer came, a device
+// such as /dev/zero would be read without end by the read-ahead, a folder gives only SQLite's
+// "disk I/O error": each is refused, naming the path, before SQLite opens it. A path that
+// does not exist is left to SQLite, whose message says so.
+void CheckRegularFile(const std::string& APath) {
+  struct stat st {};
+  if (::stat(APath.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
+  const UString shown = DisplayFileName(FileNameFromNative(APath));
+  if (S_ISDIR(st.st_mode))
+    throw EDatabaseError(u"\"" + shown + U("\" bir klasör, veritabanı dosyası değil: "
+                                            "klasördeki veritabanı dosyasının kendisini yazın"),
+                         SQLITE_CANTOPEN);
+  throw EDatabaseError(u"\"" + shown + U("\" bir veritabanı dosyası değil (bir aygıt, bir "
+                                          "adlandırılmış boru ya da bir soket); yalnızca "
+                                          "sıradan bir dosya açılır"),
+                       SQLITE_CANTOPEN);
+}
+
 TDatabaseHandle OpenDatabase(const std::string& APath) {
+  CheckRegularFile(APath);
   // Without SQLITE_OPEN_URI a "file:" name stays a plain file name.
   TDatabaseHandle db = OpenReadOnly(APath, 0);
   int rc = sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -298,7 +319,7 @@ class TSQLiteConnection : public TConnection {
 }  // namespace
 
 std::unique_ptr<TConnection> OpenSQLiteConnection(const UString& APath) {
-  return std::make_unique<TSQLiteConnection>(ToUtf8(APath));
+  return std::make_unique<TSQLiteConnection>(FileNameToNative(APath));
 }
 
 }  // namespace halvenk::detail

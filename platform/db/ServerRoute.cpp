@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Streams.h"
 
 namespace halvenk {
 
@@ -81,7 +82,7 @@ bool ConnectionStringHasKey(UStringView AText, UStringView AKey) {
 
 bool NamesSQLiteFile(UStringView AServer) {
   if (AServer.empty() || AServer.find(u'=') != UStringView::npos) return false;
-  if (HasSQLiteHeader(ToUtf8(AServer))) return true;
+  if (HasSQLiteHeader(FileNameToNative(UString(AServer)))) return true;
   for (UStringView ext : {u".db", u".db3", u".sqlite", u".sqlite3"})
     if (EndsWithNoCase(AServer, ext)) return true;
   if (StartsWith(AServer, u"//")) return false;
@@ -92,9 +93,10 @@ TServerRoute ResolveServer(UStringView AServer, TOdbcCatalog& ACatalog) {
   TServerRoute route;
   if (NamesSQLiteFile(AServer)) {
     std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(ToUtf8(AServer)), ec);
+    std::filesystem::path p =
+        std::filesystem::absolute(std::filesystem::path(FileNameToNative(UString(AServer))), ec);
     route.Kind = TServerRouteKind::rkSQLiteFile;
-    route.Target = ec ? UString(AServer) : FromUtf8(p.lexically_normal().string());
+    route.Target = ec ? UString(AServer) : FileNameFromNative(p.lexically_normal().string());
     return route;
   }
   if (AServer.find(u'=') != UStringView::npos) {

@@ -12,6 +12,32 @@
 
 namespace halvenk {
 
+namespace {
+
+// The server text decides the backend: a database file opens with SQLite, anything else goes
+// through the ODBC driver manager.
+class TRoutedConnectionFactory : public IConnectionFactory {
+ public:
+  std::unique_ptr<detail::TConnection> Connect(const UString& AServer, const UString& AUsername,
+                                               const UString& APassword) override {
+    std::unique_ptr<TOdbcCatalog> catalog = detail::MakeOdbcCatalog();
+    TServerRoute route = ResolveServer(AServer, *catalog);
+    switch (route.Kind) {
+      case TServerRouteKind::rkSQLiteFile:
+        return detail::OpenSQLiteConnection(route.Target);
+      case TServerRouteKind::rkConnectionString:
+      case TServerRouteKind::rkDataSource:
+      case TServerRouteKind::rkOracleDriver:
+        return detail::OpenOdbcConnection(route, AUsername, APassword);
+      case TServerRouteKind::rkUnresolved:
+        break;
+    }
+    throw EDatabaseError(UnresolvedServerMessage(AServer));
+  }
+};
+
+}  // namespace
+
 TOraSession::TOraSession() = default;
 
 TOraSession::~TOraSession() {
@@ -43,20 +69,16 @@ void TOraSession::SetPassword(UStringView APassword) {
 
 void TOraSession::Open() {
   if (FConnection) return;
-  std::unique_ptr<TOdbcCatalog> catalog = detail::MakeOdbcCatalog();
-  TServerRoute route = ResolveServer(FServer, *catalog);
-  switch (route.Kind) {
-    case TServerRouteKind::rkSQLiteFile:
-      FConnection = detail::OpenSQLiteConnection(route.Target);
-      break;
-    case TServerRouteKind::rkConnectionString:
-    case TServerRouteKind::rkDataSource:
-    case TServerRouteKind::rkOracleDriver:
-      FConnection = detail::OpenOdbcConnection(route, FUsername, FPassword);
-      break;
-    case TServerRouteKind::rkUnresolved:
-      throw EDatabaseError(UnresolvedServerMessage(FServer));
+  if (FConnectionFactory) {
+    FConnection = FConnectionFactory->Connect(FServer, FUsername, FPassword);
+  } else {
+    TRoutedConnectionFactory routed;
+    FConnection = routed.Connect(FServer, FUsername, FPassword);
   }
+}
+
+void TOraSession::SetConnectionFactory(std::shared_ptr<IConnectionFactory> AFactory) {
+  FConnectionFactory = std::move(AFactory);
 }
 
 void TOraSession::Close() {
@@ -108,13 +130,21 @@ void TOraSession::CheckLink(const EDatabaseError& AFailure) {
 
 std::unique_ptr<detail::TResultReader> TOraSession::Execute(const UString& AText,
                                                             const std::vector<Variant>& AValues) {
+  // Outside the trap: a closed session, or a sign-in after a lost link that fails, is the
+  // run's one error; only a statement that failed on a dead link is run again.
+  detail::TConnection& connection = Connection();
   try {
-    return Connection().Execute(AText, AValues);
+    return connection.Execute(AText, AValues);
   } catch (const EDatabaseError& e) {
     CheckLink(e);
     if (FConnection) throw;  // the link is there: the statement itself failed
   }
-  return Connection().Execute(AText, AValues);
+  try {
+    return Connection().Execute(AText, AValues);
+  } catch (const EDatabaseError& e) {
+    CheckLink(e);  // lost again: the next run signs in afresh
+    throw;
+  }
 }
 
 void TOraSession::Attach(TOraQuery* AQuery) {

@@ -21,6 +21,18 @@ class TResultReader;
 
 enum class TSessionBackend : uint8_t { sbNone, sbSQLite, sbODBC };
 
+// Opens the connection a session signs in with. The session's own factory follows the server
+// text (ServerRoute.h) to SQLite or ODBC; a test installs one that counts the sign-ins and
+// hands out connections whose link it can cut.
+class IConnectionFactory {
+ public:
+  virtual ~IConnectionFactory() = default;
+  // Raises EDatabaseError with the client's message when the client refuses.
+  virtual std::unique_ptr<detail::TConnection> Connect(const UString& AServer,
+                                                       const UString& AUsername,
+                                                       const UString& APassword) = 0;
+};
+
 // Which statement text a query runs. sdSQLite: the database is SQLite (a file, or reached
 // through the SQLite ODBC driver), so the query's SQLite text runs; sdOracle: every other
 // database, which receives the query's Oracle text as written.
@@ -60,6 +72,8 @@ class TOraSession {
   void Close();
   bool Connected() const { return FConnection != nullptr; }
   void SetConnected(bool AConnected);
+  // The factory the next Open signs in through; null puts the session's own back.
+  void SetConnectionFactory(std::shared_ptr<IConnectionFactory> AFactory);
 
   TSessionBackend Backend() const;  // sbNone while closed
   TSqlDialect Dialect() const;      // of the open connection; sdOracle while closed
@@ -70,12 +84,13 @@ class TOraSession {
 
  private:
   friend class TOraQuery;
-  // Runs a statement (positional markers, one value each) on the connection. When the run
-  // fails and the link to the server turns out to be gone, the dead connection is let go and
-  // the session signs in again with the settings it keeps and runs the statement once more
-  // (every statement only reads); a server still away gives its connect message. A session
-  // whose link was lost signs in again at its next run. Raises EDatabaseError "Session is not
-  // connected" while closed.
+  // Runs a statement (positional markers, one value each) on the connection. When the
+  // statement fails and the link to the server turns out to be gone, the dead connection is let
+  // go and the session signs in again with the settings it keeps and runs the statement once
+  // more (every statement only reads); a server still away gives its connect message. A
+  // session whose link was lost signs in again at its next run, once: when that sign-in fails
+  // its message is the run's error, with no second attempt. Raises EDatabaseError "Session is
+  // not connected" while closed.
   std::unique_ptr<detail::TResultReader> Execute(const UString& AText,
                                                  const std::vector<Variant>& AValues);
   // After a failed read of rows: a lost link is let go, so the next run signs in again.
@@ -86,6 +101,7 @@ class TOraSession {
   void Detach(TOraQuery* AQuery);
 
   UString FServer, FUsername, FPassword;
+  std::shared_ptr<IConnectionFactory> FConnectionFactory;  // null: the server route's
   std::unique_ptr<detail::TConnection> FConnection;
   bool FLinkLost = false;  // the connection was let go because its link died
   std::vector<TOraQuery*> FQueries;

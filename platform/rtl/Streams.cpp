@@ -56,7 +56,72 @@ int64_t TMemoryStream::Seek(int64_t AOffset, TSeekOrigin AOrigin) {
   return target;
 }
 
-std::string FileNameToNative(const UString& AFileName) { return ToUtf8(AFileName); }
+namespace {
+
+// The length of the valid UTF-8 sequence at the start of `AText` (1 to 4), or 0 when it does
+// not start with one (a stray continuation byte, an overlong form, an encoded surrogate, a
+// code point above U+10FFFF, a truncated sequence).
+size_t ValidUtf8Length(std::string_view AText) {
+  const auto* p = reinterpret_cast<const unsigned char*>(AText.data());
+  const size_t n = AText.size();
+  const unsigned char b = p[0];
+  if (b < 0x80) return 1;
+  size_t len;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (b >= 0xC2 && b <= 0xDF) {
+    len = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    len = 3;
+    if (b == 0xE0) low = 0xA0;
+    if (b == 0xED) high = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    len = 4;
+    if (b == 0xF0) low = 0x90;
+    if (b == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (n < len || p[1] < low || p[1] > high) return 0;
+  for (size_t k = 2; k < len; ++k)
+    if ((p[k] & 0xC0) != 0x80) return 0;
+  return len;
+}
+
+}  // namespace
+
+UString FileNameFromNative(std::string_view ANative) {
+  UString name;
+  name.reserve(ANative.size());
+  size_t i = 0;
+  while (i < ANative.size()) {
+    const size_t len = ValidUtf8Length(ANative.substr(i));
+    if (len == 0) {
+      name.push_back(char16_t(0xDC00 + static_cast<unsigned char>(ANative[i])));
+      ++i;
+      continue;
+    }
+    AppendFromUtf8(name, ANative.substr(i, len));
+    i += len;
+  }
+  return name;
+}
+
+std::string FileNameToNative(const UString& AFileName) {
+  std::string native;
+  native.reserve(AFileName.size() + AFileName.size() / 2);
+  size_t start = 0;  // the text since the last kept byte, converted in one piece
+  for (size_t i = 0; i < AFileName.size(); ++i) {
+    const char16_t c = AFileName[i];
+    const bool kept_byte = c >= 0xDC80 && c <= 0xDCFF && (i == 0 || AFileName[i - 1] < 0xD800 ||
+                                                         AFileName[i - 1] > 0xDBFF);
+    if (!kept_byte) continue;
+    native += ToUtf8(UStringView(AFileName).substr(start, i - start));
+    native.push_back(static_cast<char>(c - 0xDC00));
+    start = i + 1;
+  }
+  native += ToUtf8(UStringView(AFileName).substr(start));
+  return native;
+}
 
 bool FileExists(const UString& AFileName) {
   struct stat st;

@@ -79,8 +79,13 @@ class TFileStream : public TStream {
   int FFd = -1;
 };
 
-// Path helpers for the platform's file names ("/" separates folders).
-std::string FileNameToNative(const UString& AFileName);  // UTF-8 for the system calls
+// Path helpers for the platform's file names ("/" separates folders). A file name is bytes;
+// FileNameFromNative decodes them as UTF-8 and keeps each byte that is not part of a valid
+// sequence as the unpaired surrogate U+DC80..U+DCFF, which FileNameToNative turns back into
+// that byte, so a name such as "caf\xE9.xlsx" reaches the system as it was given. Text shown
+// from such a name replaces those surrogates (DisplayFileName in FileErrors.h).
+UString FileNameFromNative(std::string_view ANative);
+std::string FileNameToNative(const UString& AFileName);  // the bytes for the system calls
 bool FileExists(const UString& AFileName);
 
 }  // namespace halvenk

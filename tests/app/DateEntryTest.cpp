@@ -83,11 +83,12 @@ class DateEntryTest : public TAppTest {
   }
 
   // Presses "Ara " (the natural-disaster page is showing) and returns the start date the run
-  // bound, or nullopt when it failed.
+  // bound, or nullopt when it failed (a start after the end only gets a note, and runs).
   std::optional<TDateTime> Run() {
     dialogs_.Shown.clear();
     QTest::mouseClick(form_->btn_ara, Qt::LeftButton);
-    if (!dialogs_.Shown.empty()) return std::nullopt;
+    for (const auto& shown : dialogs_.Shown)
+      if (shown.Kind == TRecordingDialogService::TKind::Error) return std::nullopt;
     return StrToDateTime(form_->qr_afet->ParamByName(u"tar1").AsString());
   }
 

@@ -135,22 +135,26 @@ TEST_F(ExportCommandsTest, shouldWriteTheChosenNameAsXlsxAndStartTheNextDialogIn
   EXPECT_EQ(second.directory, sub);
   EXPECT_TRUE(test::CheckSavedWorkbook(sub.toStdString() + "/rapor.xlsx", {"cell A1 s \"Adı\"", "sheet rapor"}));
   EXPECT_FALSE(fs::exists(sub.toStdString() + "/rapor.xls"));
-  // After a cancelled one the kept name has no folder: the toolkit chooses again
+  // A cancelled dialog does not move it: the next one opens where the last export was written
   Run(form_->DoalAfet1, QString());
   TDialogVisit fourth = Run(form_->DoalAfet1, QString());
-  EXPECT_EQ(fourth.directory, QDir::currentPath());
-  ASSERT_EQ(dialogs_.Shown.size(), 1u);
+  EXPECT_EQ(fourth.directory, sub);
+  ASSERT_EQ(dialogs_.Shown.size(), 1u);  // only the replace question of the second export
   EXPECT_EQ(dialogs_.Shown[0].Kind, TRecordingDialogService::TKind::Question);
 }
 
-TEST_F(ExportCommandsTest, shouldShowTheLeadTextWithTheSystemsMessageWhenTheFileCannotBeWritten) {
+TEST_F(ExportCommandsTest, shouldShowTheLeadTextWithTheFileAndTheReasonWhenTheFileCannotBeWritten) {
   struct Case {
     const char* name;
     QString path;
+    const char* reason;
   };
   const Case cases[] = {
-      {"a folder that does not exist", out_ + QStringLiteral("/yok/rapor")},
-      {"a read-only folder (even for the superuser)", QStringLiteral("/proc/rapor")},
+      {"a folder that does not exist", out_ + QStringLiteral("/yok/rapor"), "klasör bulunamadı"},
+      {"an extension without a name", out_ + QStringLiteral("/.xlsx"),
+       "dosyanın adı eksik (klasörün ardından bir ad yazın, örneğin Liste.xlsx)"},
+      {"a read-only folder (even for the superuser)", QStringLiteral("/proc/rapor"),
+       "klasör bulunamadı"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,8 +163,9 @@ TEST_F(ExportCommandsTest, shouldShowTheLeadTextWithTheSystemsMessageWhenTheFile
     ASSERT_EQ(dialogs_.Shown.size(), 1u);
     const UString text = dialogs_.Shown[0].Text;
     EXPECT_EQ(dialogs_.Shown[0].Kind, TRecordingDialogService::TKind::Message);
-    EXPECT_EQ(text.rfind(u"Excele Aktarım Başarısız,olası hata\r\nCannot create file", 0), 0u) << ToUtf8(text);
-    EXPECT_NE(text.find(FromQString(c.path) + u".xlsx"), UString::npos) << ToUtf8(text);
+    const QString named = c.path.endsWith(QStringLiteral(".xlsx")) ? c.path : c.path + QStringLiteral(".xlsx");
+    EXPECT_EQ(text, u"Excele Aktarım Başarısız,olası hata\r\n\"" + FromQString(named) + u"\" kaydedilemedi: " +
+                        FromUtf8(c.reason));
   }
 }
 
@@ -219,6 +224,20 @@ TEST_F(ExportCommandsTest, shouldAskOnceBeforeReplacingTheFileTheExtensionRuleWr
   Run(form_->GSSListesi1, QStringLiteral("yeni.xls"));
   EXPECT_TRUE(fs::exists(File("yeni.xlsx")));
   EXPECT_TRUE(dialogs_.Shown.empty());
+
+// A failed export does not move the dialog: it opens where the last export was written, never
+// in the folder that refused the file (from /proc, whose files the dialog would read, the
+// window froze).
+TEST_F(ExportCommandsTest, shouldStartTheDialogInTheFolderOfTheLastExportThatWasWritten) {
+  const QString sub = out_ + QStringLiteral("/raporlar");
+  QDir().mkpath(sub);
+  QDir().mkpath(out_ + QStringLiteral("/klasor.xlsx"));
+  Run(form_->GSSListesi1, sub + QStringLiteral("/rapor"));
+  ASSERT_TRUE(dialogs_.Shown.empty()) << "written";
+  Run(form_->FaturaListesi1, out_ + QStringLiteral("/klasor"));  // a folder in the file's place
+  Run(form_->FaturaListesi1, out_ + QStringLiteral("/yok/rapor"));
+  ASSERT_EQ(dialogs_.Shown.size(), 2u);
+  EXPECT_EQ(Run(form_->DoalAfet1, QString()).directory, sub);
 }
 
 TEST_F(ExportCommandsTest, shouldExportItsOwnListWhicheverPageIsShownAndAListThatNeverRan) {

@@ -163,14 +163,24 @@ TEST_F(NavigationTest, shouldRunWithTheDateEditorsTextsAsAWholeDayRange) {
       {EncodeDate(2023, 2, 1), EncodeDate(2023, 2, 10), 2},
       {EncodeDate(2023, 2, 10), EncodeDate(2023, 2, 10), 1},  // 23:59:59 is in the day
       {EncodeDate(2023, 2, 2), EncodeDate(2023, 2, 9), 0},
-      {EncodeDate(2023, 2, 10), EncodeDate(2023, 2, 1), 0},   // end before start: empty
+      {EncodeDate(2023, 2, 10), EncodeDate(2023, 2, 1), 0},   // end before start: empty, and said
   };
   for (const Case& c : cases) {
     form_->cxDateEdit1->SetDate(c.from);
     form_->cxDateEdit2->SetDate(c.to);
     SCOPED_TRACE(ToUtf8(form_->cxDateEdit1->Text() + u" - " + form_->cxDateEdit2->Text()));
+    dialogs_.Shown.clear();
     Click(form_->dxNavBar1Item2);
     EXPECT_EQ(form_->qr_afet->RecordCount(), c.afet_rows);
+    if (c.from > c.to) {
+      ASSERT_EQ(dialogs_.Shown.size(), 1u);
+      EXPECT_EQ(dialogs_.Shown[0].Kind, TRecordingDialogService::TKind::Message);
+      EXPECT_EQ(dialogs_.Shown[0].Text, U("Başlangıç tarihi (10.02.2023) bitiş tarihinden (01.02.2023) "
+                                          "sonra: bu aralıkta kayıt bulunmaz, liste boş gelir."));
+      EXPECT_TRUE(form_->qr_afet->Active()) << "the run goes on as asked";
+    } else {
+      EXPECT_TRUE(dialogs_.Shown.empty());
+    }
     EXPECT_EQ(form_->qr_afet->ParamByName(u"tar1").AsString(),
               form_->cxDateEdit1->Text() + u" 00:00:00");
     EXPECT_EQ(form_->qr_afet->ParamByName(u"tar2").AsString(),

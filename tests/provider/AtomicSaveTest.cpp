@@ -12,6 +12,7 @@
 #include <sys/mount.h>
 #endif
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -115,22 +116,28 @@ TEST_F(AtomicSaveTest, FailedFirstSaveLeavesNothing) {
   EXPECT_TRUE(fs::is_empty(dir_.path()));
 }
 
-TEST_F(AtomicSaveTest, TargetsTheSystemRefusesFailWithItsMessage) {
+TEST_F(AtomicSaveTest, TargetsTheSystemRefusesFailNamingTheFileInTheClerksWords) {
   fs::create_directory(dir_.File("klasor.xlsx"));
+  std::ofstream(dir_.File("dosya.txt")) << "a file where a folder is expected";
+  const std::string too_long = dir_.File(std::string(300, 'a') + ".xlsx");
   struct Case {
     const char* name;
     std::string target;
     std::u16string message;
   };
+  auto message = [](const std::string& target, const char* reason) {
+    return u"\"" + FromUtf8(target) + u"\" kaydedilemedi: " + FromUtf8(reason);
+  };
   const Case cases[] = {
       {"missing folder", dir_.File("yok/rapor.xlsx"),
-       u"Cannot create file \"" + FromUtf8(dir_.File("yok/rapor.xlsx")) + u"\". " +
-           SysErrorMessage(ENOENT)},
-      {"a directory of that name", dir_.File("klasor.xlsx"),
-       u"Cannot create file \"" + FromUtf8(dir_.File("klasor.xlsx")) + u"\". " +
-           SysErrorMessage(EISDIR)},
-      {"empty name", "", u"Cannot create file \"\". " + SysErrorMessage(ENOENT)},
-      {"full device", "/dev/full", SysErrorMessage(ENOSPC)},
+       message(dir_.File("yok/rapor.xlsx"), "klasör bulunamadı")},
+      {"a folder of that name", dir_.File("klasor.xlsx"),
+       message(dir_.File("klasor.xlsx"), "bu adda bir klasör var")},
+      {"a file in the folder's place", dir_.File("dosya.txt/rapor.xlsx"),
+       message(dir_.File("dosya.txt/rapor.xlsx"), "yoldaki bir ad klasör değil")},
+      {"name too long", too_long, message(too_long, "dosya adı çok uzun")},
+      {"empty name", "", FromUtf8("Dosya adı boş: kaydedilecek dosyanın adını yazın")},
+      {"full device", "/dev/full", message("/dev/full", "diskte yer kalmadı")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,7 +149,7 @@ TEST_F(AtomicSaveTest, TargetsTheSystemRefusesFailWithItsMessage) {
       EXPECT_EQ(e.Message, c.message);
     }
   }
-  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"klasor.xlsx"});
+  EXPECT_EQ(Entries(dir_.path()), (std::set<std::string>{"dosya.txt", "klasor.xlsx"}));
   struct stat st;
   ASSERT_EQ(::stat("/dev/full", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode)) << "a device target is written, never replaced";
@@ -175,7 +182,7 @@ std::string SaveOnSmallTmpfs(const std::string& folder, const std::string& old_b
   return message + "\n" + entries + "\n" + (ReadFile(target) == old_bytes ? "same" : "changed");
 }
 
-TEST_F(AtomicSaveTest, FullFileSystemFailsWithTheSystemsMessageAndKeepsTheTarget) {
+TEST_F(AtomicSaveTest, FullFileSystemFailsNamingTheFileAndKeepsTheTarget) {
   const std::string old_bytes(3000, 'x');
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
@@ -200,7 +207,7 @@ TEST_F(AtomicSaveTest, FullFileSystemFailsWithTheSystemsMessageAndKeepsTheTarget
 
   const std::vector<std::string> lines = test::Lines(report);
   ASSERT_EQ(lines.size(), 3u) << report;
-  EXPECT_EQ(lines[0], ToUtf8(SysErrorMessage(ENOSPC)));
+  EXPECT_EQ(lines[0], "\"" + dir_.path() + "/rapor.xlsx\" kaydedilemedi: diskte yer kalmadı");
   EXPECT_EQ(lines[1], "rapor.xlsx ") << "no temporary file is left on the full file system";
   EXPECT_EQ(lines[2], "same");
   EXPECT_TRUE(fs::is_empty(dir_.path())) << "the tmpfs was the child's own";
@@ -219,6 +226,35 @@ TEST_F(AtomicSaveTest, ReplacingKeepsPermissionsAndSymbolicLinks) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_TRUE(test::CheckSavedWorkbook(real, {"cell A1 s \"Hasta\""}));
   EXPECT_EQ(Entries(dir_.path()), (std::set<std::string>{"baglanti.xlsx", "gercek.xlsx"}));
+}
+
+// A replaced file passes on its read and write bits only: a set-user-ID program, a set-group-ID
+// or sticky file, an executable, become a plain workbook with the same readers and writers.
+TEST_F(AtomicSaveTest, ReplacingKeepsOnlyTheReadAndWriteBits) {
+  struct Case {
+    const char* name;
+    mode_t before;
+    mode_t after;
+  };
+  const Case cases[] = {
+      {"set-user-ID executable", 04755, 0644},
+      {"set-group-ID shared", 02775, 0664},
+      {"sticky, everyone writes", 01666, 0666},
+      {"owner only", 0600, 0600},
+      {"read-only for the others", 0640, 0640},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = dir_.File("rapor.xlsx");
+    std::ofstream(target, std::ios::binary) << "old";
+    ASSERT_EQ(::chmod(target.c_str(), c.before), 0);
+    FilledProvider(target)->Commit(nullptr, nullptr);
+    struct stat st;
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.after) << std::oct << (st.st_mode & 07777);
+    EXPECT_TRUE(test::CheckSavedWorkbook(target, {"cell A1 s \"Hasta\""}));
+  }
+  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
 }
 
 // Issue 14: the temporary file of a real save has no name until Commit, so a program killed
@@ -257,6 +293,129 @@ TEST_F(AtomicSaveTest, UnfinishedSaveHasNoNameEvenWhenTheProgramIsKilled) {
   }
   EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
   EXPECT_EQ(ReadFile(target), "new");
+}
+
+// Saving where the file system has no O_TMPFILE (network shares, FAT memory sticks): the
+// temporary file has a name. These tests run under a shim that refuses O_TMPFILE (ctest
+// provider.saving_without_o_tmpfile preloads it); where unnamed files work they are skipped.
+class NamedTemporaryFileTest : public AtomicSaveTest {
+ protected:
+  void SetUp() override {
+    const int probe = ::open(dir_.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (probe >= 0) {
+      ::close(probe);
+      if (std::getenv("HALVENK_NO_TMPFILE_SHIM")) FAIL() << "the shim that refuses O_TMPFILE is not loaded";
+      GTEST_SKIP() << "O_TMPFILE works here; ctest provider.saving_without_o_tmpfile runs these";
+    }
+  }
+
+  static std::string Host() {
+    char name[256] = {};
+    ::gethostname(name, sizeof name - 1);
+    return name;
+  }
+
+  // The folder's names other than `except`.
+  std::set<std::string> Others(const std::string& except) {
+    std::set<std::string> names = Entries(dir_.path());
+    names.erase(except);
+    return names;
+  }
+};
+
+TEST_F(NamedTemporaryFileTest, WritesBesideTheTargetUnderTheHostAndProcessAndLeavesOnlyTheTarget) {
+  const std::string target = dir_.File("rapor.xlsx");
+  std::ofstream(target, std::ios::binary) << "old";
+  {
+    TcxExportTargetFile file(FromUtf8(target));
+    file.Stream().WriteBuffer("new", 3);
+    const std::set<std::string> temporary = Others("rapor.xlsx");
+    ASSERT_EQ(temporary.size(), 1u);
+    const std::string prefix = ".halvenk-" + Host() + "-" + std::to_string(::getpid()) + "-";
+    EXPECT_EQ(temporary.begin()->rfind(prefix, 0), 0u) << *temporary.begin();
+    EXPECT_EQ(ToUtf8(file.WorkingName()), dir_.File(*temporary.begin()));
+    file.Commit();
+  }
+  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
+  EXPECT_EQ(ReadFile(target), "new");
+
+  {  // a save given up half-way leaves the old file and nothing else
+    TcxExportTargetFile file(FromUtf8(target));
+    file.Stream().WriteBuffer("half", 4);
+  }
+  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
+  EXPECT_EQ(ReadFile(target), "new");
+}
+
+// Ctrl-C or a kill while the workbook is written: the signal's handler removes the temporary
+// file before the program ends as the signal says; the old file stays as it was.
+TEST_F(NamedTemporaryFileTest, SignalThatEndsTheProgramMidWriteLeavesNothing) {
+  const std::string target = dir_.File("rapor.xlsx");
+  std::ofstream(target, std::ios::binary) << "old";
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      // As a program started from a terminal gets them (a test runner may ignore some).
+      ::signal(signal, SIG_DFL);
+      TcxExportTargetFile file(FromUtf8(target));
+      const std::string block(1 << 16, 'x');
+      file.Stream().WriteBuffer(block.data(), block.size());
+      (void)!::write(ready[1], "w", 1);
+      for (;;) {
+        file.Stream().WriteBuffer(block.data(), 1);  // still writing when the signal comes
+        ::usleep(1000);
+      }
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(Others("rapor.xlsx").size(), 1u) << "the temporary file while it is written";
+    ::kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "ends as the signal says";
+    EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
+    EXPECT_EQ(ReadFile(target), "old");
+  }
+}
+
+// A process killed outright (SIGKILL, a power cut) cannot remove its file; the next save into
+// the folder removes what this workstation's ended processes left, and nothing else: not the
+// files of another workstation sharing the folder, not those of a process still running.
+TEST_F(NamedTemporaryFileTest, LaterSaveRemovesWhatEndedProcessesOfThisHostLeft) {
+  const pid_t killed = ::fork();
+  ASSERT_GE(killed, 0);
+  if (killed == 0) {
+    TcxExportTargetFile file(FromUtf8(dir_.File("yarim.xlsx")));
+    file.Stream().WriteBuffer("half", 4);
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  const std::set<std::string> left = Entries(dir_.path());
+  ASSERT_EQ(left.size(), 1u) << "SIGKILL leaves the file behind";
+  EXPECT_EQ(left.begin()->rfind(".halvenk-" + Host() + "-" + std::to_string(killed) + "-", 0), 0u)
+      << *left.begin();
+
+  const std::string dead = std::to_string(killed);
+  const std::set<std::string> kept = {
+      ".halvenk-baska-makine-" + dead + "-0.tmp",         // another workstation's
+      ".halvenk-" + Host() + "x-" + dead + "-0.tmp",      // a host whose name starts like ours
+      ".halvenk-" + Host() + "-1-0.tmp",                  // a process that is running
+      ".halvenk-" + Host() + "-" + dead + "-0.tmp.xlsx",  // not the pattern
+      ".halvenk-" + dead + "-0.tmp",                      // no host in the name
+      "rapor.xlsx",
+  };
+  for (const std::string& name : kept) std::ofstream(dir_.File(name)) << "x";
+  FilledProvider(dir_.File("rapor.xlsx"))->Commit(nullptr, nullptr);
+  EXPECT_EQ(Entries(dir_.path()), kept);
 }
 
 }  // namespace
