@@ -60,7 +60,7 @@ int RunReportExport(int& argc, char** argv, const TReportArguments& arguments, U
   // A reversed range runs as asked; the window shows its note in a message, printed here.
   const UString reversed =
       arguments.List == TReportList::rlRehber ? UString() : ReversedRangeNote(arguments.From, arguments.To);
-  if (!reversed.empty()) err << "halvenk-report: " << TerminalText(reversed) << '\n';
+  if (!reversed.empty()) err << "halvenk-report: " << ToUtf8(TerminalText(reversed)) << '\n';
   TcxGridWidget* grid = nullptr;
   try {
     // The dates as a clerk types them: the run converts the editors' texts.
@@ -84,7 +84,7 @@ int RunReportExport(int& argc, char** argv, const TReportArguments& arguments, U
   // written, so the file that was is named.
   const UString written = cxChangeFileExt(arguments.Xlsx, u"xlsx", cxIsWindowsPlatform());
   if (written != arguments.Xlsx)
-    err << "halvenk-report: " << TerminalText(u"\"" + DisplayFileName(written) + U("\" yazıldı")) << '\n';
+    err << "halvenk-report: " << ToUtf8(TerminalText(u"\"" + DisplayFileName(written) + U("\" yazıldı"))) << '\n';
   return 0;
 }
 
