@@ -8,6 +8,8 @@
 
 namespace halvenk {
 
+int cxGridWholeTextRoom(const TFontDesc& AFont) { return TextMeasurer().MaxDigitWidth(AFont); }
+
 const char16_t* const cxGridGroupByBoxHint =
     u"Gruplamak için bir sütun başlığını buraya sürükleyin";
 
@@ -45,8 +47,9 @@ int TcxGridTableViewInfo::FooterTextWidth(const TcxGridColumn& AColumn) const {
   int width = 0;
   for (int i : FooterItemIndexes(summary.FooterSummaryItems, &AColumn)) {
     const TcxGridTableSummaryItem* item = summary.FooterSummaryItems.Items(i);
-    const int w = measurer.TextWidth(FView.GetFooterParams(nullptr, &AColumn, item).Font, summary.FooterSummaryTexts(i));
-    width = std::max(width, w + 2 * cxGridCellTextOffset + 1);
+    const TFontDesc font = FView.GetFooterParams(nullptr, &AColumn, item).Font;
+    const int w = measurer.TextWidth(font, summary.FooterSummaryTexts(i));
+    width = std::max(width, w + 2 * cxGridCellTextOffset + 1 + cxGridWholeTextRoom(font));
     if (!FView.OptionsView().FooterMultiSummaries) break;
   }
   return width;
