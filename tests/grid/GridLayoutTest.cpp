@@ -148,6 +148,8 @@ TEST_F(GridLayout, shouldNeverFitANumberDateOrFooterTextNarrowerThanItsWidestTex
       EXPECT_EQ(vi.DataWidth(), c.width);
     } else {
       EXPECT_GT(vi.DataWidth(), c.width);
+      // as nothing is won by cutting more, a name keeps room for its header's caption
+      EXPECT_EQ(vi.HeaderViewInfo.Items[2].Bounds.Width(), 10 * 6 + 7);  // "ADI_SOYADI"
       // scrolled to the right, every band moves by the same offset
       view.Controller().SetLeftPos(10000);
       const TcxGridTableViewInfo& scrolled = view.ViewInfo();
