@@ -90,7 +90,8 @@ int TcxGridTableView::BestFitWidth(const TcxGridColumn& AColumn, int AContentWid
       const TcxGridTableSummaryItem* item = summary.FooterSummaryItems.Items(i);
       if (item->Column != &AColumn || item->Position != TcxSummaryPosition::spFooter) continue;
       TcxViewParams fp = GetFooterParams(nullptr, &AColumn, item);
-      width = std::max(width, measurer.TextWidth(fp.Font, summary.FooterSummaryTexts(i)) + kCellPadding);
+      width = std::max(width, measurer.TextWidth(fp.Font, summary.FooterSummaryTexts(i)) + kCellPadding +
+                                  cxGridWholeTextRoom(fp.Font));
       if (!OptionsView().FooterMultiSummaries) break;
     }
   }
@@ -168,7 +169,10 @@ int TcxGridTableView::GetColumnContentWidth(const TcxGridColumn& AColumn) const 
       }
     }
   }
-  return content > 0 ? content + kCellPadding : 0;
+  if (content == 0) return 0;
+  content += kCellPadding;
+  if (AColumn.Options.KeepTextWhole) content += cxGridWholeTextRoom(GetContentParams(nullptr, &AColumn).Font);
+  return content;
 }
 
 void TcxGridTableView::ApplyBestFit(TcxGridColumn* AColumn, bool ACheckSizingAbility, bool) {

@@ -92,9 +92,10 @@ class TcxGridColumn {
   void SetWidth(int AWidth);
   int MinWidth() const { return FMinWidth; }
   void SetMinWidth(int AWidth);
-  // The widest cell text with the cell's insets, as the last best fit measured it (0 before
-  // the first); group indents not included. Column auto width keeps a column whose options
-  // keep its text whole at least this wide.
+  // For a column that keeps its text whole: the widest cell text with the cell's insets and
+  // the room of cxGridWholeTextRoom, as the last best fit measured it (0 before the first or
+  // without rows); group indents not included. Column auto width keeps the column at least
+  // this wide.
   int ContentWidth() const { return FContentWidth; }
   void SetContentWidth(int AWidth);
 

@@ -289,13 +289,16 @@ class TcxGridTableView : public TcxCustomGridView {
 
   // Fits each visible column (or only `AColumn`) to the widest of its header caption, its
   // footer texts (when the footer is shown) and the display texts of every record that passes
-  // the filter, measured with the text-measuring service.
+  // the filter, measured with the text-measuring service; footer texts and the texts of a
+  // column that keeps its text whole with the room of cxGridWholeTextRoom. A column that keeps
+  // its text whole, hidden or not, also keeps the width of its texts as its ContentWidth.
   void ApplyBestFit(TcxGridColumn* AColumn = nullptr, bool ACheckSizingAbility = false,
                     bool AFireEvents = false);
   // The width that best fit gives a column.
   int GetColumnBestFitWidth(const TcxGridColumn& AColumn) const;
   // The widest display text of a column's cells over the records that pass the filter, with
-  // the cell's insets; 0 without such records. Group indents are not included.
+  // the cell's insets (and the room of cxGridWholeTextRoom when the column keeps its text
+  // whole); 0 without such records. Group indents are not included.
   int GetColumnContentWidth(const TcxGridColumn& AColumn) const;
 
   // --- updates and listeners ---

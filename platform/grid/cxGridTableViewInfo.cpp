@@ -8,6 +8,8 @@
 
 namespace halvenk {
 
+int cxGridWholeTextRoom(const TFontDesc& AFont) { return TextMeasurer().MaxDigitWidth(AFont); }
+
 const char16_t* const cxGridGroupByBoxHint =
     u"Gruplamak için bir sütun başlığını buraya sürükleyin";
 
@@ -45,8 +47,9 @@ int TcxGridTableViewInfo::FooterTextWidth(const TcxGridColumn& AColumn) const {
   int width = 0;
   for (int i : FooterItemIndexes(summary.FooterSummaryItems, &AColumn)) {
     const TcxGridTableSummaryItem* item = summary.FooterSummaryItems.Items(i);
-    const int w = measurer.TextWidth(FView.GetFooterParams(nullptr, &AColumn, item).Font, summary.FooterSummaryTexts(i));
-    width = std::max(width, w + 2 * cxGridCellTextOffset + 1);
+    const TFontDesc font = FView.GetFooterParams(nullptr, &AColumn, item).Font;
+    const int w = measurer.TextWidth(font, summary.FooterSummaryTexts(i));
+    width = std::max(width, w + 2 * cxGridCellTextOffset + 1 + cxGridWholeTextRoom(font));
     if (!FView.OptionsView().FooterMultiSummaries) break;
   }
   return width;
@@ -69,9 +72,23 @@ std::vector<int> TcxGridTableViewInfo::ColumnWidths() const {
   }
   const int available = FView.Width() - FDataLeft;
   if (!FView.OptionsView().ColumnAutoWidth || n == 0 || available <= 0) return widths;
+  // When the minimums alone are wider than the view, the view scrolls: the columns keep them,
+  // and as nothing is won by cutting more, each keeps room for its header's caption too (up to
+  // its fitted width).
+  long long least = 0;
+  for (int m : mins) least += m;
+  if (least > available) {
+    ITextMeasurer& measurer = TextMeasurer();
+    for (int i = 0; i < n; ++i) {
+      const TcxGridColumn* c = FView.VisibleColumns(i);
+      const int caption = measurer.TextWidth(FView.GetHeaderParams(c).Font, c->CaptionText()) +
+                          2 * cxGridCellTextOffset + 1;
+      mins[size_t(i)] = std::max(mins[size_t(i)], std::min(widths[size_t(i)], caption));
+    }
+    return mins;
+  }
   // Scale to the available width by cumulative rounding (the widths add up exactly); columns
-  // that would fall below their minimum keep it and the others share the rest. When the
-  // minimums alone are wider than the view, the columns keep them and the view scrolls.
+  // that would fall below their minimum keep it and the others share the rest.
   std::vector<bool> fixed(size_t(n), false);
   std::vector<int> result(static_cast<size_t>(n));
   for (int pass = 0; pass <= n; ++pass) {

@@ -45,6 +45,12 @@ constexpr int cxGridGroupByBoxItemSpacing = 6;
 constexpr int cxGridFooterHeightAdd = 4;      // the footer line: the footer font's height + 4
 constexpr int cxGridHeaderSizingZone = 4;     // a header's right edge can be dragged this near
 
+// The room a text that is read whole (a cell of a column that keeps its text whole, a footer
+// text) keeps beyond its width and the cell's insets: one digit of its font, for the cell
+// padding of a spreadsheet the list is exported to, whose font size is whole points, so that a
+// number never shows there as "###".
+int cxGridWholeTextRoom(const TFontDesc& AFont);
+
 // The hint in an empty group-by box.
 extern const char16_t* const cxGridGroupByBoxHint;
 
@@ -280,7 +286,8 @@ class TcxGridTableViewInfo {
   void CalculateRows();
   void CalculateCellMerging();
   int CountFooterLines() const;
-  // The widest footer text under a column with the cell's insets; 0 without one.
+  // The widest footer text under a column with the cell's insets and the room of
+  // cxGridWholeTextRoom; 0 without one.
   int FooterTextWidth(const TcxGridColumn& AColumn) const;
   std::vector<int> ColumnWidths() const;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstdio>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -384,11 +385,14 @@ TEST_F(ExportCommandsTest, shouldWriteTheSameWorkbookFromTheWindowAndFromHalvenk
           expected.push_back("cell " + CellName(col, int(r) + 1) + " s \"" + value + "\"");
         }
       }
-      // The column's width, converted back from characters of 7 pixels, is the grid's
+      // The column's width, converted back from characters of 7 pixels, is the grid's (equal
+      // neighbouring widths share one "col MIN:MAX" range)
       const double chars = [&] {
-        for (const std::string& line : test::Lines(back.output))
-          if (line.rfind("col " + std::to_string(col + 1) + ":", 0) == 0)
+        for (const std::string& line : test::Lines(back.output)) {
+          int min = 0, max = 0;
+          if (std::sscanf(line.c_str(), "col %d:%d ", &min, &max) == 2 && min <= col + 1 && col + 1 <= max)
             return ParseNumber(line.substr(line.find("width=") + 6));
+        }
         return -1.0;
       }();
       EXPECT_EQ(int((256 * chars + int(128 / 7)) / 256 * 7), vi.HeaderCellContentsBounds(col).Width()) << field;

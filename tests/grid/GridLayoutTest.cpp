@@ -43,39 +43,39 @@ TEST_F(GridLayout, shouldFitColumnsToTheirWidestTextThenScaleThemToTheViewWidth)
   view.DataController().Summary().FooterSummaryItems.Add(t.Column("DOSYA_NO"), TcxSummaryPosition::spFooter,
                                                          TcxSummaryKind::skCount, u"'Toplam kayıt: '0");
   // When best fit runs: the widest of header (caption + 7 + filter button 15), footer text + 7
-  // and every row's text + 7
+  // + a digit's room for a spreadsheet's cell padding (6), and every row's text + 7
   view.ApplyBestFit();
   EXPECT_EQ(t.Column("ADI")->Width(), 21 * 6 + 7);         // "Mehmet Can Yılmazoğlu"
   EXPECT_EQ(t.Column("SOYADI")->Width(), 12 * 6 + 7 + 15); // the header "Hasta Soyadı"
-  EXPECT_EQ(t.Column("DOSYA_NO")->Width(), 15 * 6 + 7);    // "Toplam kayıt: 3"
+  EXPECT_EQ(t.Column("DOSYA_NO")->Width(), 15 * 6 + 7 + 6);  // "Toplam kayıt: 3"
   // Without auto width the header cells take those widths
   const TcxGridTableViewInfo* vi = &view.ViewInfo();
   EXPECT_EQ(RectText(vi->HeaderViewInfo.Items[0].Bounds), "(0,0)-(133,24)");
-  EXPECT_EQ(RectText(vi->HeaderViewInfo.Items[2].Bounds), "(227,0)-(324,24)");
+  EXPECT_EQ(RectText(vi->HeaderViewInfo.Items[2].Bounds), "(227,0)-(330,24)");
   // Then with column auto width the widths scale to the view's 400 pixels
   view.OptionsView().ColumnAutoWidth = true;
   vi = &view.ViewInfo();
-  EXPECT_EQ(RectText(vi->HeaderViewInfo.Items[0].Bounds), "(0,0)-(164,24)");
-  EXPECT_EQ(RectText(vi->HeaderViewInfo.Items[1].Bounds), "(164,0)-(280,24)");
-  EXPECT_EQ(RectText(vi->HeaderViewInfo.Items[2].Bounds), "(280,0)-(400,24)");
+  EXPECT_EQ(RectText(vi->HeaderViewInfo.Items[0].Bounds), "(0,0)-(161,24)");
+  EXPECT_EQ(RectText(vi->HeaderViewInfo.Items[1].Bounds), "(161,0)-(275,24)");
+  EXPECT_EQ(RectText(vi->HeaderViewInfo.Items[2].Bounds), "(275,0)-(400,24)");
   EXPECT_EQ(vi->DataWidth(), 400);
   // Rows start under the header, one per record, 22 pixels each
   EXPECT_EQ(vi->DataRowHeight(), 22);
   ASSERT_EQ(vi->Rows.size(), 3u);
   EXPECT_EQ(RectText(vi->Rows[1].Bounds), "(0,46)-(400,68)");
-  EXPECT_EQ(RectText(vi->Rows[1].Cells[2].Bounds), "(280,46)-(400,68)");
+  EXPECT_EQ(RectText(vi->Rows[1].Cells[2].Bounds), "(275,46)-(400,68)");
   EXPECT_EQ(vi->Rows[1].Cells[2].AlignmentHorz, TcxAlignmentHorz::taRightJustify);
   // The footer band at the bottom: one line of 17 + 4 pixels; its cell exactly under "Dosya"
   EXPECT_EQ(vi->FooterViewInfo.LineHeight, 21);
   EXPECT_EQ(RectText(vi->FooterViewInfo.Bounds), "(0,279)-(400,300)");
   ASSERT_EQ(vi->FooterViewInfo.Items.size(), 1u);
-  EXPECT_EQ(RectText(vi->FooterViewInfo.Items[0].Bounds), "(280,279)-(400,300)");
+  EXPECT_EQ(RectText(vi->FooterViewInfo.Items[0].Bounds), "(275,279)-(400,300)");
   EXPECT_EQ(vi->FooterViewInfo.Items[0].Text, u"Toplam kayıt: 3");
   EXPECT_EQ(vi->FooterViewInfo.Items[0].Value.AsInteger(), 3);
   EXPECT_EQ(RectText(vi->RowsAreaBounds), "(0,24)-(400,279)");
   // Best fit again after auto width: the proportions come from the fitted widths
   view.ApplyBestFit();
-  EXPECT_EQ(view.ViewInfo().HeaderViewInfo.Items[1].Bounds.Width(), 116);
+  EXPECT_EQ(view.ViewInfo().HeaderViewInfo.Items[1].Bounds.Width(), 114);
 }
 
 // The cells of every row (on screen or not) and the footer cells whose text the view cuts, as
@@ -116,11 +116,12 @@ TEST_F(GridLayout, shouldNeverFitANumberDateOrFooterTextNarrowerThanItsWidestTex
   view.DataController().Summary().FooterSummaryItems.Add(t.Column("DOSYA_NO"), TcxSummaryPosition::spFooter,
                                                          TcxSummaryKind::skCount, u"'Toplam kayıt: '0");
   view.ApplyBestFit();
-  // The widest texts with the cell's insets: "15.08.2023", "98765432", "0555 123 45 67"
-  EXPECT_EQ(t.Column("TARIH")->ContentWidth(), 10 * 6 + 7);
-  EXPECT_EQ(t.Column("DOSYA_NO")->ContentWidth(), 8 * 6 + 7);
+  // The widest texts with the cell's insets and a digit's room: "15.08.2023", "98765432",
+  // "0555 123 45 67"
+  EXPECT_EQ(t.Column("TARIH")->ContentWidth(), 10 * 6 + 7 + 6);
+  EXPECT_EQ(t.Column("DOSYA_NO")->ContentWidth(), 8 * 6 + 7 + 6);
   EXPECT_EQ(t.Column("ADI_SOYADI")->ContentWidth(), 0);  // may be cut
-  const int whole = (10 + 14) * 6 + 2 * 7 + 15 * 6 + 7;   // TARIH, CEP, and the footer's DOSYA_NO
+  const int whole = (10 + 14 + 15) * 6 + 3 * (7 + 6);     // TARIH, CEP, and the footer's DOSYA_NO
   struct Case {
     const char* name;
     int width;
@@ -147,6 +148,8 @@ TEST_F(GridLayout, shouldNeverFitANumberDateOrFooterTextNarrowerThanItsWidestTex
       EXPECT_EQ(vi.DataWidth(), c.width);
     } else {
       EXPECT_GT(vi.DataWidth(), c.width);
+      // as nothing is won by cutting more, a name keeps room for its header's caption
+      EXPECT_EQ(vi.HeaderViewInfo.Items[2].Bounds.Width(), 10 * 6 + 7);  // "ADI_SOYADI"
       // scrolled to the right, every band moves by the same offset
       view.Controller().SetLeftPos(10000);
       const TcxGridTableViewInfo& scrolled = view.ViewInfo();
