@@ -184,7 +184,9 @@ UString ReadSharedString(const std::string& APart, bool& APreserve) {
 }
 
 std::string WritePart(const UString& AText) {
-  TdxCustomSpreadSheet book;
+  // One workbook for every input (making one costs more than the rest): its cell takes each
+  // text in turn.
+  static TdxCustomSpreadSheet book;
   TdxSpreadSheetCell& cell = *book.GetActiveSheetAsTable()->CreateCell(0, 0);
   cell.SetAsString(AText);
   TMemoryStream package;
