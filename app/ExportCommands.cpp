@@ -25,10 +25,15 @@ const char16_t* const kExportFailed = u"Excele Aktarım Başarısız,olası hata
 
 }  // namespace
 
+UString CutCellTextsNotice(int ACount) {
+  return u"Excel'e aktarıldı. " + IntToStr(ACount) +
+         u" hücrenin metni, bir hücrenin alabildiği 32.767 karakteri aştığı için kısaltıldı.";
+}
+
 // A modal progress dialog fed by the export's notices. The export runs on this thread, so each
 // notice lets the toolkit paint the dialog and read its Cancel button. Until the dialog is on
 // screen, user input waits, so nothing else of the window acts while the export runs.
-class TExportProgressDialog : public IcxExportProgress {
+class TExportProgressDialog : public IcxExportProgress, public IcxExportAfterSave {
  public:
   TExportProgressDialog(QWidget* AOwner, int ADelay)
       : FDialog(ToQString(u"Excel'e aktarılıyor…"), ToQString(u"İptal"), 0, 100, AOwner) {
@@ -48,10 +53,14 @@ class TExportProgressDialog : public IcxExportProgress {
     if (FDialog.wasCanceled()) AAbort = true;
   }
 
+  void OnAfterSave(int ACutCellTexts) override { FCutCellTexts = ACutCellTexts; }
+
   QProgressDialog& Dialog() { return FDialog; }
+  int CutCellTexts() const { return FCutCellTexts; }
 
  private:
   QProgressDialog FDialog;
+  int FCutCellTexts = 0;
 };
 
 void TForm1::ExportList(const char16_t* ATitlePart, TcxGridWidget& AGrid) {
@@ -83,6 +92,7 @@ void TForm1::ExportList(const char16_t* ATitlePart, TcxGridWidget& AGrid) {
       return;  // cancelled by the clerk: nothing was written, nothing to report
     }
     LastExportFolder = cxExtractFilePath(SaveDialog1->FileName, windows);
+    if (progress.CutCellTexts() > 0) ShowPlainMessage(CutCellTextsNotice(progress.CutCellTexts()));
   } catch (const Exception& e) {
     ShowPlainMessage(UString(kExportFailed) + e.Message);
   }

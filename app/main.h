@@ -263,7 +263,8 @@ class TForm1 : public QWidget {
   void CopyFromPopupList(const char16_t* AFieldName);
   void ConnectExportCommands();
   // One export command: the save dialog set up and shown, then the grid written to the chosen
-  // file; a failure is shown with the export's lead text, a cancellation ends quietly.
+  // file; a failure is shown with the export's lead text, a cancellation ends quietly. After an
+  // export that cut cell texts, the clerk is told how many.
   void ExportList(const char16_t* ATitlePart, TcxGridWidget& AGrid);
 
   std::unique_ptr<TReportQueries> queries_;
@@ -273,5 +274,9 @@ class TForm1 : public QWidget {
 
 // The main window, once created.
 extern TForm1* Form1;
+
+// The notice after an export whose file holds ACount cell texts cut to the 32,767 characters a
+// cell holds (ACount > 0), the same in the window and from halvenk-report.
+UString CutCellTextsNotice(int ACount);
 
 }  // namespace halvenk

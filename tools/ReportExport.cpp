@@ -18,17 +18,23 @@ namespace halvenk {
 
 namespace {
 
-// Writes the export's percentage over one terminal line.
-class TTerminalProgress : public IcxExportProgress {
+// Writes the export's percentage over one terminal line (when asked to) and keeps what the
+// saved file holds other than it was given.
+class TTerminalProgress : public IcxExportProgress, public IcxExportAfterSave {
  public:
-  explicit TTerminalProgress(std::ostream& AOut) : FOut(AOut) {}
+  TTerminalProgress(std::ostream& AOut, bool AShowProgress) : FOut(AOut), FShowProgress(AShowProgress) {}
   void OnProgress(TcxGrid&, int APercents, bool&) override {
+    if (!FShowProgress) return;
     FOut << "\r" << APercents << "%" << std::flush;
     if (APercents >= 100) FOut << "\n";
   }
+  void OnAfterSave(int ACutCellTexts) override { FCutCellTexts = ACutCellTexts; }
+  int CutCellTexts() const { return FCutCellTexts; }
 
  private:
   std::ostream& FOut;
+  bool FShowProgress;
+  int FCutCellTexts = 0;
 };
 
 }  // namespace
@@ -75,8 +81,10 @@ int RunReportExport(int& argc, char** argv, const TReportArguments& arguments, U
     QApplication::processEvents();  // the page and its grid at their final size
     for (const auto& shown : dialogs.Shown)
       if (shown.Text != reversed) return fail(shown.Text);
-    TTerminalProgress terminal(err);
-    ExportGridToXLSX(arguments.Xlsx, &grid->Grid(), true, true, true, u"xlsx", progress ? &terminal : nullptr);
+    TTerminalProgress terminal(err, progress);
+    ExportGridToXLSX(arguments.Xlsx, &grid->Grid(), true, true, true, u"xlsx", &terminal);
+    if (terminal.CutCellTexts() > 0)
+      err << ToUtf8(TerminalText(CutCellTextsNotice(terminal.CutCellTexts()))) << '\n';
   } catch (const Exception& e) {
     return fail(ErrorDisplayText(e.Message));
   }

@@ -185,7 +185,7 @@ class IcxExportProvider : public virtual IcxUnknown {
                                     TdxSpreadSheetImageHandle* AHandle) = 0;
   virtual void ApplyBestFit() = 0;
   // Writes the file. AHandler may be null; when it supports IcxExportBeforeSave it receives
-  // the workbook first.
+  // the workbook first, when it supports IcxExportAfterSave it is told of the saved file.
   virtual void Commit(TcxCustomProgressCalculationHelper* AProgressHelper,
                       IcxUnknown* AHandler) = 0;
   virtual void FreezePanes(int32_t ACol, int32_t ARow) = 0;
@@ -272,6 +272,13 @@ class IcxNameExportProvider : public virtual IcxUnknown {
 class IcxExportBeforeSave : public virtual IcxUnknown {
  public:
   virtual void OnBeforeSave(TdxCustomSpreadSheet& ASpreadsheet) = 0;
+};
+
+// Told by Commit, once the file is saved, what the file holds other than it was given: the
+// number of cell texts cut to the longest text a cell holds (32,767 characters), 0 for none.
+class IcxExportAfterSave : public virtual IcxUnknown {
+ public:
+  virtual void OnAfterSave(int ACutCellTexts) = 0;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -324,6 +324,8 @@ void TcxExportProvider::Commit(TcxCustomProgressCalculationHelper* AProgressHelp
     throw;
   }
   finish();
+  if (auto* after_save = dynamic_cast<IcxExportAfterSave*>(AHandler))
+    after_save->OnAfterSave(FSpreadSheet->CutCellTextCount());
 }
 
 // --- Pictures and rules -------------------------------------------------------------------------

@@ -235,6 +235,13 @@ void TdxSpreadSheetCell::SetAsDateTime(TDateTime AValue) {
 }
 
 void TdxSpreadSheetCell::SetAsString(UStringView AValue) {
+  if (AValue.size() > size_t(dxSpreadSheetMaxCellTextLength)) [[unlikely]] {
+    size_t length = size_t(dxSpreadSheetMaxCellTextLength);
+    const char16_t last = AValue[length - 1], next = AValue[length];
+    if (last >= 0xD800 && last <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) --length;
+    AValue = AValue.substr(0, length);
+    SpreadSheet().NoteCutCellText();
+  }
   SetAsSharedString(SpreadSheet().StringTable().Add(AValue));
 }
 

@@ -82,7 +82,9 @@ class TdxSpreadSheetCell {
   // Days from 1899-12-30; stored as the 1900-system serial number (1 <= x <= 60 is stored as
   // x - 1), then CheckDefaultCellFormat.
   void SetAsDateTime(TDateTime AValue);
-  // Interns the text (an empty text too) and stores the entry.
+  // Interns the text (an empty text too) and stores the entry. A text longer than
+  // dxSpreadSheetMaxCellTextLength is cut to that length (one less where the cut would split a
+  // surrogate pair) and counted by the workbook (CutCellTextCount).
   void SetAsString(UStringView AValue);
   void SetAsSharedString(TdxSpreadSheetSharedString* AValue);
   // Maps the variant type: Empty/Null clear; ordinal kinds up to 32 bits integer; Single,

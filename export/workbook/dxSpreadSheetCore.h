@@ -200,6 +200,10 @@ class TdxCustomSpreadSheet {
   bool IsDestroying() const { return FIsDestroying; }
   bool Modified() const { return FModified; }
   void SetModified(bool AValue) { FModified = AValue; }
+  // How many cell texts were cut to the longest text a cell holds (dxSpreadSheetMaxCellTextLength)
+  // since the workbook was made; a cell's text set twice counts twice.
+  int CutCellTextCount() const { return FCutCellTextCount; }
+  void NoteCutCellText() { ++FCutCellTextCount; }
 
   // Saving.
   const TdxSpreadSheetProgressEvent& OnProgress() const { return FOnProgress; }
@@ -238,6 +242,7 @@ class TdxCustomSpreadSheet {
   TdxSpreadSheetStates FState;
   bool FModified = false;
   bool FIsDestroying = false;
+  int FCutCellTextCount = 0;
 };
 
 }  // namespace halvenk

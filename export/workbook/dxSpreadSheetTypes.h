@@ -20,6 +20,9 @@ constexpr int dxSpreadSheetMaxColumnIndex = 0x3FFF;
 constexpr int dxSpreadSheetMaxRowCount = dxSpreadSheetMaxRowIndex + 1;
 constexpr int dxSpreadSheetMaxColumnCount = dxSpreadSheetMaxColumnIndex + 1;
 constexpr int dxSpreadSheetMaxCaptionLength = 31;
+// The longest text a cell holds (UTF-16 code units), as spreadsheet applications count it: a
+// longer text is refused or repaired by them, so the workbook cuts it (SetAsString).
+constexpr int dxSpreadSheetMaxCellTextLength = 32767;
 
 // A rectangle of cells: left column, top row, right column, bottom row, all inclusive.
 struct TdxSpreadSheetArea {

@@ -144,6 +144,37 @@ TEST_F(ExportCommandsTest, shouldWriteTheChosenNameAsXlsxAndStartTheNextDialogIn
   EXPECT_EQ(dialogs_.Shown[0].Kind, TRecordingDialogService::TKind::Question);
 }
 
+// A database text longer than a cell holds is cut to 32,767 characters; after the export the
+// clerk is told how many cells were cut, and halvenk-report says the same on its error stream.
+TEST_F(ExportCommandsTest, shouldSayHowManyCellTextsWereCutAfterTheExport) {
+  ExecuteOn(db_path_, "UPDATE REHBER SET GOREV = printf('%.40000c', 'g') WHERE rowid IN (1, 2)");
+  form_->dxNavBar1Item1Click(nullptr);
+  ASSERT_TRUE(dialogs_.Shown.empty());
+  Run(form_->Rehber1, out_ + QStringLiteral("/rehber"));
+  const std::string notice =
+      "Excel'e aktarıldı. 2 hücrenin metni, bir hücrenin alabildiği 32.767 karakteri aştığı için kısaltıldı.";
+  ASSERT_EQ(dialogs_.Shown.size(), 1u);
+  EXPECT_EQ(dialogs_.Shown[0].Kind, TRecordingDialogService::TKind::Message);
+  EXPECT_EQ(ToUtf8(dialogs_.Shown[0].Text), notice);
+  const test::ZipArchive zip = test::ReadZip(test::ReadFileBytes(File("rehber.xlsx")));
+  ASSERT_TRUE(zip.ok()) << zip.error;
+  ASSERT_NE(zip.Find("xl/sharedStrings.xml"), nullptr);
+  const std::string strings = zip.Find("xl/sharedStrings.xml")->data;
+  EXPECT_NE(strings.find("<t>" + std::string(32767, 'g') + "</t>"), std::string::npos);
+  EXPECT_EQ(strings.find(std::string(32768, 'g')), std::string::npos);
+  EXPECT_EQ(test::ValidateXlsx(File("rehber.xlsx")).status, 0);
+  const test::ToolResult tool = test::RunCommand(
+      "HALVENK_PASSWORD= " + test::ShellQuote(std::string(HALVENK_BINARY_DIR) + "/bin/halvenk-report") +
+      " --server " + test::ShellQuote(db_path_) + " --user hastane --list rehber --xlsx " +
+      test::ShellQuote(File("cli.xlsx")));
+  EXPECT_EQ(tool.status, 0) << tool.output;
+  EXPECT_NE(tool.output.find(notice + "\n"), std::string::npos) << tool.output;
+  // Without a cut text, nothing is said.
+  dialogs_.Shown.clear();
+  Run(form_->GSSListesi1, out_ + QStringLiteral("/gss"));
+  EXPECT_TRUE(dialogs_.Shown.empty());
+}
+
 TEST_F(ExportCommandsTest, shouldShowTheLeadTextWithTheFileAndTheReasonWhenTheFileCannotBeWritten) {
   struct Case {
     const char* name;
@@ -225,6 +256,7 @@ TEST_F(ExportCommandsTest, shouldAskOnceBeforeReplacingTheFileTheExtensionRuleWr
   Run(form_->GSSListesi1, QStringLiteral("yeni.xls"));
   EXPECT_TRUE(fs::exists(File("yeni.xlsx")));
   EXPECT_TRUE(dialogs_.Shown.empty());
+}
 
 // A failed export does not move the dialog: it opens where the last export was written, never
 // in the folder that refused the file (from /proc, whose files the dialog would read, the

@@ -149,6 +149,35 @@ TEST_F(CellTest, shouldSwitchWordWrapOnForATextWithALineBreak) {
   EXPECT_TRUE(broken.GetStyleHandle()->HasState(csLocked));
 }
 
+// A text longer than a cell holds is cut to 32,767 code units, one less where the cut would
+// part a surrogate pair; the workbook counts each text it cut, through SetText too.
+TEST_F(CellTest, shouldCutATextLongerThanACellHoldsAndCountIt) {
+  const UString pair = u"\U0001F600";
+  struct Case {
+    const char* name;
+    UString text;
+    size_t kept;
+    int cut;
+  } cases[] = {
+      {"at the limit", UString(32767, u'a'), 32767, 0},
+      {"one over", UString(32768, u'b'), 32767, 1},
+      {"ten million", UString(10000000, u'c'), 32767, 1},
+      {"a pair across the limit", UString(32766, u'd') + pair, 32766, 1},
+      {"a pair ending at the limit", UString(32765, u'e') + pair + u"f", 32767, 1},
+      {"a lone high surrogate at the limit", UString(32766, u'g') + u"\xD800x", 32767, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = book_.CutCellTextCount();
+    Cell().SetAsString(c.text);
+    EXPECT_EQ(Cell().GetAsString(), c.text.substr(0, c.kept));
+    EXPECT_EQ(book_.CutCellTextCount() - before, c.cut);
+  }
+  Cell(1, 0).SetText(UString(40000, u'h'));
+  EXPECT_EQ(Cell(1, 0).GetAsString().size(), 32767u);
+  EXPECT_EQ(book_.CutCellTextCount(), 6);
+}
+
 TEST_F(CellTest, shouldCountStringReferencesAcrossChangesAndHandOvers) {
   TdxSpreadSheetCell& a = Cell(0, 0);
   TdxSpreadSheetCell& b = Cell(0, 1);

@@ -254,6 +254,7 @@ TEST(CustomFiler, shouldRaiseErrorsAndIgnoreWarnings) {
   EXPECT_THROW(filer->DoError(u"bad", ssmtError), EdxSpreadSheetReaderError);
   try {
     filer->DoInternalError(u"export of TdxSpreadSheetChartView is not supported");
+    ADD_FAILURE() << "no error raised";
   } catch (const EdxSpreadSheetReaderError& e) {
     EXPECT_EQ(e.Message, u"Internal error: \"export of TdxSpreadSheetChartView is not supported\"");
   }

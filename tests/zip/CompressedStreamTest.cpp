@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -146,12 +147,23 @@ TEST(CompressedStreamTest, EmptyStreamAndFinishedState) {
   EXPECT_THROW(s.Write("x", 1), EdxZIPException);
 }
 
+// The threads of this process, as the kernel counts them.
+int ThreadCount() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+  return -1;
+}
+
 TEST(CompressedStreamTest, DestroyedUnfinishedWhileTheWorkerRuns) {
   const std::string data = SampleData(2 * 1024 * 1024);
+  const int threads = ThreadCount();
   auto s = std::make_unique<TdxCompressedStream>();
   s->WriteBuffer(data.data(), data.size());
+  EXPECT_EQ(ThreadCount(), threads + 1);  // the worker deflates the first chunks
   s.reset();  // the worker is stopped and joined; nothing leaks or hangs
-  SUCCEED();
+  EXPECT_EQ(ThreadCount(), threads);
 }
 
 }  // namespace
