@@ -322,6 +322,7 @@ const TcxGridCustomExport::TColumnValueRule& TcxGridCustomExport::ValueRule(cons
   if (rule.Properties != &AProperties) {
     rule.Properties = &AProperties;
     rule.Native = IsNativeFormatProperties(AProperties, AItem);
+    rule.TextUnchanged = TextPassesUnchanged(AProperties, AItem);
     const TFieldDef* field = GetField(AItem);
     const TcxExportEditProperties props = ToExportProperties(AProperties, field);
     TcxExportField export_field;
@@ -340,7 +341,10 @@ void TcxGridCustomExport::GetViewItemValueEx(const TcxCustomGridRecord& ARecord,
   const TcxCustomEditProperties& properties = AItem.GetProperties(&ARecord);
   const TColumnValueRule& rule = ValueRule(AItem, properties);
   if (rule.Native) {
-    AValue = CheckNativeValue(properties, AItem, ARecord.Values(AItem));
+    Variant value = ARecord.Values(AItem);
+    // A text passes CheckNativeValue unchanged in a column whose rule says so: no call per cell.
+    if (value.IsStr() && rule.TextUnchanged) AValue = std::move(value);
+    else AValue = CheckNativeValue(properties, AItem, std::move(value));
     AValueDisplayFormat = rule.DisplayFormat;
     AValueDisplayFormatType = rule.DisplayFormatType;
     return;
@@ -391,14 +395,18 @@ bool TcxGridCustomExport::IsCurrencyItem(const TcxGridColumn& AItem) const {
   return AItem.ValueType() == TcxValueType::vtCurrency;
 }
 
+bool TcxGridCustomExport::TextPassesUnchanged(const TcxCustomEditProperties& AProperties,
+                                              const TcxGridColumn& AItem) const {
+  return !IsKind(AProperties, TcxEditPropertiesKind::epkCurrencyEdit) &&
+         !IsKind(AProperties, TcxEditPropertiesKind::epkDateEdit) &&
+         !(IsCurrencyProperties(AProperties) && IsCurrencyItem(AItem));
+}
+
 Variant TcxGridCustomExport::CheckNativeValue(const TcxCustomEditProperties& AProperties,
                                               const TcxGridColumn& AItem, Variant AValue) const {
   if (AValue.IsEmptyOrNull()) return Variant::Null();
   // Texts, the most common values, pass unchanged without a copy.
-  if (AValue.IsStr() && !IsKind(AProperties, TcxEditPropertiesKind::epkCurrencyEdit) &&
-      !IsKind(AProperties, TcxEditPropertiesKind::epkDateEdit) &&
-      !(IsCurrencyProperties(AProperties) && IsCurrencyItem(AItem)))
-    return AValue;
+  if (AValue.IsStr() && TextPassesUnchanged(AProperties, AItem)) return AValue;
   const bool currency_editor = IsKind(AProperties, TcxEditPropertiesKind::epkCurrencyEdit);
   try {
     if (AValue.VarType() == varFMTBcd)

@@ -145,7 +145,7 @@ void TcxExportProvider::StoreValue(TdxSpreadSheetCell& ACell, const Variant& AVa
                                    UStringView ADisplayFormat, TcxValueDisplayFormatType AType) {
   if (AType == vdftRTF && SpreadSheetTextService().SetAsRTF(ACell, VarToStr(AValue))) return;
   if (AValue.IsStr()) {
-    ACell.SetAsString(AValue.AsString());
+    ACell.SetAsString(AValue.RawString());
     return;
   }
   if (AValue.VarType() == varSQLTimeStamp)
@@ -201,6 +201,12 @@ UString TcxExportProvider::GetFormatCode(int32_t ACol, int32_t ARow) {
 void TcxExportProvider::SetCellStyle(int32_t ACol, int32_t ARow, int32_t AStyleIndex) {
   const TcxCacheCellStyle& style = RegisteredStyle(AStyleIndex);
   TdxSpreadSheetCell* cell = FTableView->CreateCell(ARow, ACol);
+  // The cell keeps its number format. When the new style has the very same format (the usual
+  // case: both General), there is nothing to carry over.
+  if (cell->GetStyleHandle()->DataFormat() == style.Reference->DataFormat()) {
+    cell->SetStyleHandle(style.Reference);
+    return;
+  }
   const UString code = cell->GetStyleHandle()->DataFormat()->FormatCode();
   cell->SetStyleHandle(style.Reference);
   TdxSpreadSheetCellStyleHelper::SetDataFormat(*cell, code);
