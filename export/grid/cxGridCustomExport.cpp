@@ -303,8 +303,7 @@ TcxExportRect TcxGridCustomExport::SetRealCellStyleAndValueEx(const TcxRect& ARe
   TcxValueDisplayFormatType type = vdftAuto;
   UString format;
   GetViewItemValueEx(ARecord, AItem, value, type, format);
-  FAdapter->SetCellValue(range.Left, range.Top, value, format, type);
-  FAdapter->SetCellStyle(range, AStyleIndex);
+  FAdapter->SetCellValueAndStyle(range, value, format, type, AStyleIndex);
   return range;
 }
 
