@@ -305,8 +305,7 @@ TcxExportRect TcxGridCustomExport::SetRealCellStyleAndValueEx(const TcxRect& ARe
   TcxValueDisplayFormatType type = vdftAuto;
   UString format;
   GetViewItemValueEx(ARecord, AItem, value, type, format);
-  FAdapter->SetCellValue(range.Left, range.Top, value, format, type);
-  FAdapter->SetCellStyle(range, AStyleIndex);
+  FAdapter->SetCellValueAndStyle(range, value, format, type, AStyleIndex);
   return range;
 }
 
@@ -324,6 +323,7 @@ const TcxGridCustomExport::TColumnValueRule& TcxGridCustomExport::ValueRule(cons
   if (rule.Properties != &AProperties) {
     rule.Properties = &AProperties;
     rule.Native = IsNativeFormatProperties(AProperties, AItem);
+    rule.TextUnchanged = TextPassesUnchanged(AProperties, AItem);
     const TFieldDef* field = GetField(AItem);
     const TcxExportEditProperties props = ToExportProperties(AProperties, field);
     TcxExportField export_field;
@@ -342,7 +342,10 @@ void TcxGridCustomExport::GetViewItemValueEx(const TcxCustomGridRecord& ARecord,
   const TcxCustomEditProperties& properties = AItem.GetProperties(&ARecord);
   const TColumnValueRule& rule = ValueRule(AItem, properties);
   if (rule.Native) {
-    AValue = CheckNativeValue(properties, AItem, ARecord.Values(AItem));
+    Variant value = ARecord.Values(AItem);
+    // A text passes CheckNativeValue unchanged in a column whose rule says so: no call per cell.
+    if (value.IsStr() && rule.TextUnchanged) AValue = std::move(value);
+    else AValue = CheckNativeValue(properties, AItem, std::move(value));
     AValueDisplayFormat = NumberDisplayFormat(AValue, rule.DisplayFormat);
     AValueDisplayFormatType = rule.DisplayFormatType;
     return;
@@ -403,14 +406,18 @@ bool TcxGridCustomExport::IsCurrencyItem(const TcxGridColumn& AItem) const {
   return AItem.ValueType() == TcxValueType::vtCurrency;
 }
 
+bool TcxGridCustomExport::TextPassesUnchanged(const TcxCustomEditProperties& AProperties,
+                                              const TcxGridColumn& AItem) const {
+  return !IsKind(AProperties, TcxEditPropertiesKind::epkCurrencyEdit) &&
+         !IsKind(AProperties, TcxEditPropertiesKind::epkDateEdit) &&
+         !(IsCurrencyProperties(AProperties) && IsCurrencyItem(AItem));
+}
+
 Variant TcxGridCustomExport::CheckNativeValue(const TcxCustomEditProperties& AProperties,
                                               const TcxGridColumn& AItem, Variant AValue) const {
   if (AValue.IsEmptyOrNull()) return Variant::Null();
   // Texts, the most common values, pass unchanged without a copy.
-  if (AValue.IsStr() && !IsKind(AProperties, TcxEditPropertiesKind::epkCurrencyEdit) &&
-      !IsKind(AProperties, TcxEditPropertiesKind::epkDateEdit) &&
-      !(IsCurrencyProperties(AProperties) && IsCurrencyItem(AItem)))
-    return AValue;
+  if (AValue.IsStr() && TextPassesUnchanged(AProperties, AItem)) return AValue;
   const bool currency_editor = IsKind(AProperties, TcxEditPropertiesKind::epkCurrencyEdit);
   try {
     if (AValue.VarType() == varFMTBcd)

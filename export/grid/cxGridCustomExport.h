@@ -99,6 +99,8 @@ class TcxGridCustomExport {
   bool IsCurrencyItem(const TcxGridColumn& AItem) const;
   Variant CheckNativeValue(const TcxCustomEditProperties& AProperties, const TcxGridColumn& AItem,
                            Variant AValue) const;
+  // Whether CheckNativeValue returns a text value of this column as it is.
+  bool TextPassesUnchanged(const TcxCustomEditProperties& AProperties, const TcxGridColumn& AItem) const;
   // The dataset field bound to the column, or nullptr.
   const TFieldDef* GetField(const TcxGridColumn& AItem) const;
   // The display format a number is written with: `AFormat`, or "0" for a whole number that
@@ -130,6 +132,7 @@ class TcxGridCustomExport {
     const TcxGridColumn* Column = nullptr;
     const TcxCustomEditProperties* Properties = nullptr;
     bool Native = false;
+    bool TextUnchanged = false;  // CheckNativeValue returns a text value as it is
     UString DisplayFormat;
     TcxValueDisplayFormatType DisplayFormatType = vdftAuto;
   };

@@ -145,6 +145,14 @@ void TcxGridExportProviderAdapter::SetCellValue(int32_t AGlobalCol, int32_t AGlo
                                           AValueDisplayFormatType);
 }
 
+void TcxGridExportProviderAdapter::SetCellValueAndStyle(const TcxExportRect& AArea, const Variant& AValue,
+                                                        UStringView AValueDisplayFormat,
+                                                        TcxValueDisplayFormatType AValueDisplayFormatType,
+                                                        int32_t AStyleIndex) {
+  FProviderCache->Provider().SetCellValueAndStyle(AArea, AValue, AValueDisplayFormat, AValueDisplayFormatType,
+                                                  AStyleIndex);
+}
+
 void TcxGridExportProviderAdapter::SetCellValueAsFormula(int32_t AGlobalCol, int32_t AGlobalRow,
                                                          UStringView AValue, UStringView ADisplayText,
                                                          UStringView AFormatCode, char16_t AListSeparator) {

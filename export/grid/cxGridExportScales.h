@@ -118,6 +118,11 @@ class IcxGridExportProviderAdapter {
   virtual void SetCellValueAsFormula(int32_t AGlobalCol, int32_t AGlobalRow, UStringView AValue,
                                      UStringView ADisplayText, UStringView AFormatCode,
                                      char16_t AListSeparator) = 0;
+  // SetCellValue into the area's top-left cell, then SetCellStyle of the area.
+  virtual void SetCellValueAndStyle(const TcxExportRect& AArea, const Variant& AValue,
+                                    UStringView AValueDisplayFormat,
+                                    TcxValueDisplayFormatType AValueDisplayFormatType,
+                                    int32_t AStyleIndex) = 0;
   virtual void SetDefaultStyle(const TcxCacheCellStyle& AStyle) = 0;
   virtual void AddBounds(const TcxRect& ABounds) = 0;
   virtual void AddOutlineGroup(int32_t AStart, int32_t AFinish) = 0;
@@ -156,6 +161,10 @@ class TcxGridExportProviderAdapter final : public IcxGridExportProviderAdapter {
   void SetCellValueAsFormula(int32_t AGlobalCol, int32_t AGlobalRow, UStringView AValue,
                              UStringView ADisplayText, UStringView AFormatCode,
                              char16_t AListSeparator) override;
+  void SetCellValueAndStyle(const TcxExportRect& AArea, const Variant& AValue,
+                            UStringView AValueDisplayFormat,
+                            TcxValueDisplayFormatType AValueDisplayFormatType,
+                            int32_t AStyleIndex) override;
   void SetDefaultStyle(const TcxCacheCellStyle& AStyle) override;
   void AddBounds(const TcxRect& ABounds) override {
     AddRangeHorz(ABounds.Left, ABounds.Right);

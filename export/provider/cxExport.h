@@ -211,6 +211,15 @@ class IcxExportProvider : public virtual IcxUnknown {
                                      UStringView ADisplayText, UStringView AFormatCode,
                                      char16_t AListSeparator) = 0;
   virtual void SetCellValueAsString(int32_t ACol, int32_t ARow, UStringView AText) = 0;
+  // SetCellValue into the top-left cell of AArea followed by SetCellStyle of AArea; a provider
+  // may do both in one step (a list writes every data cell this way).
+  virtual void SetCellValueAndStyle(const TcxExportRect& AArea, const Variant& AValue,
+                                    UStringView AValueDisplayFormat,
+                                    TcxValueDisplayFormatType AValueDisplayFormatType,
+                                    int32_t AStyleIndex) {
+    SetCellValue(AArea.Left, AArea.Top, AValue, AValueDisplayFormat, AValueDisplayFormatType);
+    SetCellStyle(AArea, AStyleIndex);
+  }
   virtual void SetColumnWidth(int32_t ACol, int32_t AWidth) = 0;
   virtual void SetDefaultStyle(const TcxCacheCellStyle& AStyle) = 0;
   virtual void SetRange(int32_t AColCount, int32_t ARowCount, bool IsVisible) = 0;

@@ -145,7 +145,7 @@ void TcxExportProvider::StoreValue(TdxSpreadSheetCell& ACell, const Variant& AVa
                                    UStringView ADisplayFormat, TcxValueDisplayFormatType AType) {
   if (AType == vdftRTF && SpreadSheetTextService().SetAsRTF(ACell, VarToStr(AValue))) return;
   if (AValue.IsStr()) {
-    ACell.SetAsString(AValue.AsString());
+    ACell.SetAsString(AValue.RawString());
     return;
   }
   if (AValue.VarType() == varSQLTimeStamp)
@@ -200,10 +200,33 @@ UString TcxExportProvider::GetFormatCode(int32_t ACol, int32_t ARow) {
 
 void TcxExportProvider::SetCellStyle(int32_t ACol, int32_t ARow, int32_t AStyleIndex) {
   const TcxCacheCellStyle& style = RegisteredStyle(AStyleIndex);
-  TdxSpreadSheetCell* cell = FTableView->CreateCell(ARow, ACol);
-  const UString code = cell->GetStyleHandle()->DataFormat()->FormatCode();
-  cell->SetStyleHandle(style.Reference);
-  TdxSpreadSheetCellStyleHelper::SetDataFormat(*cell, code);
+  ApplyCellStyle(*FTableView->CreateCell(ARow, ACol), style);
+}
+
+void TcxExportProvider::ApplyCellStyle(TdxSpreadSheetCell& ACell, const TcxCacheCellStyle& AStyle) {
+  // The cell keeps its number format. When the new style has the very same format (the usual
+  // case: both General), there is nothing to carry over.
+  if (ACell.GetStyleHandle()->DataFormat() == AStyle.Reference->DataFormat()) {
+    ACell.SetStyleHandle(AStyle.Reference);
+    return;
+  }
+  const UString code = ACell.GetStyleHandle()->DataFormat()->FormatCode();
+  ACell.SetStyleHandle(AStyle.Reference);
+  TdxSpreadSheetCellStyleHelper::SetDataFormat(ACell, code);
+}
+
+void TcxExportProvider::SetCellValueAndStyle(const TcxExportRect& AArea, const Variant& AValue,
+                                             UStringView AValueDisplayFormat,
+                                             TcxValueDisplayFormatType AValueDisplayFormatType,
+                                             int32_t AStyleIndex) {
+  if (AArea.Width() != 1 || AArea.Height() != 1) {
+    IcxExportProvider::SetCellValueAndStyle(AArea, AValue, AValueDisplayFormat,
+                                            AValueDisplayFormatType, AStyleIndex);
+    return;
+  }
+  TdxSpreadSheetCell& cell = *FTableView->CreateCell(AArea.Top, AArea.Left);
+  StoreValue(cell, AValue, AValueDisplayFormat, AValueDisplayFormatType);
+  ApplyCellStyle(cell, RegisteredStyle(AStyleIndex));
 }
 
 void TcxExportProvider::SetCellStyle(const TcxExportRect& AArea, int32_t AStyleIndex) {

@@ -65,6 +65,11 @@ class TcxExportProvider : public TcxCustomExportProvider,
                              UStringView ADisplayText, UStringView AFormatCode,
                              char16_t AListSeparator) override;
   void SetCellValueAsString(int32_t ACol, int32_t ARow, UStringView AText) override;
+  // One cell is looked up once for its value and its style.
+  void SetCellValueAndStyle(const TcxExportRect& AArea, const Variant& AValue,
+                            UStringView AValueDisplayFormat,
+                            TcxValueDisplayFormatType AValueDisplayFormatType,
+                            int32_t AStyleIndex) override;
   void SetColumnWidth(int32_t ACol, int32_t AWidth) override;
   void SetDefaultStyle(const TcxCacheCellStyle& AStyle) override;
   void SetRange(int32_t AColCount, int32_t ARowCount, bool IsVisible) override;
@@ -114,6 +119,8 @@ class TcxExportProvider : public TcxCustomExportProvider,
   // Writes a value into a cell with the rules of SetCellValueAsString / SetCellValue.
   void StoreValue(TdxSpreadSheetCell& ACell, const Variant& AValue, UStringView ADisplayFormat,
                   TcxValueDisplayFormatType AType);
+  // The body of SetCellStyle for one cell.
+  void ApplyCellStyle(TdxSpreadSheetCell& ACell, const TcxCacheCellStyle& AStyle);
   // Captures the proxy cell's value into a data item and resets the proxy cell.
   void CaptureProxyCell(TcxExportDataItem& item);
   TdxSpreadSheetCell& ProxyCell();
