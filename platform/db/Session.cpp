@@ -1,6 +1,7 @@
 #include "platform/db/Session.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/db/Connection.h"
 #include "platform/db/DBError.h"
@@ -12,13 +13,36 @@
 
 namespace halvenk {
 
-TOraSession::TOraSession() = default;
+TOraSession::TOraSession() : FGate(std::make_shared<detail::TSessionGate>()) {}
 
 TOraSession::~TOraSession() {
+  // A run on another thread is stopped and waited for; a run still waiting for the session
+  // finds it gone.
+  {
+    std::lock_guard cancel(FGate->CancelLock);
+    if (FGate->Owner) {
+      FGate->CancelRequested = true;
+      if (FGate->Connection) FGate->Connection->Cancel();
+    }
+  }
+  {
+    std::lock_guard run(FGate->RunLock);
+    FGate->Alive = false;
+  }
   std::vector<TOraQuery*> queries = FQueries;
   for (TOraQuery* q : queries) q->SessionDestroyed();
-  FConnection.reset();
+  SetConnection(nullptr);
   WipeText(FPassword);
+}
+
+void TOraSession::SetConnection(std::unique_ptr<detail::TConnection> AConnection) {
+  std::unique_ptr<detail::TConnection> old;
+  std::lock_guard cancel(FGate->CancelLock);
+  old = std::move(FConnection);
+  FConnection = std::move(AConnection);
+  FGate->Connection = FConnection.get();
+  // A run cancelled while it waited for this connection stops its statement on it too.
+  if (FConnection && FGate->Owner && FGate->CancelRequested) FConnection->Cancel();
 }
 
 void TOraSession::SetServer(UStringView AServer) {
@@ -47,12 +71,12 @@ void TOraSession::Open() {
   TServerRoute route = ResolveServer(FServer, *catalog);
   switch (route.Kind) {
     case TServerRouteKind::rkSQLiteFile:
-      FConnection = detail::OpenSQLiteConnection(route.Target);
+      SetConnection(detail::OpenSQLiteConnection(route.Target));
       break;
     case TServerRouteKind::rkConnectionString:
     case TServerRouteKind::rkDataSource:
     case TServerRouteKind::rkOracleDriver:
-      FConnection = detail::OpenOdbcConnection(route, FUsername, FPassword);
+      SetConnection(detail::OpenOdbcConnection(route, FUsername, FPassword));
       break;
     case TServerRouteKind::rkUnresolved:
       throw EDatabaseError(UnresolvedServerMessage(FServer));
@@ -60,7 +84,7 @@ void TOraSession::Open() {
 }
 
 void TOraSession::Close() {
-  FConnection.reset();
+  SetConnection(nullptr);
   FLinkLost = false;
 }
 
@@ -98,7 +122,7 @@ bool TOraSession::LinkLost(const EDatabaseError& AFailure) const {
 
 void TOraSession::CheckLink(const EDatabaseError& AFailure) {
   if (!LinkLost(AFailure)) return;
-  FConnection.reset();
+  SetConnection(nullptr);
   FLinkLost = true;
 }
 
