@@ -4,7 +4,9 @@
 
 #include <utility>
 
+#include "app/ListRun.h"
 #include "app/Publisher.h"
+#include "app/RunningNote.h"
 #include "app/main.h"
 #include "data/datamodul.h"
 #include "platform/db/Query.h"
@@ -122,28 +124,50 @@ void TForm1::ResolveDataModule() {
   if (qr_gss->Session() != session) queries_->SetSession(session);
 }
 
-void TForm1::RunDatedList(TOraQuery& query, TcxGridDBTableView& view) {
+void TForm1::CreateListRunner() {
+  runner_ = std::make_unique<TListRunner>();
+  runner_->AddList(TReportList::rlGss, *qr_gss, *cxGrid1, *cxGrid1DBTableView1, *tab_gss,
+                   {DosyaKopyala1, KopyalaProtokol1, GSSListesi1});
+  runner_->AddList(TReportList::rlFatura, *qr_fatura, *cxGrid2, *cxGridDBTableView1, *tab_fatura,
+                   {KopyalaDosya1, KopyalaProtokol2, FaturaListesi1});
+  runner_->AddList(TReportList::rlRehber, *qr_rehber, *cxGrid3, *cxGrid3DBTableView1, *tab_rehber,
+                   {Rehber1});
+  runner_->AddList(TReportList::rlAfet, *qr_afet, *cxGrid4, *cxGridDBTableView2, *tab_afet,
+                   {DoalAfet1});
+}
+
+void TForm1::WaitForRun() { runner_->WaitForRun(); }
+
+// A run is started here and ends in the background: the rows and the fitted widths reach the
+// list when the statement has run (ListRun.h). Starting any list cancels the one that runs.
+void TForm1::RunDatedList(TReportList list, TOraQuery& query) {
   ResolveDataModule();
+  runner_->Cancel();
   // A field that is not a date (an empty one too, whose bare time the conversion would take as
   // 30.12.1899) fails the run as the conversion fails it: the list is closed and the message
   // names the text with its time.
   for (const auto& [edit, time] : {std::pair{cxDateEdit1, u" 00:00:00"}, std::pair{cxDateEdit2, u" 23:59:59"}}) {
     if (edit->IsDate()) continue;
     query.Close();
+    runner_->Note(list).Clear();
     throw EConvertError(Format(u"'%s' is not a valid date and time", {edit->Text() + time}));
   }
-  RunDatedQuery(query, cxDateEdit1->Text(), cxDateEdit2->Text());
-  view.ApplyBestFit();
+  SetDateRange(query, cxDateEdit1->Text(), cxDateEdit2->Text());
+  runner_->Start(list);
 }
 
-void TForm1::v_gss_sorgula() { RunDatedList(*qr_gss, *cxGrid1DBTableView1); }
-void TForm1::v_fatura_sorgula() { RunDatedList(*qr_fatura, *cxGridDBTableView1); }
-void TForm1::v_afet_sorgula() { RunDatedList(*qr_afet, *cxGridDBTableView2); }
+void TForm1::v_gss_sorgula() { RunDatedList(TReportList::rlGss, *qr_gss); }
+void TForm1::v_fatura_sorgula() { RunDatedList(TReportList::rlFatura, *qr_fatura); }
+void TForm1::v_afet_sorgula() { RunDatedList(TReportList::rlAfet, *qr_afet); }
 
 void TForm1::v_rehber_sorgula() {
   ResolveDataModule();
-  RunDirectoryQuery(*qr_rehber);  // read once: an open directory stays as read
-  cxGrid3DBTableView1->ApplyBestFit();
+  // Read once: an open directory stays as read, and nothing runs.
+  if (qr_rehber->Active()) {
+    cxGrid3DBTableView1->ApplyBestFit();
+    return;
+  }
+  runner_->Start(TReportList::rlRehber);
 }
 
 }  // namespace halvenk

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/rtl/Strings.h"
@@ -37,6 +38,8 @@ class TDataSource;
 class TReportQueries;
 class TdxSkinController;
 class TSaveDialog;
+class TListRunner;
+enum class TReportList : uint8_t;
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
@@ -75,6 +78,9 @@ class TForm1 : public QWidget {
   void v_fatura_sorgula();
   void v_afet_sorgula();
   void v_rehber_sorgula();
+  // The lists run in the background (ListRun.h); this returns once no list runs any more.
+  void WaitForRun();
+  TListRunner& ListRunner() const { return *runner_; }
 
   // --- row commands ---
   void DosyaKopyala1Click(QObject* Sender);
@@ -240,13 +246,15 @@ class TForm1 : public QWidget {
   void CreatePopupMenu();
   void CreateQueries();
   void ResolveDataModule();
-  void RunDatedList(TOraQuery& query, TcxGridDBTableView& view);
+  void CreateListRunner();
+  void RunDatedList(TReportList list, TOraQuery& query);
   void ConnectExportCommands();
   // One export command: the save dialog set up and shown, then the grid written to the chosen
   // file; a failure is shown with the export's lead text, a cancellation ends quietly.
   void ExportList(const char16_t* ATitlePart, TcxGridWidget& AGrid);
 
   std::unique_ptr<TReportQueries> queries_;
+  std::unique_ptr<TListRunner> runner_;  // goes before the queries it runs
   bool shown_ = false;  // FormShow has run
 };
 

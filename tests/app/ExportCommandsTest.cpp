@@ -165,6 +165,7 @@ TEST_F(ExportCommandsTest, shouldExportItsOwnListWhicheverPageIsShownAndAListTha
   // On the natural-disaster page (which runs its list), "GSS Listesi" writes the GSS list, which
   // never ran: its header and the footer count 0
   form_->dxNavBar1Item2Click(nullptr);
+  form_->WaitForRun();
   Run(form_->GSSListesi1, QStringLiteral("gss"));
   EXPECT_TRUE(test::CheckSavedWorkbook(File("gss.xlsx"), {"cell A1 s \"Hasta Adı\"", "cell C1 s \"Dosya\"",
                                                           "cell C2 n 0"}));
@@ -266,6 +267,7 @@ TEST_F(ExportCommandsTest, shouldWriteTheSameWorkbookFromTheWindowAndFromHalvenk
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);
     (form_->*c.run)(nullptr);
+    form_->WaitForRun();
     ASSERT_TRUE(dialogs_.Shown.empty());
     Run(form_->*c.command, out_ + QStringLiteral("/win/") + QString::fromUtf8(c.list));
     const std::string window_file = File(std::string("win/") + c.list + ".xlsx");

@@ -90,8 +90,11 @@ TEST_F(RowCommandsTest, shouldOfferTheMenuEntriesInOrder) {
 
 TEST_F(RowCommandsTest, shouldCopyTheFocusedRowsNumberOfItsFixedList) {
   form_->v_gss_sorgula();
+  form_->WaitForRun();
   form_->v_fatura_sorgula();
+  form_->WaitForRun();
   form_->v_afet_sorgula();
+  form_->WaitForRun();
   FocusRow(*form_->cxGrid1DBTableView1, *form_->cxGrid1DBTableView1PROTOKOL_NO, u"7654321");
   FocusRow(*form_->cxGridDBTableView1, *form_->cxGridDBTableView1PROTOKOL_NO, u"7654321");
   // The natural-disaster list's focus plays no part.
@@ -132,9 +135,13 @@ void RightClickRow(TcxGridWidget& grid, const TcxGridTableView& view, int column
 // "GSS Alınmıyan" entries copy from the GSS list whichever list it was opened on.
 TEST_F(RowCommandsTest, shouldOpenTheMenuOnThreeListsAndCopyFromTheFixedList) {
   form_->v_gss_sorgula();
+  form_->WaitForRun();
   form_->v_fatura_sorgula();
+  form_->WaitForRun();
   form_->v_afet_sorgula();
+  form_->WaitForRun();
   form_->v_rehber_sorgula();
+  form_->WaitForRun();
   FocusRow(*form_->cxGrid1DBTableView1, *form_->cxGrid1DBTableView1PROTOKOL_NO, u"7654321");
   struct Case {
     int page;
@@ -171,7 +178,9 @@ TEST_F(RowCommandsTest, shouldCopyTheEmptyTextFromAListWithoutRows) {
       form_->cxDateEdit1->SetDate(EncodeDate(2024, 1, 1));
       form_->cxDateEdit2->SetDate(EncodeDate(2024, 1, 2));
       form_->v_gss_sorgula();
+      form_->WaitForRun();
       form_->v_fatura_sorgula();
+      form_->WaitForRun();
       ASSERT_TRUE(form_->qr_gss->Active());
       ASSERT_EQ(form_->qr_gss->RecordCount(), 0);
       ASSERT_EQ(form_->qr_fatura->RecordCount(), 0);
@@ -189,6 +198,7 @@ TEST_F(RowCommandsTest, shouldCopyTheEmptyTextFromAListWithoutRows) {
 
 TEST_F(RowCommandsTest, shouldReportANullFileNumberAndKeepTheClipboard) {
   form_->v_gss_sorgula();
+  form_->WaitForRun();
   FocusRow(*form_->cxGrid1DBTableView1, *form_->cxGrid1DBTableView1PROTOKOL_NO, u"7654322");
   Clipboard().SetAsText(u"önceki");
   Trigger(form_->DosyaKopyala1);
@@ -205,6 +215,7 @@ TEST_F(RowCommandsTest, shouldReportANullFileNumberAndKeepTheClipboard) {
 
 TEST_F(RowCommandsTest, shouldReportAClipboardHeldByAnotherProgram) {
   form_->v_gss_sorgula();
+  form_->WaitForRun();
   FocusRow(*form_->cxGrid1DBTableView1, *form_->cxGrid1DBTableView1PROTOKOL_NO, u"7654321");
   THeldClipboard held;
   TScopedClipboard scope(held);
@@ -215,6 +226,7 @@ TEST_F(RowCommandsTest, shouldReportAClipboardHeldByAnotherProgram) {
 
 TEST_F(RowCommandsTest, shouldDoNothingForTheSeparatorAndTheBlankEntry) {
   form_->v_gss_sorgula();
+  form_->WaitForRun();
   Clipboard().SetAsText(u"önceki");
   for (QAction* entry : {form_->N1, form_->BlankEntry}) Trigger(entry);
   EXPECT_EQ(Clipboard().AsText(), U("önceki"));
