@@ -65,7 +65,12 @@ void TQueryFetch::Run() {
   try {
     Fetch();
   } catch (const EDatabaseError&) {
-    if (Cancelled()) return;  // the statement was stopped on request
+    // The statement was stopped on request: this run's cancel, or the session's end.
+    {
+      std::lock_guard cancel(FGate->CancelLock);
+      if (FGate->CancelRequested) FCancelled.store(true);
+    }
+    if (Cancelled()) return;
     throw;
   }
 }
