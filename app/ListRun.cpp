@@ -201,6 +201,10 @@ void TListRunner::Finished(const std::shared_ptr<TRun>& ARun) {
     if (TcxGridColumn* c = ColumnNamed(view, name)) c->SetWidth(width);
   view.EndUpdate();
   Ended(list);
+  // The previous rows are freed on a thread of their own.
+  auto previous = std::make_unique<TMemDataSet>();
+  previous->Swap(ARun->Fetch->Rows());
+  std::thread([rows = std::move(previous)] {}).detach();
 }
 
 void TListRunner::Ended(TList& AList) {

@@ -118,9 +118,15 @@ void TOraQuery::Execute() {
 }
 
 void TOraQuery::Adopt(TQueryFetch& AFetch) {
-  Close();
+  if (FActive) {
+    FActive = false;
+    FCurrent = -1;
+    Notify(TDataEvent::deClosed);
+  }
+  // The previous rows go to the fetch, which frees them when it goes: freeing a large list
+  // takes a while, and need not hold up this thread.
   FRows.Swap(AFetch.Rows());
-  if (!FRows.Active()) FRows.Open();  // a fetch that read no rows is opened here
+  if (!FRows.Active()) FRows.Open();
   FFields.clear();
   for (int f = 0; f < FRows.FieldCount(); ++f) FFields.push_back(FRows.FieldDef(f));
   FActive = true;

@@ -87,7 +87,8 @@ class TOraQuery : public IDataSet {
   void Execute();
   // Takes the rows of a fetch of this query that has run to its end without being cancelled:
   // the query is closed (observers see deClosed), then opens on the fetch's rows without a copy
-  // (deOpened, the first record current). The fetch keeps the previous rows, if any.
+  // (deOpened, the first record current). The previous rows, if any, are handed to the fetch
+  // (its Rows()), to be freed where the fetch's owner likes.
   void Adopt(TQueryFetch& AFetch);
   // Executes unless already open.
   void Open();
