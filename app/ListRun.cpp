@@ -106,7 +106,7 @@ void TListRunner::AddList(TReportList AList, TOraQuery& AQuery, TcxGridWidget& A
   list->Query = &AQuery;
   list->Grid = &AGrid;
   list->View = &AView;
-  list->Note = new TRunningNote(&APage);
+  list->Note = new TRunningNote(&APage, &AGrid);
   list->Note->OnCancel = [this] { Cancel(); };
   list->Entries = std::move(AEntries);
   FLists[AList] = std::move(list);

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -22,8 +23,30 @@ UString GroupedCount(int64_t ACount) {
   return out;
 }
 
-TRunningNote::TRunningNote(QWidget* APage) : QFrame(APage) {
+namespace {
+
+// Paints the page's background colour, two thirds opaque, over the rows below it.
+class TVeil : public QWidget {
+ public:
+  explicit TVeil(QWidget* AParent) : QWidget(AParent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QColor colour = palette().color(QPalette::Window);
+    colour.setAlpha(170);
+    QPainter(this).fillRect(rect(), colour);
+  }
+};
+
+}  // namespace
+
+TRunningNote::TRunningNote(QWidget* APage, QWidget* AGrid)
+    : QFrame(APage), FGrid(AGrid), FVeil(new TVeil(APage)) {
   setObjectName(QStringLiteral("RunningNote_") + APage->objectName());
+  FVeil->setObjectName(QStringLiteral("RunningVeil_") + APage->objectName());
+  FVeil->hide();
   setFrameShape(QFrame::StyledPanel);
   setAutoFillBackground(true);
   auto* row = new QHBoxLayout(this);
@@ -39,12 +62,18 @@ TRunningNote::TRunningNote(QWidget* APage) : QFrame(APage) {
                      if (OnCancel) OnCancel();
                    }));
   APage->installEventFilter(this);
+  AGrid->installEventFilter(this);
+  FVeil->setGeometry(AGrid->geometry());
   hide();
 }
 
 void TRunningNote::ShowRunning(int64_t ARows) {
   FText->setText(ToQString(u"Sorgulanıyor… " + GroupedCount(ARows) + u" satır"));
   FCancel->show();
+  if (FVeil->isHidden()) {
+    FVeil->show();
+    FVeil->raise();
+  }
   Place();
   show();
   raise();
@@ -53,17 +82,25 @@ void TRunningNote::ShowRunning(int64_t ARows) {
 void TRunningNote::ShowCancelled() {
   FText->setText(ToQString(u"Sorgu iptal edildi; liste boş."));
   FCancel->hide();
+  FVeil->hide();
   Place();
   show();
   raise();
 }
 
-void TRunningNote::Clear() { hide(); }
+void TRunningNote::Clear() {
+  FVeil->hide();
+  hide();
+}
+
+bool TRunningNote::Veiled() const { return !FVeil->isHidden(); }
 
 UString TRunningNote::Text() const { return isHidden() ? UString() : FromQString(FText->text()); }
 
 bool TRunningNote::eventFilter(QObject* AWatched, QEvent* AEvent) {
   if (AWatched == parentWidget() && AEvent->type() == QEvent::Resize && !isHidden()) Place();
+  if (AWatched == FGrid && (AEvent->type() == QEvent::Resize || AEvent->type() == QEvent::Move))
+    FVeil->setGeometry(FGrid->geometry());
   return QFrame::eventFilter(AWatched, AEvent);
 }
 

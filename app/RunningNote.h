@@ -21,14 +21,16 @@ UString GroupedCount(int64_t ACount);
 class TRunningNote : public QFrame {
  public:
   // A child of the list's page (not of its grid, which is disabled while the list runs), kept
-  // centred over it, hidden until the list runs.
-  explicit TRunningNote(QWidget* APage);
+  // centred over it, hidden until the list runs. While the list runs, a veil of the page's
+  // background greys `AGrid`'s rows under the note.
+  TRunningNote(QWidget* APage, QWidget* AGrid);
 
   void ShowRunning(int64_t ARows);
   void ShowCancelled();
   void Clear();  // hides the note
 
   UString Text() const;
+  bool Veiled() const;  // the rows are greyed
   QPushButton* CancelButton() const { return FCancel; }
   std::function<void()> OnCancel;
 
@@ -38,6 +40,8 @@ class TRunningNote : public QFrame {
  private:
   void Place();
 
+  QWidget* FGrid;
+  QWidget* FVeil;
   QLabel* FText;
   QPushButton* FCancel;
 };

@@ -68,7 +68,8 @@ class BackgroundRunTest : public TAppTest {
   // The state of a list's page and entries in one string.
   std::string Page(TReportList list, TcxGridWidget* grid, std::initializer_list<QAction*> entries) {
     std::string s = Runner().RunningList() == list ? "running" : "idle";
-    s += grid->isEnabled() ? " grid" : " grey";
+    s += grid->isEnabled() ? " grid" : " disabled";
+    if (Note(list).Veiled()) s += " greyed";
     for (QAction* a : entries) s += a->isEnabled() ? " +" : " -";
     const UString note = Note(list).Text();
     if (note.rfind(u"Sorgulanıyor… ", 0) == 0) s += " [counting]";
@@ -112,7 +113,7 @@ TEST_F(BackgroundRunTest, shouldHandleTheWindowsEventsWhileAListRuns) {
   timer.start();
   // When the list starts, its handler returns at once
   form_->dxNavBar1Item3Click(nullptr);
-  EXPECT_EQ(Fatura(), "running grey - - - [counting]");
+  EXPECT_EQ(Fatura(), "running disabled greyed - - - [counting]");
   EXPECT_EQ(Gss(), "idle grid + + +");  // the other lists' entries stay usable
   EXPECT_TRUE(form_->DoalAfet1->isEnabled());
   // Then the timer ticks and the note counts the rows while the list runs
@@ -138,7 +139,7 @@ TEST_F(BackgroundRunTest, shouldEmptyACancelledListAndRunTheNextOne) {
   form_->dxNavBar1Item3Click(nullptr);
   // The previous rows stay, greyed, under the note
   EXPECT_EQ(form_->qr_fatura->RecordCount(), week);
-  EXPECT_EQ(Fatura(), "running grey - - - [counting]");
+  EXPECT_EQ(Fatura(), "running disabled greyed - - - [counting]");
   // When the clerk presses "İptal"
   QTest::mouseClick(Note(TReportList::rlFatura).CancelButton(), Qt::LeftButton);
   // Then the run is over, the list is empty and says why, and nothing is reported
@@ -160,7 +161,7 @@ TEST_F(BackgroundRunTest, shouldCancelTheRunningListWhenAListStarts) {
   form_->dxNavBar1Item3Click(nullptr);
   form_->dxNavBar1Item4Click(nullptr);
   EXPECT_EQ(Fatura(), "idle grid + + + [Sorgu iptal edildi; liste boş.]");
-  EXPECT_EQ(Gss(), "running grey - - - [counting]");
+  EXPECT_EQ(Gss(), "running disabled greyed - - - [counting]");
   EXPECT_FALSE(form_->qr_fatura->Active());
   form_->WaitForRun();
   EXPECT_GT(form_->qr_gss->RecordCount(), 0);
@@ -170,7 +171,7 @@ TEST_F(BackgroundRunTest, shouldCancelTheRunningListWhenAListStarts) {
   form_->dxNavBar1Item4Click(nullptr);
   OneWeek();
   form_->dxNavBar1Item4Click(nullptr);
-  EXPECT_EQ(Gss(), "running grey - - - [counting]");
+  EXPECT_EQ(Gss(), "running disabled greyed - - - [counting]");
   form_->WaitForRun();
   EXPECT_EQ(Gss(), "idle grid + + +");
   EXPECT_EQ(form_->qr_gss->ParamByName(u"tar1").AsString(), u"01.02.2023 00:00:00");
