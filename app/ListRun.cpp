@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "platform/grid/cxGridTableView.h"
 #include "platform/grid/widget/cxGridWidget.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/QtTextMeasurer.h"
 
 namespace halvenk {
 
@@ -80,7 +82,10 @@ struct TListRunner::TRun {
   std::vector<std::pair<UString, int>> Widths;  // fitted width of each column shown, by name
   std::exception_ptr Failure;
   std::mutex Lock;
-  bool Dropped = false;  // cancelled or left: the worker posts nothing
+  bool Dropped = false;  // cancelled or left: the worker measures and posts nothing
+  // Held while the worker measures with the toolkit's fonts; the runner's end waits for it,
+  // so no worker measures once the toolkit may be gone.
+  std::mutex MeasureLock;
 };
 
 TListRunner::TListRunner(QObject* AParent) : QObject(AParent), FTicker(new QTimer(this)) {
@@ -89,14 +94,18 @@ TListRunner::TListRunner(QObject* AParent) : QObject(AParent), FTicker(new QTime
 }
 
 TListRunner::~TListRunner() {
-  if (!FCurrent) return;
-  std::shared_ptr<TRun> run = std::move(FCurrent);
-  {
-    std::lock_guard lock(run->Lock);
-    run->Dropped = true;
+  if (FCurrent) FLeft.push_back(FCurrent);
+  for (const std::weak_ptr<TRun>& left : FLeft) {
+    std::shared_ptr<TRun> run = left.lock();
+    if (!run) continue;
+    {
+      std::lock_guard lock(run->Lock);
+      run->Dropped = true;
+    }
+    run->Owner = nullptr;
+    run->Fetch->Cancel();
+    std::lock_guard measured(run->MeasureLock);
   }
-  run->Owner = nullptr;
-  run->Fetch->Cancel();
 }
 
 void TListRunner::AddList(TReportList AList, TOraQuery& AQuery, TcxGridWidget& AGrid,
@@ -153,7 +162,13 @@ void TListRunner::Start(TReportList AList) {
 void TListRunner::Work(std::shared_ptr<TRun> ARun) {
   try {
     ARun->Fetch->Run();
-    if (!ARun->Fetch->Cancelled()) {
+    std::lock_guard measuring(ARun->MeasureLock);
+    bool dropped;
+    {
+      std::lock_guard lock(ARun->Lock);
+      dropped = ARun->Dropped;
+    }
+    if (!ARun->Fetch->Cancelled() && !dropped) {
       ARun->MeasureSource.SetDataSet(&ARun->Fetch->Rows());
       ARun->MeasureView->ApplyBestFit();
       for (int i = 0; i < ARun->MeasureView->VisibleColumnCount(); ++i) {
@@ -161,6 +176,7 @@ void TListRunner::Work(std::shared_ptr<TRun> ARun) {
         ARun->Widths.emplace_back(c->Name, c->StoredWidth());
       }
       ARun->MeasureSource.SetDataSet(nullptr);
+      TQtTextMeasurer::ReleaseThreadFonts();
     }
   } catch (...) {
     ARun->Failure = std::current_exception();
@@ -223,6 +239,9 @@ void TListRunner::Cancel() {
   }
   run->Owner = nullptr;
   run->Fetch->Cancel();  // SQLCancel or sqlite3_interrupt, from this thread
+  FLeft.erase(std::remove_if(FLeft.begin(), FLeft.end(), [](const auto& w) { return w.expired(); }),
+              FLeft.end());
+  FLeft.push_back(run);
   TList& list = *run->List;
   list.Query->Close();
   Ended(list);

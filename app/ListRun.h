@@ -38,7 +38,8 @@ class TRunningNote;
 class TListRunner : public QObject {
  public:
   explicit TListRunner(QObject* AParent = nullptr);
-  // Cancels the run in flight; its worker's result is dropped.
+  // Cancels the run in flight; its worker's result is dropped. Waits only for a worker that is
+  // measuring with the toolkit's fonts (a short while), never for a statement.
   ~TListRunner() override;
 
   // Makes a list runnable: its query, the grid and view that show it, the page that carries
@@ -78,6 +79,7 @@ class TListRunner : public QObject {
 
   std::map<TReportList, std::unique_ptr<TList>> FLists;
   std::shared_ptr<TRun> FCurrent;
+  std::vector<std::weak_ptr<TRun>> FLeft;  // cancelled runs whose worker may still be at work
   QTimer* FTicker;
 };
 

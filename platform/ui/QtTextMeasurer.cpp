@@ -57,8 +57,19 @@ struct TQtTextMeasurer::ThreadCaches {
 TQtTextMeasurer::TQtTextMeasurer() = default;
 TQtTextMeasurer::~TQtTextMeasurer() = default;
 
-TQtTextMeasurer::FontCache& TQtTextMeasurer::CacheFor(const TFontDesc& AFont) {
+TQtTextMeasurer::ThreadCaches& TQtTextMeasurer::CachesOfThisThread() {
   thread_local ThreadCaches caches;
+  return caches;
+}
+
+void TQtTextMeasurer::ReleaseThreadFonts() {
+  ThreadCaches& caches = CachesOfThisThread();
+  caches.Last = nullptr;
+  caches.Caches.clear();
+}
+
+TQtTextMeasurer::FontCache& TQtTextMeasurer::CacheFor(const TFontDesc& AFont) {
+  ThreadCaches& caches = CachesOfThisThread();
   if (caches.Last && AFont == caches.LastFont) return *caches.Last;
   std::u16string key = AFont.Name;
   key.push_back(u'\x01');

@@ -30,10 +30,14 @@ class TQtTextMeasurer : public ITextMeasurer {
 
   // Installs one measurer for the whole process (after the application object exists).
   static void Install();
+  // Frees the calling thread's fonts now: a worker that measured calls it before the toolkit
+  // may go, rather than leave them to the thread's end.
+  static void ReleaseThreadFonts();
 
  private:
   struct FontCache;
   struct ThreadCaches;
+  static ThreadCaches& CachesOfThisThread();
   static FontCache& CacheFor(const TFontDesc& AFont);
 };
 
