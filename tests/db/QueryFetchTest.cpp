@@ -119,6 +119,7 @@ TEST_P(QueryFetchTest, shouldNotStartAStatementCancelledBeforeItsRun) {
 TEST_P(QueryFetchTest, shouldLetTheSessionGoOnlyOnceTheRunOnItHasStopped) {
   query_.SetSQL({kEndless});
   TQueryFetch fetch(query_);
+  TQueryFetch later(query_);
   {
     TFetchThread worker(fetch);
     std::this_thread::sleep_for(300ms);
@@ -128,7 +129,10 @@ TEST_P(QueryFetchTest, shouldLetTheSessionGoOnlyOnceTheRunOnItHasStopped) {
   }
   EXPECT_TRUE(fetch.Cancelled());
   EXPECT_EQ(query_.Session(), nullptr);
-  // A fetch made before the session went and run after finds nothing to run on.
+  // A fetch made before the session went and run after it finds nothing to run on.
+  later.Run();
+  EXPECT_TRUE(later.Cancelled());
+  EXPECT_FALSE(later.Rows().Active());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QueryFetchTest,
