@@ -4,8 +4,10 @@
 
 #include <utility>
 
+#include "app/ListRun.h"
 #include "app/ListStatus.h"
 #include "app/Publisher.h"
+#include "app/RunningNote.h"
 #include "app/main.h"
 #include "data/datamodul.h"
 #include "platform/db/Query.h"
@@ -158,39 +160,78 @@ void TForm1::ResolveDataModule() {
   if (qr_gss->Session() != session) queries_->SetSession(session);
 }
 
-void TForm1::RunDatedList(TOraQuery& query, TcxGridDBTableView& view, TListStatus& status) {
+void TForm1::CreateListRunner() {
+  runner_ = std::make_unique<TListRunner>();
+  runner_->AddList(TReportList::rlGss, *qr_gss, *cxGrid1, *cxGrid1DBTableView1, *tab_gss,
+                   {DosyaKopyala1, KopyalaProtokol1, GSSListesi1});
+  runner_->AddList(TReportList::rlFatura, *qr_fatura, *cxGrid2, *cxGridDBTableView1, *tab_fatura,
+                   {KopyalaDosya1, KopyalaProtokol2, FaturaListesi1});
+  runner_->AddList(TReportList::rlRehber, *qr_rehber, *cxGrid3, *cxGrid3DBTableView1, *tab_rehber,
+                   {Rehber1});
+  runner_->AddList(TReportList::rlAfet, *qr_afet, *cxGrid4, *cxGridDBTableView2, *tab_afet,
+                   {DoalAfet1});
+  // A list's strip gets the range it was asked for and its count once its rows are shown.
+  runner_->OnRowsShown = [this](TReportList list, const UString& from, const UString& to) {
+    TListStatus& status = StatusOf(list);
+    if (list != TReportList::rlRehber) status.SetRange(from, to);
+    status.SetCount(runner_->Query(list).RecordCount());
+    UpdateStaleNotes();
+  };
+}
+
+TListStatus& TForm1::StatusOf(TReportList list) const {
+  switch (list) {
+    case TReportList::rlGss: return *sts_gss;
+    case TReportList::rlFatura: return *sts_fatura;
+    case TReportList::rlRehber: return *sts_rehber;
+    case TReportList::rlAfet: break;
+  }
+  return *sts_afet;
+}
+
+void TForm1::WaitForRun() { runner_->WaitForRun(); }
+
+// A run is started here and ends in the background: the rows and the fitted widths reach the
+// list when the statement has run (ListRun.h). Starting any list cancels the one that runs.
+void TForm1::RunDatedList(TReportList list, TOraQuery& query) {
   ResolveDataModule();
-  // Until the run has its rows the list holds no range: a failed run leaves it empty.
+  runner_->Cancel();
+  // Until the run has its rows the list holds no range: a failed or cancelled run leaves it
+  // empty.
+  TListStatus& status = StatusOf(list);
   status.ClearRange();
   status.SetCount(-1);
+  UpdateStaleNotes();
   // A field that is not a date (an empty one too, whose bare time the conversion would take as
   // 30.12.1899) fails the run as the conversion fails it: the list is closed and the message
   // names the text with its time.
   for (const auto& [edit, time] : {std::pair{cxDateEdit1, u" 00:00:00"}, std::pair{cxDateEdit2, u" 23:59:59"}}) {
     if (edit->IsDate()) continue;
     query.Close();
+    runner_->Note(list).Clear();
     throw EConvertError(Format(u"'%s' is not a valid date and time", {edit->Text() + time}));
   }
   const UString from = cxDateEdit1->Text(), to = cxDateEdit2->Text();
   // A reversed range runs as asked (an empty list), but the clerk is told why it is empty.
   const UString reversed = ReversedRangeNote(from, to);
   if (!reversed.empty()) ShowPlainMessage(reversed);
-  RunDatedQuery(query, from, to);
-  status.SetRange(from, to);
-  status.SetCount(query.RecordCount());
-  UpdateStaleNotes();
-  view.ApplyBestFit();
+  SetDateRange(query, from, to);
+  runner_->Start(list, from, to);
 }
 
-void TForm1::v_gss_sorgula() { RunDatedList(*qr_gss, *cxGrid1DBTableView1, *sts_gss); }
-void TForm1::v_fatura_sorgula() { RunDatedList(*qr_fatura, *cxGridDBTableView1, *sts_fatura); }
-void TForm1::v_afet_sorgula() { RunDatedList(*qr_afet, *cxGridDBTableView2, *sts_afet); }
+void TForm1::v_gss_sorgula() { RunDatedList(TReportList::rlGss, *qr_gss); }
+void TForm1::v_fatura_sorgula() { RunDatedList(TReportList::rlFatura, *qr_fatura); }
+void TForm1::v_afet_sorgula() { RunDatedList(TReportList::rlAfet, *qr_afet); }
 
 void TForm1::v_rehber_sorgula() {
   ResolveDataModule();
-  RunDirectoryQuery(*qr_rehber);  // read once: an open directory stays as read
-  sts_rehber->SetCount(qr_rehber->RecordCount());
-  cxGrid3DBTableView1->ApplyBestFit();
+  // Read once: an open directory stays as read, and nothing runs.
+  if (qr_rehber->Active()) {
+    cxGrid3DBTableView1->ApplyBestFit();
+    return;
+  }
+  sts_rehber->SetCount(-1);
+  runner_->Start(TReportList::rlRehber);
 }
 
 }  // namespace halvenk

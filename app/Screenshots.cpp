@@ -159,6 +159,7 @@ void Drive(const QString& folder, TDateTime from, TDateTime to, int& result) {
     auto* link = Form1->findChild<QAbstractButton*>(QString::fromUtf8(step.link));
     if (!link) return;
     ClickMiddle(link);
+    Form1->WaitForRun();
     Wait(600);
     if (!Shoot(folder, step.file)) return;
   }
@@ -166,12 +167,14 @@ void Drive(const QString& folder, TDateTime from, TDateTime to, int& result) {
 
   // The GSS list with a filter on "Protokol Açan", searched again: the filter box says so.
   ClickMiddle(Form1->findChild<QAbstractButton*>(QStringLiteral("dxNavBar1Item4")));
+  Form1->WaitForRun();
   Wait(300);
   TcxGridTableView& gss = *Form1->cxGrid1DBTableView1;
   const std::vector<UString> users = gss.DataController().GetFilterValueList(*Form1->cxGrid1DBTableView1KULLANICI_ACAN);
   if (!users.empty())
     gss.DataController().SetColumnFilter(*Form1->cxGrid1DBTableView1KULLANICI_ACAN, {users.back()});
   ClickMiddle(Form1->btn_ara);
+  Form1->WaitForRun();
   Wait(600);
   if (!Shoot(folder, "7-filter-box.png")) return;
   // The filter drop-down of the right-most column opens inside the screen.

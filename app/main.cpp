@@ -8,6 +8,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "app/ListRun.h"
 #include "app/Pictures.h"
 #include "app/Publisher.h"
 #include "data/datamodul.h"
@@ -104,6 +105,7 @@ TForm1::TForm1() : QWidget(nullptr) {
   CreateResultViews();
   CreateRotatedLabels();  // over the lists that fill their pages
   CreatePopupMenu();
+  CreateListRunner();
   CreateSignInBox();
 
   resize(953, 510);
@@ -111,6 +113,7 @@ TForm1::TForm1() : QWidget(nullptr) {
 }
 
 TForm1::~TForm1() {
+  runner_.reset();  // a run in flight is cancelled and its result dropped
   // The views let go of the data sources before the queries go.
   for (TcxGridDBTableView* view :
        {cxGrid1DBTableView1, cxGridDBTableView1, cxGrid3DBTableView1, cxGridDBTableView2})
@@ -277,6 +280,7 @@ void TForm1::FormResize(QObject*) {
 }
 
 void TForm1::FormClose(QObject*, TCloseAction&) {
+  runner_->Cancel();  // the window closes at once; a worker still running is left behind
   if (Application) Application->Terminate();
 }
 

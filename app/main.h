@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/rtl/Strings.h"
@@ -38,6 +39,8 @@ class TReportQueries;
 class TdxSkinController;
 class TSaveDialog;
 class TListStatus;
+class TListRunner;
+enum class TReportList : uint8_t;
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
@@ -76,6 +79,9 @@ class TForm1 : public QWidget {
   void v_fatura_sorgula();
   void v_afet_sorgula();
   void v_rehber_sorgula();
+  // The lists run in the background (ListRun.h); this returns once no list runs any more.
+  void WaitForRun();
+  TListRunner& ListRunner() const { return *runner_; }
 
   // --- row commands ---
   void DosyaKopyala1Click(QObject* Sender);
@@ -251,7 +257,11 @@ class TForm1 : public QWidget {
   void CreatePopupMenu();
   void CreateQueries();
   void ResolveDataModule();
-  void RunDatedList(TOraQuery& query, TcxGridDBTableView& view, TListStatus& status);
+  void CreateListRunner();
+  // Starts the dated list's run; its strip gets the range and count when the rows arrive.
+  void RunDatedList(TReportList list, TOraQuery& query);
+  // The strip under a list's page.
+  TListStatus& StatusOf(TReportList list) const;
   // Each dated list's strip says whether the date editors still match the list's range.
   void UpdateStaleNotes();
   // The navigation bar highlights the item of the page shown (none for the announcements).
@@ -269,6 +279,7 @@ class TForm1 : public QWidget {
 
   std::unique_ptr<TReportQueries> queries_;
   TcxGridWidget* popup_grid_ = nullptr;  // the list the popup menu was last opened on
+  std::unique_ptr<TListRunner> runner_;  // goes before the queries it runs
   bool shown_ = false;  // FormShow has run
 };
 

@@ -52,9 +52,13 @@ TDataSource& TReportQueries::DataSource(TReportList list) {
   return ds_rehber;
 }
 
-void RunDatedQuery(TOraQuery& query, UStringView start_text, UStringView end_text) {
+void SetDateRange(TOraQuery& query, UStringView start_text, UStringView end_text) {
   query.ParamByName(u"tar1").SetAsString(UString(start_text) + u" 00:00:00");
   query.ParamByName(u"tar2").SetAsString(UString(end_text) + u" 23:59:59");
+}
+
+void RunDatedQuery(TOraQuery& query, UStringView start_text, UStringView end_text) {
+  SetDateRange(query, start_text, end_text);
   query.Close();
   query.Execute();
 }

@@ -31,6 +31,10 @@ class TReportQueries {
   TDataSource& DataSource(TReportList list);
 };
 
+// Steps 1 and 2 of a dated run: tar1 becomes `start_text` + " 00:00:00", tar2 `end_text` +
+// " 23:59:59", texts that are converted when the statement runs.
+void SetDateRange(TOraQuery& query, UStringView start_text, UStringView end_text);
+
 // Steps 1 to 3 of a dated run: tar1 becomes `start_text` + " 00:00:00", tar2 `end_text` +
 // " 23:59:59" (texts, converted when the statement runs), then the query is closed and
 // executed anew. A failure leaves the query closed and reaches the caller.

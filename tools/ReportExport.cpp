@@ -78,6 +78,7 @@ int RunReportExport(int& argc, char** argv, const TReportArguments& arguments, U
       case TReportList::rlAfet: form.dxNavBar1Item2Click(nullptr); grid = form.cxGrid4; break;
       case TReportList::rlRehber: form.dxNavBar1Item1Click(nullptr); grid = form.cxGrid3; break;
     }
+    form.WaitForRun();  // the list's rows and widths are in its grid, or its failure was shown
     QApplication::processEvents();  // the page and its grid at their final size
     for (const auto& shown : dialogs.Shown)
       if (shown.Text != reversed) return fail(shown.Text);

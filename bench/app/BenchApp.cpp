@@ -25,6 +25,17 @@
 //
 //   BENCH app.gss.1m.all.export_road <s> s
 //   BENCH app.gss.1m.all.export_only <s> s
+//
+// Then the GSS and the invoice list over every year as the clerk runs them, in the background:
+// from the navigation item's click until the rows are in the grid and painted (the run's end
+// waited for as the tools wait for it), and the longest stall of the window meanwhile: the
+// largest gap between two ticks of a 5 ms timer of the user-interface thread, the handler's
+// start, the final swap of rows and widths and the first paint included (target: 100 ms).
+// Best time and longest stall over three runs each.
+//
+//   BENCH app.run.<list>.1m.all.rows <n> rows
+//   BENCH app.run.<list>.1m.all.time <s> s
+//   BENCH app.run.<list>.1m.all.stall_max <ms> ms
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -192,7 +203,7 @@ bool MeasureExport(const char* range) {
   return true;
 }
 
-bool MeasureGss(const std::string& database) {
+bool SignInTo(const std::string& database) {
   Form1->edt_server->SetText(FromUtf8(database));
   Form1->edt_username->SetText(u"hastane");
   Form1->m_login();
@@ -200,6 +211,10 @@ bool MeasureGss(const std::string& database) {
     std::fprintf(stderr, "bench-app: cannot sign in to %s\n", database.c_str());
     return false;
   }
+  return true;
+}
+
+bool MeasureGss() {
   const TRange ranges[] = {{"1m.all", EncodeDate(2023, 1, 1), EncodeDate(2026, 12, 31)},
                            {"1m.month", EncodeDate(2023, 2, 1), EncodeDate(2023, 2, 28)}};
   TcxGridWidget& grid = *Form1->cxGrid1;
@@ -240,6 +255,76 @@ bool MeasureGss(const std::string& database) {
     std::printf("BENCH app.gss.%s.total %.3f s\n", range.name, total);
     std::fflush(stdout);
     if (range.name == std::string("1m.all") && !MeasureExport(range.name)) return false;
+  }
+  return true;
+}
+
+// The largest gap between two ticks of a timer of the user-interface thread.
+class TStallProbe {
+ public:
+  TStallProbe() {
+    FTimer.setTimerType(Qt::PreciseTimer);
+    FTimer.setInterval(5);
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+      const int64_t now = NowNs();
+      FLongest = std::max(FLongest, now - FLast);
+      FLast = now;
+    });
+  }
+  void Start() {
+    FLongest = 0;
+    FLast = NowNs();
+    FTimer.start();
+  }
+  // The longest gap, the one up to now included, in milliseconds.
+  double Stop() {
+    FLongest = std::max(FLongest, NowNs() - FLast);
+    FTimer.stop();
+    return double(FLongest) / 1e6;
+  }
+
+ private:
+  QTimer FTimer;
+  int64_t FLast = 0;
+  int64_t FLongest = 0;
+};
+
+bool MeasureBackgroundRuns() {
+  struct TList {
+    const char* name;
+    void (TForm1::*click)(QObject*);
+    TcxGridWidget* TForm1::*grid;
+    TOraQuery* TForm1::*query;
+  } lists[] = {{"gss", &TForm1::dxNavBar1Item4Click, &TForm1::cxGrid1, &TForm1::qr_gss},
+               {"fatura", &TForm1::dxNavBar1Item3Click, &TForm1::cxGrid2, &TForm1::qr_fatura}};
+  Form1->cxDateEdit1->SetDate(EncodeDate(2023, 1, 1));
+  Form1->cxDateEdit2->SetDate(EncodeDate(2026, 12, 31));
+  TStallProbe stalls;
+  for (const TList& list : lists) {
+    TPaintProbe probe((Form1->*list.grid)->viewport());
+    double time = 1e300, stall = 0;
+    for (int run = 0; run < 3; ++run) {
+      Form1->cxPageControl1->SetActivePageIndex(3);
+      WaitFor([] { return true; });
+      probe.Reset();
+      stalls.Start();
+      const int64_t t0 = NowNs();
+      InvokeHandler([&] { (Form1->*list.click)(nullptr); });
+      Form1->WaitForRun();
+      probe.Reset();  // the paint of the swapped rows, not the greyed ones before
+      WaitFor([&] { return probe.done_ns != 0; });
+      const int64_t end = probe.done_ns ? probe.done_ns : NowNs();
+      stall = std::max(stall, stalls.Stop());
+      if ((Form1->*list.query)->RecordCount() == 0) {
+        std::fprintf(stderr, "bench-app: the %s list ran without rows\n", list.name);
+        return false;
+      }
+      time = std::min(time, Seconds(t0, end));
+    }
+    std::printf("BENCH app.run.%s.1m.all.rows %d rows\n", list.name, (Form1->*list.query)->RecordCount());
+    std::printf("BENCH app.run.%s.1m.all.time %.3f s\n", list.name, time);
+    std::printf("BENCH app.run.%s.1m.all.stall_max %.1f ms\n", list.name, stall);
+    std::fflush(stdout);
   }
   return true;
 }
@@ -298,7 +383,7 @@ int main(int argc, char** argv) {
   int program_argc = 1;
   RunProgram(program_argc, argv, [&] {
     WaitFor([] { return Form1->windowHandle() && Form1->windowHandle()->isExposed(); });
-    ok = MeasureGss(database);
+    ok = SignInTo(database) && MeasureGss() && MeasureBackgroundRuns();
     Application->Terminate();
   });
   return ok ? 0 : 1;

@@ -2,7 +2,9 @@
 // backends include this header; public headers forward-declare these classes.
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/db/DataSet.h"
@@ -50,6 +52,37 @@ class TConnection {
   // True once the link to the server is gone (the server stopped, the network dropped): no
   // statement can run on this connection any more. A file never loses its link.
   virtual bool Lost() { return false; }
+
+  // Threads: Execute, the reader it returns and Lost run on the one thread that holds the
+  // session's run lock. Cancel may be called from any other thread, under the gate's cancel
+  // lock (so the connection is not replaced meanwhile): it stops the statement that runs now
+  // (its execution fails with the client's message) and every statement started until
+  // ResetCancel, which the running thread calls when it takes the session.
+  virtual void Cancel() = 0;
+  void ResetCancel() { FCancelRequested.store(false); }
+
+ protected:
+  bool CancelRequested() const { return FCancelRequested.load(std::memory_order_relaxed); }
+  void RequestCancel() { FCancelRequested.store(true); }
+
+ private:
+  std::atomic<bool> FCancelRequested{false};
+};
+
+// What a session shares with the statement runs on it. It is held by shared ownership, because
+// a run abandoned while it waits (for the session, for a connection) may outlive the session.
+struct TSessionGate {
+  // Held by the thread that runs a statement on the session, from before the statement is
+  // chosen until its last row is read: one run at a time per session. The session's
+  // destructor takes it too, so a run that holds it keeps the session alive.
+  std::mutex RunLock;
+  // Guards the three fields below; a cancel from another thread takes it, and so does every
+  // change of the session's connection.
+  std::mutex CancelLock;
+  TConnection* Connection = nullptr;  // the session's connection, nullptr while closed
+  const void* Owner = nullptr;        // the run that holds RunLock, nullptr when none does
+  bool CancelRequested = false;       // the owner was cancelled: a new connection is too
+  bool Alive = true;                  // false once the session is gone (set under RunLock)
 };
 
 // The field kind a declared column type suggests ("VARCHAR2(50)" is text of 50, "NUMBER" a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
@@ -265,6 +266,13 @@ void TMemDataSet::Open() {
   FActive = true;
   FCurrent = RecordCount() > 0 ? 0 : -1;
   Notify(TDataEvent::deOpened);
+}
+
+void TMemDataSet::Swap(TMemDataSet& AOther) noexcept {
+  std::swap(FFields, AOther.FFields);
+  std::swap(FColumns, AOther.FColumns);
+  std::swap(FActive, AOther.FActive);
+  std::swap(FCurrent, AOther.FCurrent);
 }
 
 void TMemDataSet::Close() {

@@ -109,6 +109,8 @@ class TDataSource : public IDataSetObserver {
 
 // A dataset held in memory, column by column (texts in one block per column), for tests,
 // benchmarks and tools. Numbers, date-times and Booleans are kept as doubles.
+// Threads: one thread at a time. A query's fetch fills a dataset of its own on a worker thread;
+// the dataset the grid reads is only changed on the user-interface thread, by Swap.
 class TMemDataSet : public IDataSet {
  public:
   TMemDataSet() = default;
@@ -133,6 +135,9 @@ class TMemDataSet : public IDataSet {
 
   void Open();
   void Close();
+  // Exchanges fields, rows and states with `AOther` without a copy and without notifying; the
+  // observers stay with each dataset.
+  void Swap(TMemDataSet& AOther) noexcept;
 
   bool Active() const override { return FActive; }
   int FieldCount() const override { return int(FFields.size()); }

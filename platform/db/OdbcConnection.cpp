@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "platform/db/DBError.h"
@@ -177,10 +178,25 @@ struct TParameterBuffer {
   SQLLEN Indicator = 0;
 };
 
+// The statement handle that runs now, for SQLCancel from another thread: a reader registers
+// its handle for its whole life and removes it before the handle is freed.
+struct TActiveStatement {
+  std::mutex Lock;
+  SQLHANDLE Handle = SQL_NULL_HANDLE;
+};
+
 class TOdbcReader : public TResultReader {
  public:
-  TOdbcReader(TStatementHandle AStatement, std::vector<TParameterBuffer> AParameters)
-      : FStatement(std::move(AStatement)), FParameters(std::move(AParameters)) {}
+  TOdbcReader(TStatementHandle AStatement, std::vector<TParameterBuffer> AParameters,
+              TActiveStatement& AActive)
+      : FStatement(std::move(AStatement)), FParameters(std::move(AParameters)), FActive(AActive) {
+    std::lock_guard lock(FActive.Lock);
+    FActive.Handle = FStatement.get();
+  }
+  ~TOdbcReader() override {
+    std::lock_guard lock(FActive.Lock);
+    FActive.Handle = SQL_NULL_HANDLE;
+  }
 
   // Executes the prepared statement and fetches the first row.
   void Start() {
@@ -293,6 +309,7 @@ class TOdbcReader : public TResultReader {
 
   TStatementHandle FStatement;
   std::vector<TParameterBuffer> FParameters;
+  TActiveStatement& FActive;
   int FColumns = 0;
   bool FHasRow = false;
   bool FFirst = true;
@@ -331,6 +348,14 @@ class TOdbcConnection : public TConnection {
   }
   TSqlDialect Dialect() const override { return FDialect; }
 
+  // SQLCancel on the statement that runs, called from another thread than the one executing
+  // it, as ODBC allows; a request before the execution starts is honoured when it starts.
+  void Cancel() override {
+    RequestCancel();
+    std::lock_guard lock(FActive.Lock);
+    if (FActive.Handle != SQL_NULL_HANDLE) (void)SQLCancel(FActive.Handle);
+  }
+
   std::unique_ptr<TResultReader> Execute(const UString& AText,
                                          const std::vector<Variant>& AValues) override {
     SQLHANDLE raw = SQL_NULL_HANDLE;
@@ -343,7 +368,8 @@ class TOdbcConnection : public TConnection {
           u"SQLPrepare");
     std::vector<TParameterBuffer> buffers(AValues.size());
     for (size_t i = 0; i < AValues.size(); ++i) Bind(raw, SQLUSMALLINT(i + 1), AValues[i], buffers[i]);
-    auto reader = std::make_unique<TOdbcReader>(std::move(statement), std::move(buffers));
+    auto reader = std::make_unique<TOdbcReader>(std::move(statement), std::move(buffers), FActive);
+    if (CancelRequested()) throw EDatabaseError(u"Operation canceled", 0, u"HY008");
     reader->Start();
     return reader;
   }
@@ -488,6 +514,7 @@ class TOdbcConnection : public TConnection {
   TEnvironmentHandle FEnv;
   TConnectionHandle FDbc;
   TSqlDialect FDialect = TSqlDialect::sdOracle;
+  TActiveStatement FActive;
 };
 
 }  // namespace

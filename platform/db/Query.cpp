@@ -4,6 +4,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DBError.h"
+#include "platform/db/QueryFetch.h"
 #include "platform/db/Session.h"
 #include "platform/db/SqlText.h"
 #include "platform/rtl/Conversions.h"
@@ -111,12 +112,23 @@ void TOraQuery::SetCurrentRecord(int ARecord) {
 
 void TOraQuery::Execute() {
   Close();
-  try {
-    Fetch();
-  } catch (...) {
-    ReleaseRows();
-    throw;
+  TQueryFetch fetch(*this);
+  fetch.Run();
+  Adopt(fetch);
+}
+
+void TOraQuery::Adopt(TQueryFetch& AFetch) {
+  if (FActive) {
+    FActive = false;
+    FCurrent = -1;
+    Notify(TDataEvent::deClosed);
   }
+  // The previous rows go to the fetch, which frees them when it goes: freeing a large list
+  // takes a while, and need not hold up this thread.
+  FRows.Swap(AFetch.Rows());
+  if (!FRows.Active()) FRows.Open();
+  FFields.clear();
+  for (int f = 0; f < FRows.FieldCount(); ++f) FFields.push_back(FRows.FieldDef(f));
   FActive = true;
   FCurrent = RecordCount() > 0 ? 0 : -1;
   Notify(TDataEvent::deOpened);
@@ -143,61 +155,6 @@ void TOraQuery::ReleaseRows() {
 void TOraQuery::SetActive(bool AActive) {
   if (AActive) Open();
   else Close();
-}
-
-void TOraQuery::Fetch() {
-  if (!FSession) throw EDatabaseError(Format(u"%s: no session is assigned", {Name}));
-  TMarkedStatement statement = MarkParameters(FSession->StatementText(*this));
-  // Every value converts before anything reaches the database.
-  std::vector<Variant> values;
-  values.reserve(statement.Markers.size());
-  for (const UString& marker : statement.Markers) values.push_back(ParamByName(marker).BoundValue());
-
-  std::unique_ptr<detail::TResultReader> reader = FSession->Execute(statement.Text, values);
-
-  // Each field and the result column it reads; read in column order, which every driver allows.
-  std::vector<std::pair<int, int>> reads;  // (column, field)
-  const int columns = reader->ColumnCount();
-  if (FFieldDefs.empty()) {
-    FFields.clear();
-    for (int c = 0; c < columns; ++c) {
-      detail::TColumnInfo info = reader->Column(c);
-      TFieldDef def;
-      def.Name = info.Name;
-      def.DataType = info.DataType;
-      def.Size = info.Size;
-      def.Required = info.Required;
-      FFields.push_back(std::move(def));
-      reads.emplace_back(c, c);
-    }
-  } else {
-    FFields = FFieldDefs;
-    std::vector<UString> names;
-    for (int c = 0; c < columns; ++c) names.push_back(reader->Column(c).Name);
-    for (size_t f = 0; f < FFields.size(); ++f) {
-      auto it = std::find_if(names.begin(), names.end(),
-                             [&](const UString& n) { return SameText(n, FFields[f].Name); });
-      if (it == names.end())
-        throw EDatabaseError(Format(u"Field '%s' not found", {FFields[f].Name}));
-      reads.emplace_back(int(it - names.begin()), int(f));
-    }
-    std::sort(reads.begin(), reads.end());
-  }
-
-  FRows.Close();
-  FRows.SetFields(FFields);
-  try {
-    while (reader->Next())
-      for (const auto& [column, field] : reads)
-        reader->Read(column, FFields[size_t(field)], FRows, field);
-  } catch (const EDatabaseError& e) {
-    reader.reset();
-    FSession->CheckLink(e);
-    throw;
-  }
-  reader.reset();
-  FRows.ShrinkToFit();
-  FRows.Open();
 }
 
 }  // namespace halvenk

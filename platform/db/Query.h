@@ -1,6 +1,11 @@
 // The query component: a statement with named parameters, run on a session; its rows are
 // fetched whole into memory, column by column, and offered through the dataset interface.
 // Opening and closing notify the dataset's observers (data sources and the grids behind them).
+//
+// Threads: a query, its parameters and its rows belong to the thread that owns it (the
+// user-interface thread, where the grids read it). A statement that runs on a worker does so
+// through a TQueryFetch (QueryFetch.h), which copies what it needs from the query on the owning
+// thread; the rows it reads reach the query only through Adopt, on the owning thread.
 #pragma once
 
 #include <memory>
@@ -13,6 +18,7 @@
 namespace halvenk {
 
 class TOraSession;
+class TQueryFetch;
 
 class TOraParam {
  public:
@@ -79,6 +85,11 @@ class TOraQuery : public IDataSet {
   // On any failure the query stays closed and the error reaches the caller: EConvertError for
   // a parameter text, EDatabaseError with the client's message for the database.
   void Execute();
+  // Takes the rows of a fetch of this query that has run to its end without being cancelled:
+  // the query is closed (observers see deClosed), then opens on the fetch's rows without a copy
+  // (deOpened, the first record current). The previous rows, if any, are handed to the fetch
+  // (its Rows()), to be freed where the fetch's owner likes.
+  void Adopt(TQueryFetch& AFetch);
   // Executes unless already open.
   void Open();
   void Close();
@@ -102,7 +113,6 @@ class TOraQuery : public IDataSet {
  private:
   friend class TOraSession;
   void SessionDestroyed();
-  void Fetch();
   // Drops the fetched rows and their memory; the fields are the fixed list again.
   void ReleaseRows();
 

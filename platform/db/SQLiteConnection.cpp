@@ -9,6 +9,7 @@
 #include <climits>
 #include <charconv>
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 #include "platform/db/DBError.h"
@@ -258,6 +259,15 @@ class TSQLiteConnection : public TConnection {
   explicit TSQLiteConnection(std::string APath) : FPath(std::move(APath)) {
     FDatabase = OpenDatabase(FPath);
     IdentifyFile(FPath, FIdentity);
+    WatchCancel();
+  }
+
+  // sqlite3_interrupt stops what runs now; the progress handler also stops a statement that
+  // starts right after the request, which the interrupt alone would let run to its end.
+  void Cancel() override {
+    RequestCancel();
+    std::lock_guard handle(FHandleLock);
+    if (FDatabase) sqlite3_interrupt(FDatabase.get());
   }
 
   TSessionBackend Backend() const override { return TSessionBackend::sbSQLite; }
@@ -288,8 +298,22 @@ class TSQLiteConnection : public TConnection {
   void FollowFile() {
     TFileIdentity now;
     if (IdentifyFile(FPath, now) && now == FIdentity) return;
-    FDatabase = OpenDatabase(FPath);
+    TDatabaseHandle reopened = OpenDatabase(FPath);
+    {
+      std::lock_guard handle(FHandleLock);
+      std::swap(FDatabase, reopened);
+    }
     IdentifyFile(FPath, FIdentity);
+    WatchCancel();
+  }
+
+  void WatchCancel() {
+    sqlite3_progress_handler(
+        FDatabase.get(), 4096,
+        [](void* AConnection) -> int {
+          return static_cast<TSQLiteConnection*>(AConnection)->CancelRequested() ? 1 : 0;
+        },
+        this);
   }
 
   void Bind(sqlite3_stmt* AStatement, int AIndex, const Variant& AValue) {
@@ -312,6 +336,7 @@ class TSQLiteConnection : public TConnection {
   }
 
   std::string FPath;
+  std::mutex FHandleLock;  // FDatabase against a cancel from another thread
   TDatabaseHandle FDatabase;
   TFileIdentity FIdentity;
 };

@@ -1,6 +1,7 @@
 #include "platform/db/Session.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/db/Connection.h"
 #include "platform/db/DBError.h"
@@ -38,13 +39,36 @@ class TRoutedConnectionFactory : public IConnectionFactory {
 
 }  // namespace
 
-TOraSession::TOraSession() = default;
+TOraSession::TOraSession() : FGate(std::make_shared<detail::TSessionGate>()) {}
 
 TOraSession::~TOraSession() {
+  // A run on another thread is stopped and waited for; a run still waiting for the session
+  // finds it gone.
+  {
+    std::lock_guard cancel(FGate->CancelLock);
+    if (FGate->Owner) {
+      FGate->CancelRequested = true;
+      if (FGate->Connection) FGate->Connection->Cancel();
+    }
+  }
+  {
+    std::lock_guard run(FGate->RunLock);
+    FGate->Alive = false;
+  }
   std::vector<TOraQuery*> queries = FQueries;
   for (TOraQuery* q : queries) q->SessionDestroyed();
-  FConnection.reset();
+  SetConnection(nullptr);
   WipeText(FPassword);
+}
+
+void TOraSession::SetConnection(std::unique_ptr<detail::TConnection> AConnection) {
+  std::unique_ptr<detail::TConnection> old;
+  std::lock_guard cancel(FGate->CancelLock);
+  old = std::move(FConnection);
+  FConnection = std::move(AConnection);
+  FGate->Connection = FConnection.get();
+  // A run cancelled while it waited for this connection stops its statement on it too.
+  if (FConnection && FGate->Owner && FGate->CancelRequested) FConnection->Cancel();
 }
 
 void TOraSession::SetServer(UStringView AServer) {
@@ -70,10 +94,10 @@ void TOraSession::SetPassword(UStringView APassword) {
 void TOraSession::Open() {
   if (FConnection) return;
   if (FConnectionFactory) {
-    FConnection = FConnectionFactory->Connect(FServer, FUsername, FPassword);
+    SetConnection(FConnectionFactory->Connect(FServer, FUsername, FPassword));
   } else {
     TRoutedConnectionFactory routed;
-    FConnection = routed.Connect(FServer, FUsername, FPassword);
+    SetConnection(routed.Connect(FServer, FUsername, FPassword));
   }
 }
 
@@ -82,7 +106,7 @@ void TOraSession::SetConnectionFactory(std::shared_ptr<IConnectionFactory> AFact
 }
 
 void TOraSession::Close() {
-  FConnection.reset();
+  SetConnection(nullptr);
   FLinkLost = false;
 }
 
@@ -124,7 +148,7 @@ bool TOraSession::LinkLost(const EDatabaseError& AFailure) const {
 
 void TOraSession::CheckLink(const EDatabaseError& AFailure) {
   if (!LinkLost(AFailure)) return;
-  FConnection.reset();
+  SetConnection(nullptr);
   FLinkLost = true;
 }
 

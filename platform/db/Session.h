@@ -1,6 +1,13 @@
 // The database session: one connection, opened with a server, a user name and a password.
 // The backend follows from the server text (see ServerRoute.h): SQLite for a database file,
 // opened read-only; ODBC for everything else. Queries name their session and run on it.
+//
+// Threads: the session is set up, opened and closed on the thread that owns it (the
+// user-interface thread). Its statements may run on another thread (a query's fetch, see
+// QueryFetch.h): the thread that holds the session's run lock owns the connection for that run,
+// including a reconnect; meanwhile the owning thread does not touch the session. A run is
+// cancelled from any thread through its fetch. Destroying the session cancels the run on it
+// and waits until that run lets go of it.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +21,11 @@ namespace halvenk {
 class EDatabaseError;
 class Variant;
 class TOraQuery;
+class TQueryFetch;
 namespace detail {
 class TConnection;
 class TResultReader;
+struct TSessionGate;
 }
 
 enum class TSessionBackend : uint8_t { sbNone, sbSQLite, sbODBC };
@@ -84,6 +93,7 @@ class TOraSession {
 
  private:
   friend class TOraQuery;
+  friend class TQueryFetch;
   // Runs a statement (positional markers, one value each) on the connection. When the
   // statement fails and the link to the server turns out to be gone, the dead connection is let
   // go and the session signs in again with the settings it keeps and runs the statement once
@@ -99,7 +109,10 @@ class TOraSession {
   bool LinkLost(const EDatabaseError& AFailure) const;
   void Attach(TOraQuery* AQuery);
   void Detach(TOraQuery* AQuery);
+  // Every change of FConnection goes through here, under the gate's cancel lock.
+  void SetConnection(std::unique_ptr<detail::TConnection> AConnection);
 
+  std::shared_ptr<detail::TSessionGate> FGate;
   UString FServer, FUsername, FPassword;
   std::shared_ptr<IConnectionFactory> FConnectionFactory;  // null: the server route's
   std::unique_ptr<detail::TConnection> FConnection;

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <array>
+#include <memory>
+#include <unordered_map>
 #include <cmath>
 #include <vector>
 
@@ -45,20 +47,39 @@ struct TQtTextMeasurer::FontCache {
   }
 };
 
+// The fonts of one thread; measurers share them, since a cache depends on the font alone.
+struct TQtTextMeasurer::ThreadCaches {
+  std::unordered_map<std::u16string, std::unique_ptr<FontCache>> Caches;
+  FontCache* Last = nullptr;
+  TFontDesc LastFont;
+};
+
 TQtTextMeasurer::TQtTextMeasurer() = default;
 TQtTextMeasurer::~TQtTextMeasurer() = default;
 
+TQtTextMeasurer::ThreadCaches& TQtTextMeasurer::CachesOfThisThread() {
+  thread_local ThreadCaches caches;
+  return caches;
+}
+
+void TQtTextMeasurer::ReleaseThreadFonts() {
+  ThreadCaches& caches = CachesOfThisThread();
+  caches.Last = nullptr;
+  caches.Caches.clear();
+}
+
 TQtTextMeasurer::FontCache& TQtTextMeasurer::CacheFor(const TFontDesc& AFont) {
-  if (FLast && AFont == FLastFont) return *FLast;
+  ThreadCaches& caches = CachesOfThisThread();
+  if (caches.Last && AFont == caches.LastFont) return *caches.Last;
   std::u16string key = AFont.Name;
   key.push_back(u'\x01');
   key += std::u16string(reinterpret_cast<const char16_t*>(&AFont.PixelSize),
                         sizeof(double) / sizeof(char16_t));
   key.push_back(char16_t(AFont.Style));
-  auto& slot = FCaches[key];
+  auto& slot = caches.Caches[key];
   if (!slot) slot = std::make_unique<FontCache>(ToQFont(AFont));
-  FLast = slot.get();
-  FLastFont = AFont;
+  caches.Last = slot.get();
+  caches.LastFont = AFont;
   return *slot;
 }
 

@@ -1,5 +1,10 @@
 // The text-measuring service on the window toolkit's font engine. Glyph advances are cached
 // per font, so measuring the cells of a whole list costs a table lookup per character.
+//
+// Threads: any thread may measure (a list's run fits its columns on a worker). The toolkit's
+// QFont and QFontMetricsF are reentrant and resolve fonts through the font database under its
+// own lock, but an instance must not be shared between threads; so each thread keeps its own
+// fonts and caches, made on first use in that thread and freed when it ends.
 #pragma once
 
 #include <memory>
@@ -25,14 +30,15 @@ class TQtTextMeasurer : public ITextMeasurer {
 
   // Installs one measurer for the whole process (after the application object exists).
   static void Install();
+  // Frees the calling thread's fonts now: a worker that measured calls it before the toolkit
+  // may go, rather than leave them to the thread's end.
+  static void ReleaseThreadFonts();
 
  private:
   struct FontCache;
-  FontCache& CacheFor(const TFontDesc& AFont);
-
-  std::unordered_map<std::u16string, std::unique_ptr<FontCache>> FCaches;
-  FontCache* FLast = nullptr;
-  TFontDesc FLastFont;
+  struct ThreadCaches;
+  static ThreadCaches& CachesOfThisThread();
+  static FontCache& CacheFor(const TFontDesc& AFont);
 };
 
 }  // namespace halvenk

@@ -97,6 +97,7 @@ class ColumnFitTest : public TAppTest {
     form_->cxDateEdit1->SetDate(from);
     form_->cxDateEdit2->SetDate(to);
     (form_->*list.click)(nullptr);
+    form_->WaitForRun();
     QApplication::processEvents();
     EXPECT_TRUE(dialogs_.Shown.empty()) << ToUtf8(dialogs_.Shown[0].Text);
     return *(form_->*list.view);

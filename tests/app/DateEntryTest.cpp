@@ -87,6 +87,7 @@ class DateEntryTest : public TAppTest {
   std::optional<TDateTime> Run() {
     dialogs_.Shown.clear();
     QTest::mouseClick(form_->btn_ara, Qt::LeftButton);
+    form_->WaitForRun();
     for (const auto& shown : dialogs_.Shown)
       if (shown.Kind == TRecordingDialogService::TKind::Error) return std::nullopt;
     return StrToDateTime(form_->qr_afet->ParamByName(u"tar1").AsString());

@@ -149,6 +149,7 @@ TEST_F(ExportCommandsTest, shouldWriteTheChosenNameAsXlsxAndStartTheNextDialogIn
 TEST_F(ExportCommandsTest, shouldSayHowManyCellTextsWereCutAfterTheExport) {
   ExecuteOn(db_path_, "UPDATE REHBER SET GOREV = printf('%.40000c', 'g') WHERE rowid IN (1, 2)");
   form_->dxNavBar1Item1Click(nullptr);
+  form_->WaitForRun();
   ASSERT_TRUE(dialogs_.Shown.empty());
   Run(form_->Rehber1, out_ + QStringLiteral("/rehber"));
   const std::string notice =
@@ -277,6 +278,7 @@ TEST_F(ExportCommandsTest, shouldExportItsOwnListWhicheverPageIsShownAndAListTha
   // On the natural-disaster page (which runs its list), "GSS Listesi" writes the GSS list, which
   // never ran: its header and the footer count 0
   form_->dxNavBar1Item2Click(nullptr);
+  form_->WaitForRun();
   Run(form_->GSSListesi1, QStringLiteral("gss"));
   EXPECT_TRUE(test::CheckSavedWorkbook(File("gss.xlsx"), {"cell A1 s \"Hasta Adı\"", "cell C1 s \"Dosya\"",
                                                           "cell C2 n 0"}));
@@ -380,6 +382,7 @@ TEST_F(ExportCommandsTest, shouldWriteTheSameWorkbookFromTheWindowAndFromHalvenk
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);
     (form_->*c.run)(nullptr);
+    form_->WaitForRun();
     ASSERT_TRUE(dialogs_.Shown.empty());
     Run(form_->*c.command, out_ + QStringLiteral("/win/") + QString::fromUtf8(c.list));
     const std::string window_file = File(std::string("win/") + c.list + ".xlsx");

@@ -39,6 +39,7 @@ class ListRangeTest : public TAppTest {
   }
   void ClickLink(const TdxNavBarItem* item) {
     QTest::mouseClick(form_->findChild<QWidget*>(ToQString(item->Name)), Qt::LeftButton);
+    form_->WaitForRun();
   }
   void ClickTab(int index) {
     QTabBar* bar = form_->cxPageControl1->tabBar();
@@ -91,6 +92,7 @@ TEST_F(ListRangeTest, shouldShowAndExportTheListsOwnRangeAfterTheDatesChanged) {
 
   // "Ara" runs the page's list with the editors' dates: the range and the editors agree again
   QTest::mouseClick(form_->btn_ara, Qt::LeftButton);
+  form_->WaitForRun();
   EXPECT_EQ(form_->sts_gss->SummaryText(), U("01.02.2023 – 28.02.2023 · 2 kayıt"));
   EXPECT_FALSE(form_->sts_gss->Stale());
   EXPECT_EQ(SuggestedName(form_->GSSListesi1).toStdString(), "GSS Alınmayan Listesi (01.02.2023 vs28.02.2023).xlsx");
@@ -108,6 +110,7 @@ TEST_F(ListRangeTest, shouldShowAndExportTheListsOwnRangeAfterTheDatesChanged) {
 
 TEST_F(ListRangeTest, shouldSayTheDatesChangedHoweverTheyChangedAndNotWhenTheyMatchAgain) {
   form_->v_afet_sorgula();
+  form_->WaitForRun();
   ASSERT_EQ(form_->sts_afet->SummaryText(), U("01.02.2023 – 10.02.2023 · 2 kayıt"));
   TcxDateEdit* start = form_->cxDateEdit1;
   struct Way {
@@ -156,16 +159,19 @@ TEST_F(ListRangeTest, shouldSayTheDatesChangedHoweverTheyChangedAndNotWhenTheyMa
 
 TEST_F(ListRangeTest, shouldShowTheDirectorysCountAloneAndNoRangeAfterAFailedRun) {
   form_->dxNavBar1Item1Click(nullptr);
+  form_->WaitForRun();
   EXPECT_EQ(form_->sts_rehber->SummaryText(), U("3 kayıt"));
   form_->cxDateEdit1->SetDate(EncodeDate(2024, 1, 1));
   EXPECT_FALSE(form_->sts_rehber->Stale());
 
   form_->v_gss_sorgula();
+  form_->WaitForRun();
   EXPECT_EQ(form_->sts_gss->SummaryText(), U("01.01.2024 – 10.02.2023 · 0 kayıt"));
   // A run that fails leaves the list empty, holding no range: nothing to call stale, and the
   // export suggests the editors' dates
   form_->cxDateEdit2->setText(QStringLiteral("31.02.2023"));
   QTest::mouseClick(form_->findChild<QWidget*>(QStringLiteral("dxNavBar1Item4")), Qt::LeftButton);
+  form_->WaitForRun();
   ASSERT_EQ(dialogs_.Shown.size(), 1u);
   EXPECT_FALSE(form_->qr_gss->Active());
   EXPECT_EQ(form_->sts_gss->SummaryText(), u"");

@@ -35,6 +35,7 @@ class ListsInUseTest : public TAppTest {
     TAppTest::SetUp();
     SignedInOnFixture();
     form_->dxNavBar1Item4Click(nullptr);  // the GSS list: two visits
+    form_->WaitForRun();
     ASSERT_TRUE(dialogs_.Shown.empty());
     view_ = form_->cxGrid1DBTableView1;
   }
@@ -54,6 +55,7 @@ TEST_F(ListsInUseTest, shouldShowAnActiveFilterAboveTheFooterAndClearItInOneClic
 
   // A new run keeps the filter the clerk chose, and the box says so.
   QTest::mouseClick(form_->btn_ara, Qt::LeftButton);
+  form_->WaitForRun();
   const TcxGridTableViewInfo& vi = view_->ViewInfo();
   ASSERT_TRUE(vi.FilterBoxViewInfo.Visible);
   EXPECT_EQ(vi.FilterBoxViewInfo.Text, u"Dosya = 1234567");
@@ -134,6 +136,7 @@ TEST_F(ListsInUseTest, shouldHintTheFullTextOfACutHeaderOrCell) {
 
 TEST_F(ListsInUseTest, shouldRunTheScrollBarBesideTheRowsOnly) {
   form_->dxNavBar1Item2Click(nullptr);  // the natural-disaster list has a group-by box
+  form_->WaitForRun();
   TcxGridWidget* grid = form_->cxGrid4;
   grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   QTest::qWait(0);

@@ -49,6 +49,7 @@ class NavigationTest : public TAppTest {
   }
   void Click(const TdxNavBarItem* item) {
     QTest::mouseClick(form_->findChild<QWidget*>(ToQString(item->Name)), Qt::LeftButton);
+    form_->WaitForRun();
   }
 };
 
@@ -128,6 +129,7 @@ TEST_F(NavigationTest, shouldRunThePageThatIsShowingFromTheSearchButton) {
     form_->cxPageControl1->SetActivePageIndex(c.page);
     TRunCounter counter = Counter();
     QTest::mouseClick(form_->btn_ara, Qt::LeftButton);
+    form_->WaitForRun();
     if (c.query)
       EXPECT_EQ(counter.runs, (std::map<UString, int>{{c.query, 1}}));
     else
@@ -149,6 +151,7 @@ TEST_F(NavigationTest, shouldReadTheDirectoryOnceAndTheOtherListsOnEveryRun) {
   Click(form_->dxNavBar1Item1);
   form_->cxPageControl1->SetActivePageIndex(2);
   QTest::mouseClick(form_->btn_ara, Qt::LeftButton);
+  form_->WaitForRun();
   EXPECT_EQ(form_->qr_rehber->RecordCount(), 3);
   Click(form_->dxNavBar1Item4);
   EXPECT_EQ(form_->qr_gss->RecordCount(), 3);

@@ -153,9 +153,13 @@ TEST_F(ResultViewsTest, shouldCountEveryRowInTheFootersAfterARun) {
   // Before any run the lists are empty.
   EXPECT_EQ(form_->cxGrid1DBTableView1->ViewData().RecordCount(), 0);
   form_->v_gss_sorgula();
+  form_->WaitForRun();
   form_->v_fatura_sorgula();
+  form_->WaitForRun();
   form_->v_afet_sorgula();
+  form_->WaitForRun();
   form_->v_rehber_sorgula();
+  form_->WaitForRun();
   ASSERT_TRUE(dialogs_.Shown.empty());
   // The GSS row whose file number is empty counts too.
   EXPECT_EQ(FooterText(*form_->cxGrid1DBTableView1, 0), u"2");
@@ -177,7 +181,9 @@ TEST_F(ResultViewsTest, shouldCountEveryRowInTheFootersAfterARun) {
   form_->cxDateEdit1->SetDate(EncodeDate(2024, 1, 1));
   form_->cxDateEdit2->SetDate(EncodeDate(2024, 1, 2));
   form_->v_gss_sorgula();
+  form_->WaitForRun();
   form_->v_fatura_sorgula();
+  form_->WaitForRun();
   EXPECT_EQ(form_->cxGrid1DBTableView1->ViewData().RecordCount(), 0);
   EXPECT_EQ(FooterText(*form_->cxGrid1DBTableView1, 0), u"0");
   EXPECT_EQ(FooterText(*form_->cxGridDBTableView1, 0), u"0");
@@ -226,8 +232,10 @@ TEST_F(ResultViewsTest, shouldShowTheDemoDatabasesListsWithTheirCaptionsAndFoote
   ASSERT_TRUE(dialogs_.Shown.empty()) << ToUtf8(dialogs_.Shown[0].Text);
   form_->cxDateEdit1->SetDate(EncodeDate(2023, 1, 1));
   form_->cxDateEdit2->SetDate(EncodeDate(2023, 6, 30));
-  for (const TdxNavBarItem* item : form_->bar_hk->Links())
+  for (const TdxNavBarItem* item : form_->bar_hk->Links()) {
     QTest::mouseClick(form_->bar_hk->LinkWidget(*item), Qt::LeftButton);
+    form_->WaitForRun();
+  }
   ASSERT_TRUE(dialogs_.Shown.empty()) << ToUtf8(dialogs_.Shown[0].Text);
 
   const std::string range = " p.GTARIH BETWEEN '2023-01-01 00:00:00' AND '2023-06-30 23:59:59' ";
@@ -300,6 +308,7 @@ TEST_F(ResultViewsTest, shouldFitTheColumnsToTheirWidestTextAfterEveryRun) {
   SignedInOnFixture();
   TcxGridDBTableView& view = *form_->cxGrid1DBTableView1;
   form_->v_gss_sorgula();
+  form_->WaitForRun();
   for (int i = 0; i < view.ColumnCount(); ++i) {
     const TcxGridColumn& column = *view.Columns(i);
     SCOPED_TRACE(ToUtf8(column.Name));

@@ -106,8 +106,11 @@ void RightClickRow(TcxGridWidget& grid, const TcxGridTableView& view, int column
 // there: every copy entry copies that patient's number, never the hidden GSS row's.
 TEST_F(RowCommandsTest, shouldCopyTheRightClickedRowOfTheListTheMenuWasOpenedOn) {
   form_->v_gss_sorgula();
+  form_->WaitForRun();
   form_->v_fatura_sorgula();
+  form_->WaitForRun();
   form_->v_afet_sorgula();
+  form_->WaitForRun();
   FocusRow(*form_->cxGrid1DBTableView1, *form_->cxGrid1DBTableView1PROTOKOL_NO, u"7654321");
   struct Case {
     int page;
@@ -148,9 +151,13 @@ TEST_F(RowCommandsTest, shouldCopyTheRightClickedRowOfTheListTheMenuWasOpenedOn)
 // The menu opens on the GSS, invoice and natural-disaster lists, not on the directory.
 TEST_F(RowCommandsTest, shouldOpenTheMenuOnThreeListsOnly) {
   form_->v_gss_sorgula();
+  form_->WaitForRun();
   form_->v_fatura_sorgula();
+  form_->WaitForRun();
   form_->v_afet_sorgula();
+  form_->WaitForRun();
   form_->v_rehber_sorgula();
+  form_->WaitForRun();
   struct Case {
     int page;
     TcxGridWidget* grid;
@@ -178,6 +185,7 @@ TEST_F(RowCommandsTest, shouldOpenTheMenuOnThreeListsOnly) {
 // what it held and a short message says why.
 TEST_F(RowCommandsTest, shouldKeepTheClipboardAndSaySoWhenThereIsNothingToCopy) {
   form_->v_gss_sorgula();
+  form_->WaitForRun();
   FocusRow(*form_->cxGrid1DBTableView1, *form_->cxGrid1DBTableView1PROTOKOL_NO, u"7654322");
   form_->cxPageControl1->SetActivePageIndex(0);
   QCoreApplication::processEvents();
@@ -198,6 +206,7 @@ TEST_F(RowCommandsTest, shouldKeepTheClipboardAndSaySoWhenThereIsNothingToCopy) 
   form_->cxDateEdit1->SetDate(EncodeDate(2024, 1, 1));
   form_->cxDateEdit2->SetDate(EncodeDate(2024, 1, 2));
   form_->v_fatura_sorgula();
+  form_->WaitForRun();
   ASSERT_EQ(form_->qr_fatura->RecordCount(), 0);
   for (int page : {1, 3}) {
     SCOPED_TRACE(page);
@@ -218,6 +227,7 @@ TEST_F(RowCommandsTest, shouldKeepTheClipboardAndSaySoWhenThereIsNothingToCopy) 
 
 TEST_F(RowCommandsTest, shouldReportAClipboardHeldByAnotherProgram) {
   form_->v_gss_sorgula();
+  form_->WaitForRun();
   form_->cxPageControl1->SetActivePageIndex(0);
   FocusRow(*form_->cxGrid1DBTableView1, *form_->cxGrid1DBTableView1PROTOKOL_NO, u"7654321");
   THeldClipboard held;
@@ -229,6 +239,7 @@ TEST_F(RowCommandsTest, shouldReportAClipboardHeldByAnotherProgram) {
 
 TEST_F(RowCommandsTest, shouldDoNothingForTheSeparatorAndTheBlankEntry) {
   form_->v_gss_sorgula();
+  form_->WaitForRun();
   Clipboard().SetAsText(u"önceki");
   for (QAction* entry : {form_->N1, form_->BlankEntry}) Trigger(entry);
   EXPECT_EQ(Clipboard().AsText(), U("önceki"));

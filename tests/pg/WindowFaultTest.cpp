@@ -42,6 +42,7 @@ class WindowFaultTest : public TAppTest {
   void ClickSignIn() { QTest::mouseClick(form_->btnloginbuton, Qt::LeftButton); }
   void Click(const TdxNavBarItem* item) {
     QTest::mouseClick(form_->findChild<QWidget*>(ToQString(item->Name)), Qt::LeftButton);
+    form_->WaitForRun();
   }
   bool Unlocked() const {
     return form_->cxGroupBox1->isHidden() && form_->Panel1->isEnabled() &&

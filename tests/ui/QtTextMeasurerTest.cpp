@@ -6,6 +6,10 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "ui/TestApplication.h"
 
 namespace halvenk {
@@ -37,6 +41,36 @@ TEST(QtTextMeasurer, shouldAgreeWithTheToolkitsOwnMeasuring) {
   EXPECT_EQ(m.TextWidth(roboto, u""), 0);
   EXPECT_GT(m.LineHeight(roboto), 13);
   EXPECT_EQ(m.TextHeight(roboto, u"a\nb"), 2 * m.LineHeight(roboto));
+}
+
+// A list's run fits its columns on a worker while the window measures its own texts: threads
+// that measure at once, each with fonts the others have not used yet, measure as the toolkit
+// does on the user-interface thread.
+TEST(QtTextMeasurer, shouldMeasureOnSeveralThreadsAtOnce) {
+  App();
+  TQtTextMeasurer m;
+  const UString text = u"Protokol Değiştiren İŞĞÜÖÇ 1234567";
+  std::vector<double> expected;
+  for (int px = 8; px < 48; ++px) {
+    QFontMetricsF qm(ToQFont(TFontDesc::FromPixels(u"Roboto", px)));
+    expected.push_back(qm.horizontalAdvance(QString::fromUtf16(text.data(), qsizetype(text.size()))));
+  }
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < int(expected.size()); ++i) {
+          int k = (i + 10 * t) % int(expected.size());
+          int w = m.TextWidth(TFontDesc::FromPixels(u"Roboto", 8 + k), text);
+          if (std::abs(w - expected[size_t(k)]) > 1.0) ++wrong;
+        }
+    });
+  }
+  for (int i = 0; i < int(expected.size()); ++i)
+    EXPECT_NEAR(m.TextWidth(TFontDesc::FromPixels(u"Roboto", 8 + i), text), expected[size_t(i)], 1.0);
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace
