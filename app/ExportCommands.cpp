@@ -3,6 +3,7 @@
 // opened on) as an XLSX workbook, showing its progress with a way to cancel it.
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 
 #include "app/main.h"
@@ -22,13 +23,16 @@ const char16_t* const kExportFailed = u"Excele Aktarım Başarısız,olası hata
 
 }  // namespace
 
-// A modal progress dialog fed by the export's notices. The export runs on this thread, so each
-// notice lets the toolkit paint the dialog and read its Cancel button. Until the dialog is on
-// screen, user input waits, so nothing else of the window acts while the export runs.
-class TExportProgressDialog : public IcxExportProgress {
+// A modal progress dialog fed by the export's notices. The export runs on this thread, so a
+// notice lets the toolkit paint the window and the dialog and read its Cancel button; notices
+// come at every thousandth of the work, and the toolkit gets its turn at most every
+// kPaintInterval of them, which keeps the window painted without slowing the export. Until the
+// dialog is on screen, user input waits, so nothing else of the window acts while the export
+// runs. The bar moves in proportion to the work; the text names the phase running.
+class TExportProgressDialog : public IcxExportPhaseProgress {
  public:
   TExportProgressDialog(QWidget* AOwner, int ADelay)
-      : FDialog(ToQString(u"Excel'e aktarılıyor…"), ToQString(u"İptal"), 0, 100, AOwner) {
+      : FDialog(PhaseText(TcxExportPhase::epCells), ToQString(u"İptal"), 0, Scale, AOwner) {
     FDialog.setObjectName(QStringLiteral("ExportProgress"));
     FDialog.setWindowTitle(ToQString(ApplicationTitle()));
     FDialog.setWindowModality(Qt::ApplicationModal);
@@ -38,8 +42,19 @@ class TExportProgressDialog : public IcxExportProgress {
     FDialog.setValue(0);
   }
 
-  void OnProgress(TcxGrid&, int APercents, bool& AAbort) override {
-    if (APercents != FDialog.value()) FDialog.setValue(APercents);  // may show the dialog
+  static QString PhaseText(TcxExportPhase APhase) {
+    return ToQString(APhase == TcxExportPhase::epCells ? u"Hücreler hazırlanıyor…" : u"Dosya yazılıyor…");
+  }
+
+  void OnPhaseProgress(TcxGrid&, TcxExportPhase APhase, int APermille, bool& AAbort) override {
+    const bool phase_changed = APhase != FPhase;
+    if (!phase_changed && FClock.isValid() && FClock.elapsed() < kPaintInterval && APermille < Scale) return;
+    FClock.restart();
+    if (phase_changed) {
+      FPhase = APhase;
+      FDialog.setLabelText(PhaseText(APhase));
+    }
+    if (APermille != FDialog.value()) FDialog.setValue(APermille);  // may show the dialog
     QCoreApplication::processEvents(FDialog.isVisible() ? QEventLoop::AllEvents
                                                         : QEventLoop::ExcludeUserInputEvents);
     if (FDialog.wasCanceled()) AAbort = true;
@@ -48,7 +63,11 @@ class TExportProgressDialog : public IcxExportProgress {
   QProgressDialog& Dialog() { return FDialog; }
 
  private:
+  // Milliseconds between two turns of the toolkit while the export runs.
+  static constexpr int kPaintInterval = 15;
   QProgressDialog FDialog;
+  QElapsedTimer FClock;
+  TcxExportPhase FPhase = TcxExportPhase::epCells;
 };
 
 void TForm1::ExportList(const char16_t* ATitlePart, TcxGridWidget& AGrid) {

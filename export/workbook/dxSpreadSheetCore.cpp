@@ -234,6 +234,7 @@ void TdxCustomSpreadSheet::InternalSaveToStream(TStream& AStream, const TdxSprea
   }
   std::unique_ptr<TdxSpreadSheetCustomFiler> writer = AFormat.CreateWriter(*this, AStream);
   writer->OnProgress = FOnProgress;
+  writer->ProgressScale = FProgressScale;
   writer->WriteData();
 }
 
