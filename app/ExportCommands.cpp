@@ -25,8 +25,9 @@ const char16_t* const kExportFailed = u"Excele Aktarım Başarısız,olası hata
 
 // A modal progress dialog fed by the export's notices. The export runs on this thread, so a
 // notice lets the toolkit paint the window and the dialog and read its Cancel button; notices
-// come at every thousandth of the work, and the toolkit gets its turn at most every
-// kPaintInterval of them, which keeps the window painted without slowing the export. Until the
+// come at every thousandth of the work, and the toolkit gets its turn at each new percent, a new
+// phase, or kPaintInterval milliseconds after its last turn, which keeps the window painted
+// without slowing the export. Until the
 // dialog is on screen, user input waits, so nothing else of the window acts while the export
 // runs. The bar moves in proportion to the work; the text names the phase running.
 class TExportProgressDialog : public IcxExportPhaseProgress {
@@ -48,7 +49,8 @@ class TExportProgressDialog : public IcxExportPhaseProgress {
 
   void OnPhaseProgress(TcxGrid&, TcxExportPhase APhase, int APermille, bool& AAbort) override {
     const bool phase_changed = APhase != FPhase;
-    if (!phase_changed && FClock.isValid() && FClock.elapsed() < kPaintInterval && APermille < Scale) return;
+    const bool percent_changed = APermille / 10 != FDialog.value() / 10;
+    if (!phase_changed && !percent_changed && FClock.isValid() && FClock.elapsed() < kPaintInterval) return;
     FClock.restart();
     if (phase_changed) {
       FPhase = APhase;
