@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QProgressDialog>
 
+#include "app/ListFocus.h"
 #include "app/main.h"
 #include "export/grid/cxGridExportLink.h"
 #include "platform/grid/widget/cxGridWidget.h"
@@ -73,6 +74,7 @@ class TExportProgressDialog : public IcxExportPhaseProgress {
 };
 
 void TForm1::ExportList(const char16_t* ATitlePart, TcxGridWidget& AGrid) {
+  TListFocusGuard focus(*cxPageControl1);
   try {
     const bool windows = cxIsWindowsPlatform();
     SaveDialog1->InitialDir = cxExtractFilePath(SaveDialog1->FileName, windows);

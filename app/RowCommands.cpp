@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "app/Pictures.h"
+#include "app/ListFocus.h"
 #include "app/main.h"
 #include "platform/grid/cxGridColumn.h"
 #include "platform/grid/cxGridTableView.h"
@@ -34,6 +35,7 @@ QAction* Entry(QMenu* parent, const char* name, const char16_t* caption) {
 // The column's edit value in its view's focused row as text: an empty value (no focused row)
 // gives the empty text, a null raises the conversion error; the clipboard takes the text.
 void CopyEditValue(const TcxGridColumn& column) {
+  TListFocusGuard focus(*Form1->cxPageControl1);
   Variant value = column.GetEditValue();
   UString text = value.AsString();
   Clipboard().SetAsText(text);
