@@ -184,5 +184,24 @@ TEST_F(KeyboardTest, shouldRunTheWholeDayFromTheKeyboard) {
   EXPECT_EQ(form_->cxDateEdit1->selectedText(), QString());
 }
 
+TEST_F(KeyboardTest, shouldTabThroughTheWindowTopToBottomAndLeftToRight) {
+  SignedInOnFixture();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+  form_->cxDateEdit1->setFocus(Qt::TabFocusReason);
+  std::vector<QString> seen;
+  for (int i = 0; i < 30; ++i) {
+    seen.push_back(QApplication::focusWidget()->objectName());
+    Press(Qt::Key_Tab);
+    if (QApplication::focusWidget() == form_->cxDateEdit1) break;
+  }
+  // The date strip, the left menu's groups and items as they stand, the page control's tabs,
+  // the list on the page shown (the natural-disaster list after sign-in)
+  const std::vector<QString> wanted = {
+      "cxDateEdit1", "cxDateEdit2", "btn_ara", "bar_hk", "dxNavBar1Item4", "dxNavBar1Item3",
+      "dxNavBar1Item2", "dxNavBar1Item1", "bar_faturalama", "bar_duyuru", "qt_tabwidget_tabbar", "cxGrid4"};
+  EXPECT_EQ(seen, wanted);
+}
+
 }  // namespace
 }  // namespace halvenk
