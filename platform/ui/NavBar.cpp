@@ -27,12 +27,12 @@ bool OpenWithEnter(QAbstractButton& AButton, QKeyEvent* AEvent) {
   return true;
 }
 
-// The keyboard's place: a dotted frame inside the item.
+// The keyboard's place: a dashed frame inside the item.
 void PaintFocusFrame(QPainter& APainter, const QRect& ARect, const QColor& AColor) {
   APainter.save();
   APainter.setRenderHint(QPainter::Antialiasing, false);
   APainter.setBrush(Qt::NoBrush);
-  APainter.setPen(QPen(AColor, 1, Qt::DotLine));
+  APainter.setPen(QPen(AColor, 1, Qt::DashLine));
   APainter.drawRect(ARect.adjusted(1, 1, -2, -2));
   APainter.restore();
 }
@@ -110,7 +110,7 @@ class TLink : public QAbstractButton {
     p.setPen(color);
     p.drawText(r.adjusted(20, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                text());
-    if (hasFocus()) PaintFocusFrame(p, r, color);
+    if (hasFocus()) PaintFocusFrame(p, r, selected ? skin.AccentText : skin.Accent);
   }
   void keyPressEvent(QKeyEvent* AEvent) override {
     if (!OpenWithEnter(*this, AEvent)) QAbstractButton::keyPressEvent(AEvent);
