@@ -12,13 +12,15 @@ namespace halvenk {
 namespace {
 
 // The stages' shares of the whole export in percent, as measured on long lists: laying out the
-// records takes about 3 % of the time, writing the cells into the workbook 20 %, saving the file
-// (XML and compression) 76 %, giving the workbook's memory back 1 %. Each grows with the number
-// of cells, so the shares hold for short lists too.
-constexpr int kStageWeights[] = {3, 20, 76, 1};
-constexpr int kSaveStage = 2;
+// records takes about 3 % of the time, giving the sheet its rows and columns 1 %, writing the
+// cells into the workbook 19 %, saving the file (XML and compression) 76 %, giving the
+// workbook's memory back 1 %. Each grows with the number of cells, so the shares hold for short
+// lists too.
+constexpr int kStageWeights[] = {3, 1, 19, 76, 1};
+constexpr int kSaveStage = 3;
 // From here on the file is written: a cancel comes too late to stop the export.
-constexpr int kSaveEnd = (kStageWeights[0] + kStageWeights[1] + kStageWeights[2]) * IcxExportPhaseProgress::Scale / 100;
+constexpr int kSaveEnd =
+    (kStageWeights[0] + kStageWeights[1] + kStageWeights[2] + kStageWeights[3]) * IcxExportPhaseProgress::Scale / 100;
 
 }  // namespace
 
@@ -185,8 +187,13 @@ void TcxGridCustomExport::CreateExportCells() {
 }
 
 void TcxGridCustomExport::ExportCells() {
-  FProviderCache->PrepareToExport(GetDataOnly());
-  if (!FAdapter->IsEmpty()) DoExportCells();
+  FProviderCache->PrepareToExport(GetDataOnly(), FProgressHelper.get());
+  if (!FAdapter->IsEmpty()) {
+    DoExportCells();
+  } else {
+    FProgressHelper->BeginStage(0);  // the cells' stage passes at once
+    FProgressHelper->EndStage();
+  }
 }
 
 // --- Records ----------------------------------------------------------------------------------

@@ -19,9 +19,11 @@
 
 namespace halvenk {
 
-// Offered the progress of an export in percent (0..100) over its three stages: the records
-// laid out, the cells written, the file saved. Setting AAbort stops the export with EAbort:
-// nothing is written and a file of that name stays as it was.
+// Offered the progress of an export in percent (0..100) over its stages, each weighed by its
+// share of the work: the records laid out, the sheet's rows and columns sized, the cells
+// written, the file saved, the workbook released. Setting AAbort stops the export with EAbort:
+// nothing is written and a file of that name stays as it was (once the file is written, a stop
+// comes too late and is ignored).
 class IcxExportProgress : public virtual IcxUnknown {
  public:
   virtual void OnProgress(TcxGrid& ASender, int APercents, bool& AAbort) = 0;
