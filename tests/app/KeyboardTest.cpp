@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QImage>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QWindow>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -201,6 +203,44 @@ TEST_F(KeyboardTest, shouldTabThroughTheWindowTopToBottomAndLeftToRight) {
       "cxDateEdit1", "cxDateEdit2", "btn_ara", "bar_hk", "dxNavBar1Item4", "dxNavBar1Item3",
       "dxNavBar1Item2", "dxNavBar1Item1", "bar_faturalama", "bar_duyuru", "qt_tabwidget_tabbar", "cxGrid4"};
   EXPECT_EQ(seen, wanted);
+}
+
+// Colour changes along one line of an image, from x0 to x1: a dashed or dotted frame makes many.
+int Changes(const QImage& image, int y, int x0, int x1) {
+  int changes = 0;
+  for (int x = std::max(x0, 1); x < std::min(x1, image.width()); ++x)
+    if (image.pixel(x, y) != image.pixel(x - 1, y)) ++changes;
+  return changes;
+}
+
+TEST_F(KeyboardTest, shouldFrameTheFocusedMenuItemAndRowWhileTheyHaveTheKeyboard) {
+  SignedInOnFixture();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+
+  // A menu item reached by Tab is framed along its top; left again, it is not
+  QWidget* item = Link("dxNavBar1Item3");
+  ASSERT_TRUE(TabTo(item));
+  const QImage focused_item = item->grab().toImage();
+  Press(Qt::Key_Tab);
+  const QImage left_item = item->grab().toImage();
+  EXPECT_GT(Changes(focused_item, 2, 0, item->width()), Changes(left_item, 2, 0, item->width()) + 20);
+
+  // The natural-disaster list opened by Enter, its first row focused by the keyboard: the row is
+  // framed inside its top edge; with the keyboard elsewhere, only its highlight stays
+  ASSERT_TRUE(TabTo(Link("dxNavBar1Item2")));
+  Press(Qt::Key_Return);
+  ASSERT_TRUE(TabTo(form_->cxGrid4));
+  Press(Qt::Key_Home);
+  TcxGridTableView& view = *form_->cxGridDBTableView2;
+  ASSERT_GE(view.Controller().FocusedRowIndex(), 0);
+  const TcxRect row = view.ViewInfo().RowBounds(view.Controller().FocusedRowIndex());
+  const QImage with_keyboard = form_->cxGrid4->viewport()->grab().toImage();
+  Press(Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_NE(QApplication::focusWidget(), form_->cxGrid4);
+  const QImage without = form_->cxGrid4->viewport()->grab().toImage();
+  EXPECT_GT(Changes(with_keyboard, row.Top + 1, row.Left, row.Right),
+            Changes(without, row.Top + 1, row.Left, row.Right) + 100);
 }
 
 }  // namespace
