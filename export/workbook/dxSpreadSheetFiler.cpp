@@ -69,6 +69,7 @@ void TdxSpreadSheetProgressHelper::Update() {
       done += (long double)(FStageStarts[stage + 1] - FStageStarts[stage]) * FTaskNumber / FTaskCount;
     percent = int(std::min<int64_t>(FScale, int64_t(done * FScale / total)));
   }
+  if (FStart > 0) percent = int(FStart + int64_t(percent) * (FScale - FStart) / FScale);
   if (percent == FPercent) return;
   FPercent = percent;
   if (FOnProgress) FOnProgress(FSender, percent);
@@ -82,7 +83,10 @@ TdxSpreadSheetCustomFiler::TdxSpreadSheetCustomFiler(TdxCustomSpreadSheet& AOwne
 TdxSpreadSheetCustomFiler::~TdxSpreadSheetCustomFiler() = default;
 
 TdxSpreadSheetProgressHelper& TdxSpreadSheetCustomFiler::ProgressHelper() {
-  if (!FProgressHelper) FProgressHelper = CreateProgressHelper();
+  if (!FProgressHelper) {
+    FProgressHelper = CreateProgressHelper();
+    FProgressHelper->SetStart(ProgressStart);
+  }
   return *FProgressHelper;
 }
 

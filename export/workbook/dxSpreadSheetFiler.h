@@ -45,6 +45,8 @@ class TdxSpreadSheetProgressHelper {
   int Percent() const { return FPercent; }
   // One weight per stage (the stage count becomes their number); all zero: equal stages.
   void SetStageWeights(const std::vector<int64_t>& AWeights);
+  // Positions reported run from AStart (what came before in the save) to the scale.
+  void SetStart(int AStart) { FStart = AStart; }
   // Starts the next stage with ATaskCount tasks (0: the stage counts as done at once).
   void BeginStage(int ATaskCount);
   void NextTask(int ACount = 1);
@@ -58,6 +60,7 @@ class TdxSpreadSheetProgressHelper {
   TdxSpreadSheetProgressEvent FOnProgress;
   int FStageCount;
   int FScale;
+  int FStart = 0;
   std::vector<int64_t> FStageStarts;  // cumulative weights; empty: equal stages
   int FStage = 0;      // stages completed
   int FTaskCount = 0;  // tasks of the running stage
@@ -95,6 +98,8 @@ class TdxSpreadSheetCustomFiler {
   // Set by the workbook from its progress event and scale before WriteData.
   TdxSpreadSheetProgressEvent OnProgress;
   int ProgressScale = 100;
+  // Where the writer's positions start: the share of the save done before it (the packing).
+  int ProgressStart = 0;
 
  protected:
   // One stage by default; writers with several parts override it.
