@@ -4,9 +4,11 @@
 // progress with a way to cancel it.
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressDialog>
 
+#include "app/ListFocus.h"
 #include "app/ListStatus.h"
 #include "app/main.h"
 #include "export/grid/cxGridExportLink.h"
@@ -30,13 +32,17 @@ UString CutCellTextsNotice(int ACount) {
          u" hücrenin metni, bir hücrenin alabildiği 32.767 karakteri aştığı için kısaltıldı.";
 }
 
-// A modal progress dialog fed by the export's notices. The export runs on this thread, so each
-// notice lets the toolkit paint the dialog and read its Cancel button. Until the dialog is on
-// screen, user input waits, so nothing else of the window acts while the export runs.
-class TExportProgressDialog : public IcxExportProgress, public IcxExportAfterSave {
+// A modal progress dialog fed by the export's notices. The export runs on this thread, so a
+// notice lets the toolkit paint the window and the dialog and read its Cancel button; notices
+// come at every thousandth of the work, and the toolkit gets its turn at each new percent, a new
+// phase, or kPaintInterval milliseconds after its last turn, which keeps the window painted
+// without slowing the export. Until the
+// dialog is on screen, user input waits, so nothing else of the window acts while the export
+// runs. The bar moves in proportion to the work; the text names the phase running.
+class TExportProgressDialog : public IcxExportPhaseProgress, public IcxExportAfterSave {
  public:
   TExportProgressDialog(QWidget* AOwner, int ADelay)
-      : FDialog(ToQString(u"Excel'e aktarılıyor…"), ToQString(u"İptal"), 0, 100, AOwner) {
+      : FDialog(PhaseText(TcxExportPhase::epCells), ToQString(u"İptal"), 0, Scale, AOwner) {
     FDialog.setObjectName(QStringLiteral("ExportProgress"));
     FDialog.setWindowTitle(ToQString(ApplicationTitle()));
     FDialog.setWindowModality(Qt::ApplicationModal);
@@ -46,8 +52,20 @@ class TExportProgressDialog : public IcxExportProgress, public IcxExportAfterSav
     FDialog.setValue(0);
   }
 
-  void OnProgress(TcxGrid&, int APercents, bool& AAbort) override {
-    if (APercents != FDialog.value()) FDialog.setValue(APercents);  // may show the dialog
+  static QString PhaseText(TcxExportPhase APhase) {
+    return ToQString(APhase == TcxExportPhase::epCells ? u"Hücreler hazırlanıyor…" : u"Dosya yazılıyor…");
+  }
+
+  void OnPhaseProgress(TcxGrid&, TcxExportPhase APhase, int APermille, bool& AAbort) override {
+    const bool phase_changed = APhase != FPhase;
+    const bool percent_changed = APermille / 10 != FDialog.value() / 10;
+    if (!phase_changed && !percent_changed && FClock.isValid() && FClock.elapsed() < kPaintInterval) return;
+    FClock.restart();
+    if (phase_changed) {
+      FPhase = APhase;
+      FDialog.setLabelText(PhaseText(APhase));
+    }
+    if (APermille != FDialog.value()) FDialog.setValue(APermille);  // may show the dialog
     QCoreApplication::processEvents(FDialog.isVisible() ? QEventLoop::AllEvents
                                                         : QEventLoop::ExcludeUserInputEvents);
     if (FDialog.wasCanceled()) AAbort = true;
@@ -59,11 +77,16 @@ class TExportProgressDialog : public IcxExportProgress, public IcxExportAfterSav
   int CutCellTexts() const { return FCutCellTexts; }
 
  private:
+  // Milliseconds between two turns of the toolkit while the export runs.
+  static constexpr int kPaintInterval = 15;
   QProgressDialog FDialog;
   int FCutCellTexts = 0;
+  QElapsedTimer FClock;
+  TcxExportPhase FPhase = TcxExportPhase::epCells;
 };
 
 void TForm1::ExportList(const char16_t* ATitlePart, TcxGridWidget& AGrid) {
+  TListFocusGuard focus(*cxPageControl1);
   try {
     const bool windows = cxIsWindowsPlatform();
     // Where the last export was written, not where the last attempt failed: a folder that

@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "app/Pictures.h"
+#include "app/ListFocus.h"
 #include "app/main.h"
 #include "platform/grid/cxGridColumn.h"
 #include "platform/grid/cxGridTableView.h"
@@ -91,6 +92,7 @@ void TForm1::CreatePopupMenu() {
 }
 
 void TForm1::CopyFromPopupList(const char16_t* AFieldName) {
+  TListFocusGuard focus(*cxPageControl1);
   // The list the menu was opened on; before any opening, the list shown, if it has the menu.
   TcxGridWidget* grid = popup_grid_;
   if (!grid) {

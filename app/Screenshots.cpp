@@ -105,6 +105,36 @@ void PressEnter(QWidget* target) {
   QApplication::sendEvent(target, &release);
 }
 
+// A key sent to the widget that has the keyboard, as the keyboard sends it.
+void PressKey(int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+  QWidget* target = QApplication::focusWidget();
+  if (!target) return;
+  QKeyEvent press(QEvent::KeyPress, AKey, AModifiers);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, AKey, AModifiers);
+  QApplication::sendEvent(target, &release);
+}
+
+// The keyboard's marks: a left-menu item reached by Tab, lit and framed; then, opened with
+// Enter, the GSS list reached by Tab, its focused row framed.
+bool ShootFocusMarks(const QString& folder) {
+  Form1->activateWindow();
+  Wait(300);
+  Form1->btn_ara->setFocus(Qt::TabFocusReason);
+  for (int i = 0; i < 3; ++i) PressKey(Qt::Key_Tab);
+  QWidget* focused = QApplication::focusWidget();
+  std::printf("keyboard on %s\n", focused ? focused->objectName().toUtf8().constData() : "nothing");  // the group, "GSS Alınmayan", "Fatura Kesilmeyen"
+  Wait(300);
+  if (!Shoot(folder, "10-focus-menu-item.png")) return false;
+  PressKey(Qt::Key_Tab, Qt::ShiftModifier);
+  PressKey(Qt::Key_Return);
+  Wait(600);
+  for (int i = 0; i < 20 && QApplication::focusWidget() != Form1->cxGrid1; ++i) PressKey(Qt::Key_Tab);
+  for (int i = 0; i < 3; ++i) PressKey(Qt::Key_Down);
+  Wait(300);
+  return Shoot(folder, "11-focus-row.png");
+}
+
 void Drive(const QString& folder, TDateTime from, TDateTime to, int& result) {
   for (int i = 0; i < 100 && !(Form1->windowHandle() && Form1->windowHandle()->isExposed()); ++i)
     Wait(50);
@@ -190,6 +220,7 @@ void Drive(const QString& folder, TDateTime from, TDateTime to, int& result) {
   Wait(400);
   if (!Shoot(folder, "9-calendar.png")) return;
   Form1->cxDateEdit1->CloseUp();
+  if (!ShootFocusMarks(folder)) return;
   result = 0;
 }
 

@@ -1,5 +1,6 @@
 // The sign-in box, its prefill from the settings store, and the sign-in that unlocks the window.
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "app/Pictures.h"
@@ -68,17 +69,24 @@ void TForm1::CreateSignInBox() {
   edt_server = new TEdit(cxGroupBox1);
   edt_server->setObjectName(QStringLiteral("edt_server"));
   edt_server->setGeometry(224, 95, 193, 23);
+  // Enter signs in from every field, as from the password.
+  edt_server->OnKeyPress = [this](QObject* sender, char16_t& key) { edt_passKeyPress(sender, key); };
+  QObject::connect(edt_username->lineEdit(), &QLineEdit::returnPressed, this, Handler([this] { m_login(); }));
 
   btnloginbuton = BoxButton(cxGroupBox1, "btnloginbuton", u"Giriş", SignInPicture(), 342);
   QObject::connect(btnloginbuton, &QPushButton::clicked, this,
                    Handler([this] { btnloginbutonClick(btnloginbuton); }));
   btn1 = BoxButton(cxGroupBox1, "btn1", u"İptal", CancelPicture(), 261);
+  // Enter on a focused button presses it.
+  btnloginbuton->setAutoDefault(true);
+  btn1->setAutoDefault(true);
   QObject::connect(btn1, &QPushButton::clicked, this, Handler([this] { btn1Click(btn1); }));
 
   QWidget::setTabOrder(edt_username, edt_pass);
   QWidget::setTabOrder(edt_pass, edt_server);
-  QWidget::setTabOrder(edt_server, btnloginbuton);
-  QWidget::setTabOrder(btnloginbuton, btn1);
+  // Top to bottom, left to right: "İptal" stands left of "Giriş".
+  QWidget::setTabOrder(edt_server, btn1);
+  QWidget::setTabOrder(btn1, btnloginbuton);
   cxGroupBox1->raise();
 }
 

@@ -171,6 +171,10 @@ void TForm1::CreateTopStrip() {
   btn_ara->setIcon(QIcon(SearchPicture()));
   btn_ara->setFixedSize(96, 30);
   QObject::connect(btn_ara, &QPushButton::clicked, this, Handler([this] { btn_araClick(btn_ara); }));
+  // Enter on the focused button presses it, and Enter in either date runs the list shown.
+  btn_ara->setAutoDefault(true);
+  for (TcxDateEdit* edit : {cxDateEdit1, cxDateEdit2})
+    QObject::connect(edit, &QLineEdit::returnPressed, this, Handler([this] { btn_araClick(btn_ara); }));
   row->addWidget(btn_ara);
   row->addStretch(1);
 }

@@ -36,6 +36,20 @@
 //   BENCH app.run.<list>.1m.all.rows <n> rows
 //   BENCH app.run.<list>.1m.all.time <s> s
 //   BENCH app.run.<list>.1m.all.stall_max <ms> ms
+//
+// Then the export of the invoice list over the whole range (2023-2026) as the clerk runs it:
+// the "Fatura Listesi" command with its save dialog answered at once and its progress dialog
+// on screen. A timer of 1 ms stands for the window's painting: the longest gap between two of
+// its ticks from the confirmed save dialog to the command's end is the longest stall of the
+// window (target <= 200 ms); the bar's fraction is compared with the elapsed fraction of the
+// whole export at each change of the bar, before and after it (target <= 15 points). With
+// HALVENK_BENCH_TIMELINE set, the bar's changes and the phases named are printed to stderr.
+//
+//   BENCH app.fatura.1m.all.export <s> s
+//   BENCH app.fatura.1m.all.export_stall <ms> ms
+//   BENCH app.fatura.1m.all.export_progress_gap <points> points
+//
+// HALVENK_BENCH_APP_ONLY=export runs the invoice export alone (no start-up, no GSS list).
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,7 +58,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -55,6 +72,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -329,6 +347,116 @@ bool MeasureBackgroundRuns() {
   return true;
 }
 
+// --- the invoice list's export: stalls and progress -------------------------------------------
+
+// What the clerk sees of an export while it runs: the bar's value and the phase it names, as
+// they change, and the gaps between the window's chances to paint.
+struct TExportWatch {
+  int64_t start_ns = 0;
+  int64_t last_tick_ns = 0;
+  int64_t longest_stall_ns = 0;
+  int64_t longest_stall_end_ns = 0;
+  QProgressDialog* dialog = nullptr;
+  struct TChange {
+    int64_t ns;
+    double value;  // points
+    QString phase;
+  };
+  std::vector<TChange> changes;
+
+  void Tick() {
+    const int64_t now = NowNs();
+    if (start_ns == 0) return;
+    if (now - last_tick_ns > longest_stall_ns) {
+      longest_stall_ns = now - last_tick_ns;
+      longest_stall_end_ns = now;
+    }
+    last_tick_ns = now;
+    if (!dialog) {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->objectName() == QStringLiteral("ExportProgress"))
+          dialog = d;
+      if (dialog) {
+        Record(now);
+        if (auto* bar = dialog->findChild<QProgressBar*>())
+          QObject::connect(bar, &QProgressBar::valueChanged, dialog, [this] { Record(NowNs()); });
+        QObject::connect(dialog, &QObject::destroyed, [this] { dialog = nullptr; });
+      }
+    }
+  }
+  void Record(int64_t now) {
+    QString phase;
+    if (auto* label = dialog->findChild<QLabel*>()) phase = label->text();
+    // The bar's position in points of its range.
+    const double range = std::max(1, dialog->maximum() - dialog->minimum());
+    changes.push_back({now, 100.0 * (dialog->value() - dialog->minimum()) / range, phase});
+  }
+  // The largest difference, in points, between the bar and the elapsed fraction of [start, end].
+  double LargestGap(int64_t end_ns) const {
+    const double total = double(end_ns - start_ns);
+    double gap = 0;
+    double value = 0;
+    int64_t from = start_ns;
+    auto compare = [&](int64_t at) { gap = std::max(gap, std::abs(value - 100.0 * double(at - start_ns) / total)); };
+    for (const TChange& c : changes) {
+      compare(from);
+      compare(c.ns);
+      value = std::max(c.value, 0.0);
+      from = c.ns;
+    }
+    compare(from);
+    compare(end_ns);
+    return gap;
+  }
+};
+
+bool MeasureInvoiceExport() {
+  Form1->cxDateEdit1->SetDate(EncodeDate(2023, 1, 1));
+  Form1->cxDateEdit2->SetDate(EncodeDate(2026, 12, 31));
+  Form1->dxNavBar1Item3Click(nullptr);
+  Form1->WaitForRun();
+  const int rows = Form1->qr_fatura->RecordCount();
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("fatura"));
+  TExportWatch watch;
+  QTimer answer;
+  answer.setInterval(1);
+  answer.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(file);
+      watch.start_ns = watch.last_tick_ns = NowNs();
+      static_cast<QDialog*>(dialog)->accept();
+      return;
+    }
+    watch.Tick();
+  });
+  answer.start();
+  Form1->FaturaListesi1->trigger();
+  const int64_t end_ns = NowNs();
+  answer.stop();
+  watch.longest_stall_ns = std::max(watch.longest_stall_ns, end_ns - watch.last_tick_ns);
+  if (watch.start_ns == 0 || !std::filesystem::exists((file + QStringLiteral(".xlsx")).toStdString())) {
+    std::fprintf(stderr, "bench-app: the invoice export wrote nothing\n");
+    return false;
+  }
+  if (std::getenv("HALVENK_BENCH_TIMELINE"))
+    for (const TExportWatch::TChange& c : watch.changes)
+      std::fprintf(stderr, "%8.3f s %5.1f %% %5.1f %% %s\n", Seconds(watch.start_ns, c.ns), c.value,
+                   100.0 * double(c.ns - watch.start_ns) / double(end_ns - watch.start_ns),
+                   c.phase.toUtf8().constData());
+  if (std::getenv("HALVENK_BENCH_TIMELINE"))
+    std::fprintf(stderr, "longest stall ends at %.3f s\n", Seconds(watch.start_ns, watch.longest_stall_end_ns));
+  std::printf("BENCH app.fatura.1m.all.rows %d rows\n", rows);
+  std::printf("BENCH app.fatura.1m.all.export %.3f s\n", Seconds(watch.start_ns, end_ns));
+  std::printf("BENCH app.fatura.1m.all.export_stall %.0f ms (target <= 200 ms)\n",
+              double(watch.longest_stall_ns) / 1e6);
+  std::printf("BENCH app.fatura.1m.all.export_progress_gap %.1f points (target <= 15 points)\n",
+              watch.LargestGap(end_ns));
+  std::fflush(stdout);
+  return true;
+}
+
 }  // namespace
 }  // namespace halvenk
 
@@ -365,8 +493,10 @@ int main(int argc, char** argv) {
   }
   setenv("XDG_CONFIG_HOME", config.path().toUtf8().constData(), 1);
 
+  const bool export_only = std::getenv("HALVENK_BENCH_APP_ONLY") &&
+                           std::string(std::getenv("HALVENK_BENCH_APP_ONLY")) == "export";
   std::vector<double> startups;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < (export_only ? 0 : 5); ++i) {
     double s = StartupOnce("/proc/self/exe");
     if (s < 0) {
       std::fprintf(stderr, "bench-app: the start-up child failed\n");
@@ -375,15 +505,19 @@ int main(int argc, char** argv) {
     startups.push_back(s);
   }
   std::sort(startups.begin(), startups.end());
-  std::printf("BENCH app.startup.signin.best %.0f ms\n", startups.front() * 1000);
-  std::printf("BENCH app.startup.signin.median %.0f ms\n", startups[startups.size() / 2] * 1000);
-  std::fflush(stdout);
+  if (!startups.empty()) {
+    std::printf("BENCH app.startup.signin.best %.0f ms\n", startups.front() * 1000);
+    std::printf("BENCH app.startup.signin.median %.0f ms\n", startups[startups.size() / 2] * 1000);
+    std::fflush(stdout);
+  }
 
   bool ok = false;
   int program_argc = 1;
   RunProgram(program_argc, argv, [&] {
     WaitFor([] { return Form1->windowHandle() && Form1->windowHandle()->isExposed(); });
-    ok = SignInTo(database) && MeasureGss() && MeasureBackgroundRuns();
+    ok = export_only ? SignInTo(database) && MeasureInvoiceExport()
+                     : SignInTo(database) && MeasureGss() && MeasureBackgroundRuns() &&
+                           MeasureInvoiceExport();
     Application->Terminate();
   });
   return ok ? 0 : 1;

@@ -1,11 +1,29 @@
 #include "export/grid/cxGridCustomExport.h"
 
 #include <cmath>
+#include <iterator>
+
+#include "export/provider/cxExportProviders.h"
 
 #include "platform/rtl/Colors.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace halvenk {
+
+namespace {
+
+// The stages' shares of the whole export in percent, as measured on long lists: laying out the
+// records takes about 3 % of the time, giving the sheet its rows and columns 1 %, writing the
+// cells into the workbook 19 %, saving the file (XML and compression) 76 %, giving the
+// workbook's memory back 1 %. Each grows with the number of cells, so the shares hold for short
+// lists too.
+constexpr int kStageWeights[] = {3, 1, 19, 76, 1};
+constexpr int kSaveStage = 3;
+// From here on the file is written: a cancel comes too late to stop the export.
+constexpr int kSaveEnd =
+    (kStageWeights[0] + kStageWeights[1] + kStageWeights[2] + kStageWeights[3]) * IcxExportPhaseProgress::Scale / 100;
+
+}  // namespace
 
 namespace {
 
@@ -70,7 +88,9 @@ TcxGridCustomExport::TcxGridCustomExport(const UString& AFileName, int AExportTy
   if (!provider) throw EcxExportData(u"Unsupported export type: " + IntToStr(AExportType));
   FProviderCache = std::make_unique<TcxGridExportProviderCache>(std::move(provider));
   FAdapter = std::make_shared<TcxGridExportProviderAdapter>(*FProviderCache);
-  FProgressHelper = std::make_unique<TcxProgressCalculationHelper>(3, [this](int p) { ProgressHandler(p); });
+  FProgressHelper = std::make_unique<TcxProgressCalculationHelper>(
+      std::vector<int>(std::begin(kStageWeights), std::end(kStageWeights)), IcxExportPhaseProgress::Scale,
+      [this](int p) { ProgressHandler(p); });
   FRecentStyles.reserve(8);
 }
 
@@ -88,12 +108,19 @@ void TcxGridCustomExport::SetName(UStringView AName) {
   if (auto* named = dynamic_cast<IcxNameExportProvider*>(&FProviderCache->Provider())) named->SetName(AName);
 }
 
-void TcxGridCustomExport::ProgressHandler(int APercents) {
-  auto* progress = dynamic_cast<IcxExportProgress*>(FHandler);
-  if (!progress) return;
+void TcxGridCustomExport::ProgressHandler(int APermille) {
   bool abort = false;
-  progress->OnProgress(FGrid, APercents, abort);
-  if (abort) throw EAbort(u"Operation aborted");
+  if (auto* phased = dynamic_cast<IcxExportPhaseProgress*>(FHandler)) {
+    const TcxExportPhase phase =
+        FProgressHelper->Stage() < kSaveStage ? TcxExportPhase::epCells : TcxExportPhase::epFile;
+    phased->OnPhaseProgress(FGrid, phase, APermille, abort);
+  } else if (auto* progress = dynamic_cast<IcxExportProgress*>(FHandler)) {
+    const int percents = APermille * 100 / IcxExportPhaseProgress::Scale;
+    if (percents == FReportedPercents) return;
+    FReportedPercents = percents;
+    progress->OnProgress(FGrid, percents, abort);
+  }
+  if (abort && APermille < kSaveEnd) throw EAbort(u"Operation aborted");
 }
 
 const TcxGridTableViewInfo& TcxGridCustomExport::ViewInfo() {
@@ -115,6 +142,26 @@ void TcxGridCustomExport::DoExport() {
   Finalize();
   BeforeCommit();
   FProviderCache->Commit(FProgressHelper.get(), FHandler);
+  ReleaseWorkbook();
+}
+
+void TcxGridCustomExport::ReleaseWorkbook() {
+  // The written workbook's cells are given back row by row with notices, rather than all at
+  // once when the export object goes: a list of a million rows holds some ten million cells.
+  auto* provider = dynamic_cast<TcxExportProvider*>(&FProviderCache->Provider());
+  if (!provider) return;
+  TdxSpreadSheetTableView& sheet = provider->TableView();
+  FProgressHelper->BeginStage(sheet.GetDimensions().Bottom + 1);
+  sheet.BeginUpdate();
+  int task = 0;
+  for (TdxDynamicListItem* item : sheet.Rows()) {
+    static_cast<TdxSpreadSheetTableRow*>(item)->Cells().Clear();
+    FProgressHelper->SetTaskNumber(++task);
+  }
+  sheet.DisplayValues().clear();
+  sheet.DimensionsChanged();
+  sheet.EndUpdate();
+  FProgressHelper->EndStage();
 }
 
 void TcxGridCustomExport::Initialize() {
@@ -141,8 +188,13 @@ void TcxGridCustomExport::CreateExportCells() {
 }
 
 void TcxGridCustomExport::ExportCells() {
-  FProviderCache->PrepareToExport(GetDataOnly());
-  if (!FAdapter->IsEmpty()) DoExportCells();
+  FProviderCache->PrepareToExport(GetDataOnly(), FProgressHelper.get());
+  if (!FAdapter->IsEmpty()) {
+    DoExportCells();
+  } else {
+    FProgressHelper->BeginStage(0);  // the cells' stage passes at once
+    FProgressHelper->EndStage();
+  }
 }
 
 // --- Records ----------------------------------------------------------------------------------

@@ -19,12 +19,29 @@
 
 namespace halvenk {
 
-// Offered the progress of an export in percent (0..100) over its three stages: the records
-// laid out, the cells written, the file saved. Setting AAbort stops the export with EAbort:
-// nothing is written and a file of that name stays as it was.
+// Offered the progress of an export in percent (0..100) over its stages, each weighed by its
+// share of the work: the records laid out, the sheet's rows and columns sized, the cells
+// written, the file saved, the workbook released. Setting AAbort stops the export with EAbort:
+// nothing is written and a file of that name stays as it was (once the file is written, a stop
+// comes too late and is ignored).
 class IcxExportProgress : public virtual IcxUnknown {
  public:
   virtual void OnProgress(TcxGrid& ASender, int APercents, bool& AAbort) = 0;
+};
+
+// The two phases a clerk can tell apart: the cells prepared (records laid out, cells written
+// into the workbook), then the file written (worksheet, shared strings and styles as XML,
+// compressed into the package).
+enum class TcxExportPhase { epCells, epFile };
+
+// Offered, in place of IcxExportProgress, finer notices of an export: the phase and the share
+// done in tenths of a percent (0..1000). The share moves in proportion to the work over every
+// phase, the file's save included, and a notice comes at least every thousandth of the work, so
+// a handler can keep a window painted all along. Setting AAbort stops the export as above.
+class IcxExportPhaseProgress : public virtual IcxUnknown {
+ public:
+  static constexpr int Scale = 1000;
+  virtual void OnPhaseProgress(TcxGrid& ASender, TcxExportPhase APhase, int APermille, bool& AAbort) = 0;
 };
 
 class TcxGridCustomExport {
@@ -35,7 +52,8 @@ class TcxGridCustomExport {
   TcxGridCustomExport(const TcxGridCustomExport&) = delete;
   TcxGridCustomExport& operator=(const TcxGridCustomExport&) = delete;
 
-  // Initialize, create and export the cells, Finalize (also after a failure), commit.
+  // Initialize, create and export the cells, Finalize (also after a failure), commit, release
+  // the workbook's cells.
   void DoExport();
 
   // Passed on to a provider that takes them (the spreadsheet provider takes only the name,
@@ -59,6 +77,8 @@ class TcxGridCustomExport {
   virtual bool GetDataOnly() const { return false; }
   virtual bool NeedProcessRecord(const TcxCustomGridRecord& ARecord) const;
   virtual void RegisterStyles();
+  // Empties the saved workbook's sheet, with progress notices.
+  void ReleaseWorkbook();
 
   // --- records ---
   void ExtractRowsForExport();
@@ -109,7 +129,8 @@ class TcxGridCustomExport {
 
   // The layout the export reads: the one given, else the view's current one.
   const TcxGridTableViewInfo& ViewInfo();
-  void ProgressHandler(int APercents);
+  // Receives the position in thousandths and offers it to the handler.
+  void ProgressHandler(int APermille);
 
   std::shared_ptr<IcxGridExportProviderAdapter> FAdapter;
   int FDefaultRowHeight = 19;
@@ -120,6 +141,7 @@ class TcxGridCustomExport {
   TcxGridTableView& FGridView;
   IcxUnknown* FHandler;
   std::unique_ptr<TcxProgressCalculationHelper> FProgressHelper;
+  int FReportedPercents = -1;  // the last whole percent offered to an IcxExportProgress
   std::unique_ptr<TcxGridExportProviderCache> FProviderCache;
   bool FProviderCacheOwner = true;
   std::vector<TcxCustomGridRecord*> FRecordsList;

@@ -86,10 +86,13 @@ TcxGridExportProviderCache::TcxGridExportProviderCache(std::shared_ptr<IcxExport
   FRows.Add(0);
 }
 
-void TcxGridExportProviderCache::PrepareToExport(bool ADataOnly) {
+void TcxGridExportProviderCache::PrepareToExport(bool ADataOnly, TcxCustomProgressCalculationHelper* AProgressHelper) {
   FColumns.Arrange();
   FRows.Arrange();
-  if (IsEmpty() || ADataOnly) return;
+  if (IsEmpty() || ADataOnly) {
+    if (AProgressHelper) AProgressHelper->BeginStage(0), AProgressHelper->EndStage();
+    return;
+  }
   const int columns = FColumns.GetVisibleCount();
   const int rows = FRows.GetVisibleCount();
   if (rows > dxSpreadSheetMaxRowCount)
@@ -102,7 +105,12 @@ void TcxGridExportProviderCache::PrepareToExport(bool ADataOnly) {
         {columns, dxSpreadSheetMaxColumnCount}));
   FProvider->SetRange(columns, rows, false);
   for (int i = 0; i < columns; ++i) FProvider->SetColumnWidth(i, FColumns.GetDelta(i));
-  for (int i = 0; i < rows; ++i) FProvider->SetRowHeight(i, FRows.GetDelta(i));
+  if (AProgressHelper) AProgressHelper->BeginStage(rows);
+  for (int i = 0; i < rows; ++i) {
+    FProvider->SetRowHeight(i, FRows.GetDelta(i));
+    if (AProgressHelper) AProgressHelper->SetTaskNumber(i + 1);
+  }
+  if (AProgressHelper) AProgressHelper->EndStage();
 }
 
 void TcxGridExportProviderCache::Commit(TcxCustomProgressCalculationHelper* AProgressHelper,

@@ -79,8 +79,9 @@ class TcxGridExportProviderCache {
 
   // Arranges the scales; unless nothing was registered or only data is exported, checks that
   // the cells fit a worksheet (EcxGridExport naming the count and the limit, before anything
-  // reaches the provider) and gives the provider the range and every width and height.
-  void PrepareToExport(bool ADataOnly);
+  // reaches the provider) and gives the provider the range and every width and height. With a
+  // progress helper, this is one stage of it, a row's height one task.
+  void PrepareToExport(bool ADataOnly, TcxCustomProgressCalculationHelper* AProgressHelper = nullptr);
   // Empties the scales, then the provider writes the file.
   void Commit(TcxCustomProgressCalculationHelper* AProgressHelper, IcxUnknown* AHandler);
   // Either scale has no interval.

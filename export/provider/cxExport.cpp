@@ -62,7 +62,20 @@ const TcxCacheCellStyle& DefaultCellStyle() {
 
 TcxProgressCalculationHelper::TcxProgressCalculationHelper(
     int AStageCount, std::function<void(int APercents)> AOnProgress)
-    : FStageCount(std::max(AStageCount, 1)), FOnProgress(std::move(AOnProgress)) {}
+    : TcxProgressCalculationHelper(std::vector<int>(size_t(std::max(AStageCount, 1)), 1), 100,
+                                   std::move(AOnProgress)) {}
+
+TcxProgressCalculationHelper::TcxProgressCalculationHelper(std::vector<int> AStageWeights, int AScale,
+                                                           std::function<void(int APosition)> AOnProgress)
+    : FStageCount(std::max<int>(int(AStageWeights.size()), 1)),
+      FScale(std::max(AScale, 1)),
+      FOnProgress(std::move(AOnProgress)) {
+  if (AStageWeights.empty()) AStageWeights.push_back(1);
+  FStageStarts.push_back(0);
+  for (int weight : AStageWeights) FStageStarts.push_back(FStageStarts.back() + std::max(weight, 0));
+  if (FStageStarts.back() == 0)  // no weight at all: equal stages
+    for (size_t i = 0; i < FStageStarts.size(); ++i) FStageStarts[i] = int64_t(i);
+}
 
 void TcxProgressCalculationHelper::BeginStage(int ATaskCount) {
   FInStage = true;
@@ -86,8 +99,15 @@ void TcxProgressCalculationHelper::SetTaskNumber(int AValue) {
 }
 
 void TcxProgressCalculationHelper::Update() {
-  int64_t within = FInStage && FTaskCount > 0 ? int64_t(FTask) * 100 / FTaskCount : 0;
-  int percents = int((int64_t(FStagesDone) * 100 + within) / FStageCount);
+  // The stages done and the running one's share of its weight, scaled; whole units, rounded
+  // down, so the position reaches the scale only when every stage has ended.
+  const int64_t total = FStageStarts.back();
+  const int64_t start = FStageStarts[size_t(FStagesDone)];
+  const int64_t weight = FStagesDone < FStageCount ? FStageStarts[size_t(FStagesDone) + 1] - start : 0;
+  const int64_t done = start * FTaskCount + (FInStage ? weight * FTask : 0);
+  const int64_t whole = total * std::max(FTaskCount, 1);
+  int percents = int(done * FScale / std::max<int64_t>(whole, 1));
+  if (!FInStage || FTaskCount == 0) percents = int(start * FScale / std::max<int64_t>(total, 1));
   if (percents == FPercents) return;
   FPercents = percents;
   if (FOnProgress) FOnProgress(percents);

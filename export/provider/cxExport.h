@@ -153,19 +153,31 @@ class TcxCustomProgressCalculationHelper {
 
 // Counts `AStageCount` stages of equal weight and reports the overall percentage (0..100)
 // whenever it changes.
+//
+// Weighted, it counts one stage per weight, each taking its weight's share of the whole, and
+// reports the overall position in units of 1/AScale (0..AScale) whenever it changes: stages of
+// unequal cost then move the position in proportion to the work.
 class TcxProgressCalculationHelper : public TcxCustomProgressCalculationHelper {
  public:
   TcxProgressCalculationHelper(int AStageCount, std::function<void(int APercents)> AOnProgress);
+  TcxProgressCalculationHelper(std::vector<int> AStageWeights, int AScale,
+                               std::function<void(int APosition)> AOnProgress);
   void BeginStage(int ATaskCount) override;
   void EndStage() override;
   void SetTaskNumber(int AValue) override;
   int CurrentTask() const override { return FTask; }
+  // The last position reported (percents unless weighted with a scale of its own).
   int Percents() const { return FPercents; }
+  int Scale() const { return FScale; }
+  // The stage running, or the next one between stages (0-based).
+  int Stage() const { return FStagesDone; }
 
  private:
   void Update();
 
   int FStageCount;
+  std::vector<int64_t> FStageStarts;  // cumulative weights: stage i spans [i, i + 1)
+  int FScale = 100;
   int FStagesDone = 0;
   int FTaskCount = 0;
   int FTask = 0;

@@ -11,6 +11,9 @@ namespace halvenk {
 
 namespace {
 
+// The save's progress runs through this many steps.
+constexpr int kSaveProgressScale = 10000;
+
 [[noreturn]] void RaiseNotSupported(const char16_t* what) {
   throw ENotSupportedException(UString(what) + u" cannot be exported to a workbook");
 }
@@ -32,8 +35,9 @@ TcxExportProvider::TcxExportProvider(const UString& AFileName)
     : TcxCustomExportProvider(AFileName) {
   FDefaultAlignVert = ssavTop;
   FSpreadSheet = std::make_unique<TdxSpreadSheetBasedExporter>();
+  // The save reports in ten-thousandths, so that a long save moves the export's progress often.
   FSpreadSheet->SetOnProgress(
-      [this](TdxCustomSpreadSheet&, int APercents) { ProgressHandler(APercents); });
+      [this](TdxCustomSpreadSheet&, int APosition) { ProgressHandler(APosition); }, kSaveProgressScale);
   FSpreadSheet->OptionsView().SetCellAutoHeight(false);
   FSpreadSheet->BeginGenerate();
   FTableView = FSpreadSheet->GetActiveSheetAsTable();
@@ -320,8 +324,8 @@ void TcxExportProvider::ApplyBestFit() {
 
 // --- Saving -----------------------------------------------------------------------------------
 
-void TcxExportProvider::ProgressHandler(int APercents) {
-  if (FProgressHelper) FProgressHelper->SetTaskNumber(APercents);
+void TcxExportProvider::ProgressHandler(int APosition) {
+  if (FProgressHelper) FProgressHelper->SetTaskNumber(APosition);
 }
 
 void TcxExportProvider::Commit(TcxCustomProgressCalculationHelper* AProgressHelper,
@@ -330,7 +334,7 @@ void TcxExportProvider::Commit(TcxCustomProgressCalculationHelper* AProgressHelp
     before_save->OnBeforeSave(*FSpreadSheet);
   if (FSpreadSheet->GenerateLockCount() > 0) FSpreadSheet->EndGenerate();
   FProgressHelper = AProgressHelper;
-  if (FProgressHelper) FProgressHelper->BeginStage(100);
+  if (FProgressHelper) FProgressHelper->BeginStage(kSaveProgressScale);
   auto finish = [&] {
     if (FProgressHelper) FProgressHelper->EndStage();
     FProgressHelper = nullptr;

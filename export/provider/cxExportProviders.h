@@ -115,7 +115,7 @@ class TcxExportProvider : public TcxCustomExportProvider,
   TdxSpreadSheetCellStyleHandle* CreateStyle(const TcxCacheCellStyle& AStyle);
   int GetStyleIndex(const TdxSpreadSheetCellStyleHandle* AHandle) const;
   const TcxCacheCellStyle& RegisteredStyle(int32_t AStyleIndex) const;
-  void ProgressHandler(int APercents);
+  void ProgressHandler(int APosition);
   // Writes a value into a cell with the rules of SetCellValueAsString / SetCellValue.
   void StoreValue(TdxSpreadSheetCell& ACell, const Variant& AValue, UStringView ADisplayFormat,
                   TcxValueDisplayFormatType AType);

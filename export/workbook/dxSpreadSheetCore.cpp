@@ -1,5 +1,7 @@
 #include "export/workbook/dxSpreadSheetCore.h"
 
+#include "export/workbook/dxSpreadSheetTableView.h"
+
 #include <algorithm>
 
 #include "platform/rtl/Exceptions.h"
@@ -227,13 +229,33 @@ void TdxCustomSpreadSheet::InternalSaveToStream(TStream& AStream, const TdxSprea
       Owner.EndUpdate();
     }
   } scope(*this);
-  for (const auto& sheet : FSheets) sheet->Pack();
+  // Packing is part of the save: it goes through every cell once, as the writer does, at about
+  // a hundredth of the writer's cost per cell, so it takes that share of the progress (none at
+  // a scale too coarse to show it).
+  const int pack_share = FOnProgress ? FProgressScale / 101 : 0;
+  int pack_reported = -1;
+  for (size_t i = 0; i < FSheets.size(); ++i) {
+    auto* table = dynamic_cast<TdxSpreadSheetTableView*>(FSheets[i].get());
+    if (!table || pack_share == 0) {
+      FSheets[i]->Pack();
+      continue;
+    }
+    table->Pack([&](int ADone, int ACount) {
+      const int64_t sheets = int64_t(FSheets.size());
+      const int position = int(pack_share * (int64_t(i) * std::max(ACount, 1) + ADone) / (sheets * std::max(ACount, 1)));
+      if (position == pack_reported) return;
+      pack_reported = position;
+      FOnProgress(*this, position);
+    });
+  }
   if (std::unique_ptr<TdxSpreadSheetFormatSettings> settings = AFormat.CreateFormatSettings()) {
     scope.Saved = std::move(FFormatSettings);
     FFormatSettings = std::move(settings);
   }
   std::unique_ptr<TdxSpreadSheetCustomFiler> writer = AFormat.CreateWriter(*this, AStream);
   writer->OnProgress = FOnProgress;
+  writer->ProgressScale = FProgressScale;
+  writer->ProgressStart = pack_share;
   writer->WriteData();
 }
 

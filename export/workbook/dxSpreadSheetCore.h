@@ -207,7 +207,13 @@ class TdxCustomSpreadSheet {
 
   // Saving.
   const TdxSpreadSheetProgressEvent& OnProgress() const { return FOnProgress; }
-  void SetOnProgress(TdxSpreadSheetProgressEvent AValue) { FOnProgress = std::move(AValue); }
+  // The event receives percents, or with AScale the position in units of 1/AScale (a finer
+  // scale lets a long save report often).
+  void SetOnProgress(TdxSpreadSheetProgressEvent AValue, int AScale = 100) {
+    FOnProgress = std::move(AValue);
+    FProgressScale = AScale;
+  }
+  int ProgressScale() const { return FProgressScale; }
   // Runs the pending metadata update, refuses a format without a writer, packs every sheet,
   // substitutes the format's regional settings and runs its writer (see InternalSaveToStream).
   void SaveToStream(TStream& AStream, const TdxSpreadSheetCustomFormat& AFormat);
@@ -239,6 +245,7 @@ class TdxCustomSpreadSheet {
   TdxSpreadSheetChanges FChanges;
   int FLockCount = 0;
   TdxSpreadSheetProgressEvent FOnProgress;
+  int FProgressScale = 100;
   TdxSpreadSheetStates FState;
   bool FModified = false;
   bool FIsDestroying = false;

@@ -14,8 +14,20 @@ TdxSpreadSheetFormatSettings::~TdxSpreadSheetFormatSettings() = default;
 
 TdxSpreadSheetProgressHelper::TdxSpreadSheetProgressHelper(TdxCustomSpreadSheet& ASender,
                                                            TdxSpreadSheetProgressEvent AOnProgress,
-                                                           int AStageCount)
-    : FSender(ASender), FOnProgress(std::move(AOnProgress)), FStageCount(std::max(1, AStageCount)) {}
+                                                           int AStageCount, int AScale)
+    : FSender(ASender),
+      FOnProgress(std::move(AOnProgress)),
+      FStageCount(std::max(1, AStageCount)),
+      FScale(std::max(1, AScale)) {}
+
+void TdxSpreadSheetProgressHelper::SetStageWeights(const std::vector<int64_t>& AWeights) {
+  FStageStarts.clear();
+  if (AWeights.empty()) return;
+  FStageCount = int(AWeights.size());
+  FStageStarts.push_back(0);
+  for (int64_t weight : AWeights) FStageStarts.push_back(FStageStarts.back() + std::max<int64_t>(weight, 0));
+  if (FStageStarts.back() == 0) FStageStarts.clear();
+}
 
 void TdxSpreadSheetProgressHelper::BeginStage(int ATaskCount) {
   if (FInStage) EndStage();
@@ -41,10 +53,23 @@ void TdxSpreadSheetProgressHelper::EndStage() {
 }
 
 void TdxSpreadSheetProgressHelper::Update() {
-  // Each stage is an equal share of 100; within a stage the share grows with the tasks done.
-  int64_t done = int64_t(FStage) * 100;
-  if (FInStage && FTaskCount > 0) done += int64_t(FTaskNumber) * 100 / FTaskCount;
-  int percent = int(std::min<int64_t>(100, done / FStageCount));
+  int percent = 0;
+  if (FStageStarts.empty()) {
+    // Each stage is an equal share of the scale; within a stage the share grows with the tasks
+    // done.
+    int64_t done = int64_t(FStage) * FScale;
+    if (FInStage && FTaskCount > 0) done += int64_t(FTaskNumber) * FScale / FTaskCount;
+    percent = int(std::min<int64_t>(FScale, done / FStageCount));
+  } else {
+    // Each stage is its weight's share of the scale.
+    const size_t stage = size_t(std::min(FStage, FStageCount));
+    const int64_t total = FStageStarts.back();
+    long double done = (long double)FStageStarts[stage];
+    if (FInStage && FTaskCount > 0 && stage + 1 < FStageStarts.size())
+      done += (long double)(FStageStarts[stage + 1] - FStageStarts[stage]) * FTaskNumber / FTaskCount;
+    percent = int(std::min<int64_t>(FScale, int64_t(done * FScale / total)));
+  }
+  if (FStart > 0) percent = int(FStart + int64_t(percent) * (FScale - FStart) / FScale);
   if (percent == FPercent) return;
   FPercent = percent;
   if (FOnProgress) FOnProgress(FSender, percent);
@@ -58,12 +83,15 @@ TdxSpreadSheetCustomFiler::TdxSpreadSheetCustomFiler(TdxCustomSpreadSheet& AOwne
 TdxSpreadSheetCustomFiler::~TdxSpreadSheetCustomFiler() = default;
 
 TdxSpreadSheetProgressHelper& TdxSpreadSheetCustomFiler::ProgressHelper() {
-  if (!FProgressHelper) FProgressHelper = CreateProgressHelper();
+  if (!FProgressHelper) {
+    FProgressHelper = CreateProgressHelper();
+    FProgressHelper->SetStart(ProgressStart);
+  }
   return *FProgressHelper;
 }
 
 std::unique_ptr<TdxSpreadSheetProgressHelper> TdxSpreadSheetCustomFiler::CreateProgressHelper() {
-  return std::make_unique<TdxSpreadSheetProgressHelper>(FSpreadSheet, OnProgress, 1);
+  return std::make_unique<TdxSpreadSheetProgressHelper>(FSpreadSheet, OnProgress, 1, ProgressScale);
 }
 
 void TdxSpreadSheetCustomFiler::DoError(const UString& AMessage, TdxSpreadSheetMessageType AType) {

@@ -16,7 +16,8 @@ namespace halvenk {
 
 class TdxCustomSpreadSheet;
 
-// Receives a percentage 0..100 while a workbook is saved.
+// Receives a percentage 0..100 while a workbook is saved (or the position in the workbook's
+// finer progress scale, see TdxCustomSpreadSheet::SetOnProgress).
 using TdxSpreadSheetProgressEvent = std::function<void(TdxCustomSpreadSheet& ASender, int APercent)>;
 
 // Regional settings used while a document is read or written.
@@ -31,15 +32,21 @@ class TdxSpreadSheetFormatSettings {
 };
 
 // Splits a save into equal stages of tasks and reports the overall percentage through the
-// event whenever it changes.
+// event whenever it changes. With weights, each stage takes its weight's share of the whole, so
+// that the position moves in proportion to the work; with a scale other than 100, the event
+// receives the position in units of 1/AScale.
 class TdxSpreadSheetProgressHelper {
  public:
   TdxSpreadSheetProgressHelper(TdxCustomSpreadSheet& ASender, TdxSpreadSheetProgressEvent AOnProgress,
-                               int AStageCount);
+                               int AStageCount, int AScale = 100);
   virtual ~TdxSpreadSheetProgressHelper() = default;
 
   int StageCount() const { return FStageCount; }
   int Percent() const { return FPercent; }
+  // One weight per stage (the stage count becomes their number); all zero: equal stages.
+  void SetStageWeights(const std::vector<int64_t>& AWeights);
+  // Positions reported run from AStart (what came before in the save) to the scale.
+  void SetStart(int AStart) { FStart = AStart; }
   // Starts the next stage with ATaskCount tasks (0: the stage counts as done at once).
   void BeginStage(int ATaskCount);
   void NextTask(int ACount = 1);
@@ -52,6 +59,9 @@ class TdxSpreadSheetProgressHelper {
   TdxCustomSpreadSheet& FSender;
   TdxSpreadSheetProgressEvent FOnProgress;
   int FStageCount;
+  int FScale;
+  int FStart = 0;
+  std::vector<int64_t> FStageStarts;  // cumulative weights; empty: equal stages
   int FStage = 0;      // stages completed
   int FTaskCount = 0;  // tasks of the running stage
   int FTaskNumber = 0;
@@ -85,8 +95,11 @@ class TdxSpreadSheetCustomFiler {
   [[noreturn]] void DoInternalError(const UString& ADetail);
 
   TdxSpreadSheetMessageTypes IgnoreMessages{ssmtWarning};
-  // Set by the workbook from its progress event before WriteData.
+  // Set by the workbook from its progress event and scale before WriteData.
   TdxSpreadSheetProgressEvent OnProgress;
+  int ProgressScale = 100;
+  // Where the writer's positions start: the share of the save done before it (the packing).
+  int ProgressStart = 0;
 
  protected:
   // One stage by default; writers with several parts override it.

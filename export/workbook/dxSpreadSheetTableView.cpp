@@ -228,6 +228,10 @@ void TdxSpreadSheetTableView::DeleteAllCells() {
 
 void TdxSpreadSheetTableView::Pack() { TdxSpreadSheetTableViewPackHelper(*this).Pack(); }
 
+void TdxSpreadSheetTableView::Pack(const std::function<void(int ADone, int ACount)>& AOnRowDone) {
+  TdxSpreadSheetTableViewPackHelper(*this, AOnRowDone).Pack();
+}
+
 void TdxSpreadSheetTableView::DoProcessChanges(TdxSpreadSheetChanges AChanges) {
   if (AChanges.Contains(sscDimension)) DimensionsChanged();
 }
@@ -249,7 +253,10 @@ void TdxSpreadSheetTableViewPackHelper::PackCells() {
   TdxSpreadSheetCellStyleHandle* def = FView.SpreadSheet().CellStyles().DefaultStyle();
   const TdxSpreadSheetTableColumns& columns = FView.Columns();
   const TdxSpreadSheetMergedCellList& merged = FView.MergedCells();
+  const int row_count = FOnRowDone ? FView.GetDimensions().Bottom + 1 : 0;
+  int rows_done = 0;
   for (TdxDynamicListItem* item : FView.Rows()) {
+    if (FOnRowDone) FOnRowDone(rows_done++, row_count);
     auto* row = static_cast<TdxSpreadSheetTableRow*>(item);
     TdxSpreadSheetTableRowCells& cells = row->Cells();
     TdxSpreadSheetCellStyleHandle* r = row->GetStyleHandle();

@@ -2,6 +2,7 @@
 // columns, cells, merged areas, frozen panes, selection, used range and packing.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -194,6 +195,8 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView {
   // Removes blank cells that show nothing of their own, then unsized, unstyled, empty rows and
   // columns (see TdxSpreadSheetTableViewPackHelper).
   void Pack() override;
+  // The same, telling AOnRowDone (rows done, rows in all) as it goes through the rows.
+  void Pack(const std::function<void(int ADone, int ACount)>& AOnRowDone);
 
   // Cached display texts of cells (see TdxSpreadSheetCell::GetDisplayText).
   std::unordered_map<const TdxSpreadSheetCell*, UString>& DisplayValues() { return FDisplayValues; }
@@ -231,7 +234,10 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView {
 // 4. records a layout change (and a data change when a cell was deleted).
 class TdxSpreadSheetTableViewPackHelper {
  public:
-  explicit TdxSpreadSheetTableViewPackHelper(TdxSpreadSheetTableView& AView) : FView(AView) {}
+  // Told after each row whose cells were looked at: the rows done and the rows in all.
+  using TRowDone = std::function<void(int ADone, int ACount)>;
+  explicit TdxSpreadSheetTableViewPackHelper(TdxSpreadSheetTableView& AView, TRowDone AOnRowDone = nullptr)
+      : FView(AView), FOnRowDone(std::move(AOnRowDone)) {}
   void Pack();
   int DeletedCells() const { return FDeletedCells; }
   int DeletedRows() const { return FDeletedRows; }
@@ -243,6 +249,7 @@ class TdxSpreadSheetTableViewPackHelper {
   void PackColumns();
 
   TdxSpreadSheetTableView& FView;
+  TRowDone FOnRowDone;
   int FDeletedCells = 0;
   int FDeletedRows = 0;
   int FDeletedColumns = 0;

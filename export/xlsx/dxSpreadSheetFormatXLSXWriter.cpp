@@ -53,8 +53,22 @@ TdxSpreadSheetXLSXWriter::~TdxSpreadSheetXLSXWriter() {
 }
 
 std::unique_ptr<TdxSpreadSheetProgressHelper> TdxSpreadSheetXLSXWriter::CreateProgressHelper() {
-  return std::make_unique<TdxSpreadSheetProgressHelper>(SpreadSheet(), OnProgress,
-                                                        SpreadSheet().SheetCount() + 2);
+  TdxCustomSpreadSheet& book = SpreadSheet();
+  auto helper = std::make_unique<TdxSpreadSheetProgressHelper>(book, OnProgress, book.SheetCount() + 2,
+                                                               ProgressScale);
+  // Each stage weighs what it writes: a sheet its cells and rows, the shared strings their
+  // entries, the styles their records; a cell, a row and a string cost about the same.
+  std::vector<int64_t> weights;
+  for (int i = 0; i < book.SheetCount(); ++i) {
+    int64_t weight = 1;
+    if (auto* table = dynamic_cast<TdxSpreadSheetTableView*>(&book.Sheets(i)))
+      weight += int64_t(table->CellPool().LiveCount()) + table->GetDimensions().Bottom + 1;
+    weights.push_back(weight);
+  }
+  weights.push_back(1 + int64_t(book.StringTable().ItemCount()));
+  weights.push_back(1 + int64_t(book.CellStyles().ItemCount()));
+  helper->SetStageWeights(weights);
+  return helper;
 }
 
 UString TdxSpreadSheetXLSXWriter::GetContentTypeID() const { return sdxXLSXMainContentType; }

@@ -1,6 +1,7 @@
 #include "platform/ui/NavBar.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -17,6 +18,24 @@ constexpr int kHeaderHeight = 27;
 constexpr int kLinkHeight = 23;
 constexpr int kGroupSpacing = 8;
 constexpr int kBarMargin = 7;
+
+// Enter opens what Space opens (the button's own key).
+bool OpenWithEnter(QAbstractButton& AButton, QKeyEvent* AEvent) {
+  if ((AEvent->key() != Qt::Key_Return && AEvent->key() != Qt::Key_Enter) || AEvent->isAutoRepeat()) return false;
+  AEvent->accept();
+  AButton.click();
+  return true;
+}
+
+// The keyboard's place: a dashed frame inside the item.
+void PaintFocusFrame(QPainter& APainter, const QRect& ARect, const QColor& AColor) {
+  APainter.save();
+  APainter.setRenderHint(QPainter::Antialiasing, false);
+  APainter.setBrush(Qt::NoBrush);
+  APainter.setPen(QPen(AColor, 1, Qt::DashLine));
+  APainter.drawRect(ARect.adjusted(1, 1, -2, -2));
+  APainter.restore();
+}
 
 class THeader : public QAbstractButton {
  public:
@@ -53,6 +72,10 @@ class THeader : public QAbstractButton {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(isEnabled() ? skin.HeaderText : skin.DisabledText, 1.6));
     p.drawPath(chevron);
+    if (hasFocus()) PaintFocusFrame(p, r.adjusted(3, 0, 0, 0), skin.HeaderText);
+  }
+  void keyPressEvent(QKeyEvent* AEvent) override {
+    if (!OpenWithEnter(*this, AEvent)) QAbstractButton::keyPressEvent(AEvent);
   }
 
  private:
@@ -76,8 +99,9 @@ class TLink : public QAbstractButton {
     QRect r = rect().adjusted(4, 1, -4, -1);
     bool selected = FBar.SelectedItem() == &FItem;
     QColor color = !isEnabled() ? skin.DisabledText : selected ? skin.AccentText : skin.Link;
+    // A link with the keyboard's focus is lit as under the pointer, and framed below.
     if (selected && isEnabled()) p.fillRect(r, skin.Accent);
-    else if (underMouse() && isEnabled()) p.fillRect(r, skin.Hot);
+    else if ((underMouse() || hasFocus()) && isEnabled()) p.fillRect(r, skin.Hot);
     // A small square marks each link.
     p.fillRect(QRect(r.left() + 8, r.center().y() - 2, 5, 5), color);
     QFont f = font();
@@ -86,6 +110,10 @@ class TLink : public QAbstractButton {
     p.setPen(color);
     p.drawText(r.adjusted(20, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                text());
+    if (hasFocus()) PaintFocusFrame(p, r, selected ? skin.AccentText : skin.Accent);
+  }
+  void keyPressEvent(QKeyEvent* AEvent) override {
+    if (!OpenWithEnter(*this, AEvent)) QAbstractButton::keyPressEvent(AEvent);
   }
 
  private:

@@ -304,6 +304,10 @@ TEST_F(ExportCommandsTest, shouldLeaveTheOldFileAsItWasWhenTheClerkCancelsThePro
       if (progress && progress->isVisible() && !cancelled) {
         cancelled = true;
         EXPECT_FALSE(form_->cxGrid1->isEnabled());  // the window takes no input meanwhile
+        // The dialog names the phase running
+        const QString phase = progress->labelText();
+        EXPECT_TRUE(phase == QString::fromUtf8("Hücreler hazırlanıyor…") ||
+                    phase == QString::fromUtf8("Dosya yazılıyor…")) << phase.toStdString();
         for (QAbstractButton* b : progress->findChildren<QAbstractButton*>())
           if (b->text() == QString::fromUtf8("İptal")) b->click();
       }

@@ -153,35 +153,43 @@ TEST_F(SignInTest, shouldRefuseAFileWithoutTheHospitalsTablesAtSignIn) {
   EXPECT_EQ(QFileInfo(QString::fromStdString(empty)).size(), 0);  // opened read-only
 }
 
-TEST_F(SignInTest, shouldSignInWithEnterInThePasswordFieldOnly) {
+TEST_F(SignInTest, shouldSignInWithEnterInEveryField) {
   WriteFixtureDatabase(db_path_);
   WriteSettings(QString::fromStdString(db_path_), QString("hastane"));
-  CreateWindow();
-  form_->show();
-  // Enter in the user name and server fields does nothing.
-  Type(form_->edt_username->lineEdit(), Qt::Key_Return, "\r");
-  Type(form_->edt_server, Qt::Key_Return, "\r");
-  EXPECT_FALSE(dm_->OraSession1.Connected());
-  EXPECT_TRUE(form_->cxGroupBox1->isVisible());
-  EXPECT_EQ(form_->edt_username->count(), 0);  // nothing added to the list
-
-  Type(form_->edt_pass, Qt::Key_X, "x");
-  Type(form_->edt_pass, Qt::Key_Return, "\r");
-  EXPECT_TRUE(dialogs_.Shown.empty());
-  EXPECT_TRUE(dm_->OraSession1.Connected());
-  EXPECT_EQ(dm_->OraSession1.Password(), u"x");
-  EXPECT_FALSE(form_->cxGroupBox1->isVisible());
-  EXPECT_TRUE(form_->dxNavBar1->isEnabled());
-  // The box is gone for the rest of the run, also after resizing.
-  form_->resize(900, 500);
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(form_->cxGroupBox1->isVisible());
+  struct Case {
+    const char* name;
+    QWidget* (*field)(TForm1&);
+  };
+  const Case cases[] = {
+      {"user name", [](TForm1& f) -> QWidget* { return f.edt_username->lineEdit(); }},
+      {"password", [](TForm1& f) -> QWidget* { return f.edt_pass; }},
+      {"server", [](TForm1& f) -> QWidget* { return f.edt_server; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CreateWindow();
+    form_->show();
+    Type(form_->edt_pass, Qt::Key_X, "x");
+    Type(c.field(*form_), Qt::Key_Return, "\r");
+    EXPECT_TRUE(dialogs_.Shown.empty());
+    EXPECT_TRUE(dm_->OraSession1.Connected());
+    EXPECT_EQ(dm_->OraSession1.Password(), u"x");
+    EXPECT_FALSE(form_->cxGroupBox1->isVisible());
+    EXPECT_TRUE(form_->dxNavBar1->isEnabled());
+    EXPECT_EQ(form_->edt_username->count(), 0);  // nothing added to the list
+    // The box is gone for the rest of the run, also after resizing.
+    form_->resize(900, 500);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form_->cxGroupBox1->isVisible());
+    DestroyWindow();
+  }
 }
 
-TEST_F(SignInTest, shouldTabThroughTheBoxInItsOrder) {
+TEST_F(SignInTest, shouldTabThroughTheBoxTopToBottomAndLeftToRight) {
   CreateWindow();
+  // "İptal" stands left of "Giriş"
   std::vector<QWidget*> wanted = {form_->edt_username, form_->edt_pass, form_->edt_server,
-                                  form_->btnloginbuton, form_->btn1};
+                                  form_->btn1, form_->btnloginbuton};
   std::vector<QWidget*> seen;
   QWidget* w = form_->edt_username;
   do {

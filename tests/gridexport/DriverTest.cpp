@@ -189,6 +189,80 @@ TEST_F(ExportDriver, shouldLeaveNothingBehindWhenTheExportFailsOrIsStoppedMidway
   EXPECT_TRUE(test::CheckSavedWorkbook(target, {"cell C301 n 299"}));
 }
 
+// Records the phased notices of an export; stops it at the first notice of `stop_phase` at or
+// past `stop_at` thousandths.
+class TPhaseRecorder : public IcxExportPhaseProgress {
+ public:
+  TPhaseRecorder(TcxExportPhase stop_phase = TcxExportPhase::epCells, int stop_at = -1)
+      : stop_phase_(stop_phase), stop_at_(stop_at) {}
+  void OnPhaseProgress(TcxGrid&, TcxExportPhase APhase, int APermille, bool& AAbort) override {
+    notices.push_back({APhase, APermille});
+    if (stop_at_ >= 0 && APhase == stop_phase_ && APermille >= stop_at_) AAbort = true;
+  }
+  struct TNotice {
+    TcxExportPhase phase;
+    int permille;
+  };
+  std::vector<TNotice> notices;
+
+ private:
+  TcxExportPhase stop_phase_;
+  int stop_at_;
+};
+
+TEST_F(ExportDriver, shouldReportThePhasesWithTheSaveWeighedByItsWorkAndStopInEitherPhase) {
+  std::vector<std::vector<Variant>> rows;
+  for (int i = 0; i < 1000; ++i) rows.push_back(GssRow(u"Ali", i));
+  TListGrid t(TReportList::rlGss, rows);
+  t.DataSet->Open();
+  const std::string target = dir_.File("rapor.xlsx");
+
+  // Given a whole export, when its notices are read, then the cells come first and the file
+  // after them, the share never goes back, the save takes its share of about three quarters
+  // of the whole (not the third of one stage in three), and no notice is more than a hundredth
+  // past the one before, the save included
+  TPhaseRecorder all;
+  ExportGridToXLSX(FromUtf8(target), &t.Grid, true, true, true, u"xlsx", &all);
+  ASSERT_FALSE(all.notices.empty());
+  EXPECT_EQ(all.notices.front().permille, 0);
+  EXPECT_EQ(all.notices.back().permille, 1000);
+  EXPECT_EQ(all.notices.back().phase, TcxExportPhase::epFile);
+  int first_file = -1;
+  for (size_t i = 1; i < all.notices.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto& before = all.notices[i - 1];
+    const auto& now = all.notices[i];
+    EXPECT_GE(now.permille, before.permille);
+    EXPECT_LE(now.permille - before.permille, 10);
+    EXPECT_FALSE(before.phase == TcxExportPhase::epFile && now.phase == TcxExportPhase::epCells);
+    if (first_file < 0 && now.phase == TcxExportPhase::epFile) first_file = now.permille;
+  }
+  EXPECT_GE(first_file, 200);
+  EXPECT_LE(first_file, 260);
+  ASSERT_TRUE(test::CheckSavedWorkbook(target, {"cell C1001 n 999"}));
+
+  // When the clerk stops it in either phase, then no file is written and the old one stays
+  std::ofstream(target, std::ios::binary) << "the old workbook";
+  struct Case {
+    const char* name;
+    TcxExportPhase phase;
+    int stop_at;
+  };
+  const Case cases[] = {
+      {"while the cells are prepared", TcxExportPhase::epCells, 100},
+      {"as the file is begun", TcxExportPhase::epFile, 0},
+      {"late in the file", TcxExportPhase::epFile, 950},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPhaseRecorder stopper(c.phase, c.stop_at);
+    EXPECT_THROW(ExportGridToXLSX(FromUtf8(target), &t.Grid, true, true, true, u"xlsx", &stopper), EAbort);
+    EXPECT_EQ(ReadFile(target), "the old workbook");
+    EXPECT_EQ(FolderListing(dir_.path()), std::vector<std::string>{"rapor.xlsx"});
+    EXPECT_TRUE(t.Grid.Enabled());
+  }
+}
+
 TEST_F(ExportDriver, shouldExportEveryGroupExpandedAndLeaveTheGroupsExpanded) {
   auto afet = [](const char16_t* tedavi, double dosya) {
     return std::vector<Variant>{Variant(u"01.02.2023"), Variant(dosya), Variant(u"Ali Veli"), Variant(7.0),

@@ -317,5 +317,23 @@ TEST(ExportHelpersTest, ProgressOverStages) {
   EXPECT_EQ(seen, (std::vector<int>{0, 16, 20, 33, 66, 100}));
 }
 
+TEST(ExportHelpersTest, WeightedProgressMovesByEachStagesShareInItsScale) {
+  std::vector<int> seen;
+  // A cheap stage, a costly one and one without weight, in thousandths
+  TcxProgressCalculationHelper progress(std::vector<int>{1, 3, 0}, 1000, [&](int p) { seen.push_back(p); });
+  progress.BeginStage(4);
+  progress.SetTaskNumber(2);
+  progress.EndStage();
+  EXPECT_EQ(progress.Stage(), 1);
+  progress.BeginStage(3);
+  progress.NextTask();
+  progress.SetTaskNumber(3);
+  progress.EndStage();
+  progress.BeginStage(5);  // weighs nothing: the position stays at the whole
+  progress.SetTaskNumber(4);
+  progress.EndStage();
+  EXPECT_EQ(seen, (std::vector<int>{0, 125, 250, 500, 1000}));
+}
+
 }  // namespace
 }  // namespace halvenk

@@ -229,6 +229,26 @@ TEST(ProgressHelper, shouldSplitTheSaveIntoEqualStages) {
   EXPECT_EQ(seen, (std::vector<int>{0, 8, 16, 25, 50, 75, 100}));
 }
 
+TEST(ProgressHelper, shouldGiveWeightedStagesTheirShareInTheEventsScale) {
+  TFixedSystemServices services;
+  TScopedSystemServices scope(services);
+  TdxCustomSpreadSheet book;
+  std::vector<int> seen;
+  // A sheet of 9,000 cells, a few strings, a few styles; in ten-thousandths
+  TdxSpreadSheetProgressHelper helper(book, [&](TdxCustomSpreadSheet&, int p) { seen.push_back(p); }, 3, 10000);
+  helper.SetStageWeights({9000, 900, 100});
+  EXPECT_EQ(helper.StageCount(), 3);
+  helper.BeginStage(3);
+  helper.NextTask();
+  helper.EndStage();
+  helper.BeginStage(2);
+  helper.NextTask();
+  helper.EndStage();
+  helper.BeginStage(0);
+  helper.EndStage();
+  EXPECT_EQ(seen, (std::vector<int>{0, 3000, 9000, 9450, 9900, 10000}));
+}
+
 TEST(FormatsRepository, shouldFindFormatsByExtension) {
   TdxSpreadSheetFormatsRepository repository;
   repository.Register(TdxSpreadSheetCSVFormat::Instance());

@@ -2,6 +2,8 @@
 // workbook part and the core properties, to the byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "export/xlsx/dxSpreadSheetFormatXLSXWriter.h"
 #include "export/xlsx/dxSpreadSheetXLSXUtils.h"
 #include "xlsx/XlsxTestSupport.h"
@@ -207,6 +209,19 @@ TEST_F(PackageTest, ProgressRunsThroughSheetsStringsAndStyles) {
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
   EXPECT_EQ(seen.back(), 100);
   EXPECT_GT(seen.size(), 10u);  // the sheet stage advances row by row
+}
+
+TEST_F(PackageTest, ProgressInAFineScaleCoversThePackingBeforeTheWriter) {
+  for (int r = 0; r < 2000; ++r) Sheet().CreateCell(r, 0)->SetAsInteger(r);
+  std::vector<int> seen;
+  Book().SetOnProgress([&](TdxCustomSpreadSheet&, int position) { seen.push_back(position); }, 10000);
+  Save();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(seen.back(), 10000);
+  // The packing goes row by row through its hundredth of the save before the writer begins
+  const auto packing = std::count_if(seen.begin(), seen.end(), [](int p) { return p < 10000 / 101; });
+  EXPECT_GT(packing, 50);
 }
 
 TEST(XlsxUtilsTest, NamesReferencesAndTexts) {

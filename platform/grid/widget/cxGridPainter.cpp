@@ -206,6 +206,17 @@ void TGridViewPainter::PaintRows() {
       PaintDataRow(row, highlight || (row.Selected && FView.OptionsSelection().MultiSelect && show_selection),
                    selection);
   }
+  // With the keyboard in the grid, the focused row is framed too: the highlight alone also
+  // shows while the grid is not focused.
+  if (FState.HasFocus)
+    for (const TcxGridRowViewInfo& row : FViewInfo.Rows) {
+      if (!row.Focused) continue;
+      TcxRect r = row.Bounds;
+      if (FViewInfo.IndicatorViewInfo.Visible) r.Left = std::max(r.Left, FViewInfo.IndicatorViewInfo.Width);
+      FPainter.setBrush(Qt::NoBrush);
+      FPainter.setPen(QPen(ToQColor(selection.TextColor), 1, Qt::DotLine));
+      FPainter.drawRect(ToQRect(r).adjusted(1, 1, -2, -2));
+    }
   FPainter.restore();
 }
 

@@ -435,6 +435,12 @@ void TcxGridWidget::keyPressEvent(QKeyEvent* AEvent) {
       if (focused && !focused->IsData() && focused->Expanded()) focused->Collapse(false);
       else if (focused && focused->ParentRecord()) c.SetFocusedRowIndex(focused->ParentRecord()->Index());
       break;
+    case Qt::Key_F10:
+      if ((AEvent->modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier) {
+        QAbstractScrollArea::keyPressEvent(AEvent);
+        return;
+      }
+      [[fallthrough]];  // Shift+F10 opens the popup menu as the Menu key does
     case Qt::Key_Menu:
       if (focused) {
         TcxRect r = FAttached->ViewInfo().RowBounds(focused->Index());
