@@ -104,7 +104,8 @@ void TForm1::ExportList(const char16_t* ATitlePart, TcxGridWidget& AGrid) {
     while (true) {
       if (!SaveDialog1->Execute()) return;  // a cancelled dialog writes nothing
       const UString target = cxChangeFileExt(SaveDialog1->FileName, u"xlsx", windows);
-      if (!QFileInfo::exists(ToQString(target))) break;
+      // Only a file is replaced; a folder in the file's place fails the export with its message.
+      if (!QFileInfo(ToQString(target)).isFile()) break;
       if (AskYesNo(u"\"" + target + u"\" adlı dosya zaten var.\r\nDeğiştirmek istiyor musunuz?")) break;
       SaveDialog1->InitialDir = cxExtractFilePath(SaveDialog1->FileName, windows);
     }

@@ -76,9 +76,7 @@ void TQueryFetch::Run() {
 }
 
 void TQueryFetch::Fetch() {
-  const UString text = FSession->Dialect() == TSqlDialect::sdSQLite && !FSqliteSql.empty()
-                           ? JoinStatementLines(FSqliteSql)
-                           : JoinStatementLines(FSql);
+  const UString text = FSession->StatementText(FSql, FSqliteSql);
   TMarkedStatement statement = MarkParameters(text);
   std::vector<Variant> values;
   values.reserve(statement.Markers.size());

@@ -124,13 +124,18 @@ TSqlDialect TOraSession::Dialect() const {
 }
 
 UString TOraSession::StatementText(const TOraQuery& AQuery) const {
-  if (Dialect() == TSqlDialect::sdSQLite && !AQuery.SQLiteSQL().empty()) {
-    UString text = JoinStatementLines(AQuery.SQLiteSQL());
+  return StatementText(AQuery.SQL(), AQuery.SQLiteSQL());
+}
+
+UString TOraSession::StatementText(const std::vector<UString>& ASql,
+                                   const std::vector<UString>& ASQLiteSql) const {
+  if (Dialect() == TSqlDialect::sdSQLite && !ASQLiteSql.empty()) {
+    UString text = JoinStatementLines(ASQLiteSql);
     if (Backend() == TSessionBackend::sbODBC)
       text = StringReplaceAll(text, UString(u" COLLATE ") + kTurkishCollation, u"");
     return text;
   }
-  return AQuery.SQLText();
+  return JoinStatementLines(ASql);
 }
 
 detail::TConnection& TOraSession::Connection() {

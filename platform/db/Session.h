@@ -90,6 +90,7 @@ class TOraSession {
   // The statement a query runs on this session: its SQLite text on an SQLite database when it
   // has one, otherwise its SQL as written; named parameters still in place.
   UString StatementText(const TOraQuery& AQuery) const;
+  UString StatementText(const std::vector<UString>& ASql, const std::vector<UString>& ASQLiteSql) const;
 
  private:
   friend class TOraQuery;

@@ -16,6 +16,7 @@
 #include "app/RunningNote.h"
 #include "app/main.h"
 #include "app/AppFixture.h"
+#include "ui/TestApplication.h"
 #include "data/datamodul.h"
 #include "platform/db/Query.h"
 #include "platform/grid/widget/cxGridWidget.h"
@@ -188,6 +189,11 @@ TEST_F(BackgroundRunTest, shouldCloseAtOnceWhileAListRuns) {
   // The data module and the window go while the worker may still read: the session waits for it.
   DestroyWindow();
   EXPECT_TRUE(dialogs_.Shown.empty());
+  // Closing the window asked the application's message loop to end, which would end every
+  // modal loop the later tests of this program open at once; a turn of that loop takes the
+  // request.
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  TestApplication().exec();
 }
 
 TEST_F(BackgroundRunTest, shouldShowAFailureOfARunAsTheDefaultErrorHandlerDoes) {

@@ -98,6 +98,7 @@ TEST_F(KeyboardTest, shouldRunTheWholeDayFromTheKeyboard) {
   ASSERT_EQ(QApplication::focusWidget(), form_->cxDateEdit2);
   TypeText("10022023");
   Press(Qt::Key_Return);
+  form_->WaitForRun();
   EXPECT_EQ(form_->cxDateEdit1->Text(), u"01.02.2023");
   EXPECT_EQ(form_->cxDateEdit2->Text(), u"10.02.2023");
   EXPECT_EQ(form_->cxPageControl1->ActivePageIndex(), 3);
@@ -109,10 +110,12 @@ TEST_F(KeyboardTest, shouldRunTheWholeDayFromTheKeyboard) {
   Press(Qt::Key_Tab, Qt::ShiftModifier);
   ASSERT_EQ(QApplication::focusWidget(), form_->cxDateEdit1);
   Press(Qt::Key_Return);
+  form_->WaitForRun();
   EXPECT_EQ(form_->qr_afet->RecordCount(), 1);
   ExecuteOn(db_path_, "UPDATE PROTOKOL SET GTARIH = '2023-02-10 23:59:59' WHERE PROTOKOL_NO = 7654323");
   ASSERT_TRUE(TabTo(form_->btn_ara));
   Press(Qt::Key_Return);
+  form_->WaitForRun();
   EXPECT_EQ(form_->qr_afet->RecordCount(), 2);
 
   // Each list from the left menu, by Tab and Enter or Space
@@ -133,6 +136,7 @@ TEST_F(KeyboardTest, shouldRunTheWholeDayFromTheKeyboard) {
     (form_->*c.query)->Close();
     ASSERT_TRUE(TabTo(Link(c.item)));
     Press(c.key);
+    form_->WaitForRun();
     EXPECT_EQ(form_->cxPageControl1->ActivePageIndex(), c.page);
     EXPECT_GT((form_->*c.query)->RecordCount(), 0);
   }
@@ -142,6 +146,7 @@ TEST_F(KeyboardTest, shouldRunTheWholeDayFromTheKeyboard) {
   // the keyboard is back in the list
   ASSERT_TRUE(TabTo(Link("dxNavBar1Item4")));
   Press(Qt::Key_Return);
+  form_->WaitForRun();
   ASSERT_TRUE(TabTo(form_->cxGrid1));
   Press(Qt::Key_Home);
   QGuiApplication::clipboard()->clear();
@@ -230,6 +235,7 @@ TEST_F(KeyboardTest, shouldFrameTheFocusedMenuItemAndRowWhileTheyHaveTheKeyboard
   // framed inside its top edge; with the keyboard elsewhere, only its highlight stays
   ASSERT_TRUE(TabTo(Link("dxNavBar1Item2")));
   Press(Qt::Key_Return);
+  form_->WaitForRun();
   ASSERT_TRUE(TabTo(form_->cxGrid4));
   Press(Qt::Key_Home);
   TcxGridTableView& view = *form_->cxGridDBTableView2;

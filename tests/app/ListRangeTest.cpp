@@ -170,6 +170,7 @@ TEST_F(ListRangeTest, shouldShowTheDirectorysCountAloneAndNoRangeAfterAFailedRun
   // A run that fails leaves the list empty, holding no range: nothing to call stale, and the
   // export suggests the editors' dates
   form_->cxDateEdit2->setText(QStringLiteral("31.02.2023"));
+  dialogs_.Shown.clear();  // the reversed range's note of the run before
   QTest::mouseClick(form_->findChild<QWidget*>(QStringLiteral("dxNavBar1Item4")), Qt::LeftButton);
   form_->WaitForRun();
   ASSERT_EQ(dialogs_.Shown.size(), 1u);

@@ -48,6 +48,7 @@ class TPretendConnection : public detail::TConnection {
     return std::make_unique<TEmptyReader>();
   }
   bool Lost() override { return FGeneration != FState.Generation || !FState.Up; }
+  void Cancel() override {}  // every pretend statement ends at once
 
  private:
   TServerState& FState;

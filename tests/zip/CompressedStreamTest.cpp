@@ -161,8 +161,8 @@ TEST(CompressedStreamTest, DestroyedUnfinishedWhileTheWorkerRuns) {
   const int threads = ThreadCount();
   auto s = std::make_unique<TdxCompressedStream>();
   s->WriteBuffer(data.data(), data.size());
-  EXPECT_EQ(ThreadCount(), threads + 1);  // the worker deflates the first chunks
-  s.reset();  // the worker is stopped and joined; nothing leaks or hangs
+  EXPECT_GT(ThreadCount(), threads);  // the workers deflate the first blocks
+  s.reset();  // the workers are stopped and joined; nothing leaks or hangs
   EXPECT_EQ(ThreadCount(), threads);
 }
 
