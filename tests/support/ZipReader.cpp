@@ -32,6 +32,16 @@ std::vector<std::string> ZipArchive::Names() const {
   return names;
 }
 
+std::string OneShotZlib(std::string_view data, int level) {
+  uLongf size = compressBound(uLong(data.size()));
+  std::string out(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                uLong(data.size()), level) != Z_OK)
+    return {};
+  out.resize(size);
+  return out;
+}
+
 std::string InflateRaw(std::string_view deflated, bool* ok) {
   z_stream zs{};
   inflateInit2(&zs, -15);

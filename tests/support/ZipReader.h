@@ -40,6 +40,9 @@ std::string ReadFileBytes(const std::string& path);
 // Raw deflate (RFC 1951) to bytes; sets `ok` false on a damaged stream.
 std::string InflateRaw(std::string_view deflated, bool* ok = nullptr);
 
+// zlib's one-shot compressor (compress2) at `level`: the bytes of a stream fed whole.
+std::string OneShotZlib(std::string_view data, int level);
+
 // The reference CRC-32, bit by bit (independent of the table-driven one under test).
 uint32_t ReferenceCRC32(std::string_view bytes);
 

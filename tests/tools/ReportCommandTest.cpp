@@ -28,11 +28,14 @@ class ReportProgramTest : public testing::Test {
  protected:
   void SetUp() override { test::WriteHastaneFixture(path_); }
 
-  int RunProgram(const std::string& args, const char* password = "gizli", const char* locale = "C.UTF-8") {
+  // Standard output goes where `stdout_redirect` says ("" writes to a file the test reads back).
+  int RunProgram(const std::string& args, const char* password = "gizli", const char* locale = "C.UTF-8",
+                 const std::string& stdout_redirect = "") {
     std::string env = password ? std::string("HALVENK_PASSWORD='") + password + "' " : "";
+    const std::string out = stdout_redirect.empty() ? ">" + dir_.File("out") : stdout_redirect;
     // setsid: a session without a controlling terminal, so no password prompt can wait.
     std::string command = std::string("LC_ALL=") + locale + " " + env + "setsid -w " HALVENK_BINARY_DIR "/bin/halvenk-report " + args +
-                          " >" + dir_.File("out") + " 2>" + dir_.File("err") + " </dev/null";
+                          " " + out + " 2>" + dir_.File("err") + " </dev/null";
     int status = std::system(command.c_str());
     out_ = Read("out");
     err_ = Read("err");
@@ -199,6 +202,42 @@ TEST_F(ReportProgramTest, shouldRunUnderATurkishOrAnotherDesktopLocale) {
   for (const char* locale : {"tr_TR.UTF-8", "en_US.UTF-8", "C.UTF-8"}) {
     EXPECT_EQ(RunProgram(afet, "gizli", locale), 0) << locale << ": " << err_;
     EXPECT_THAT(out_, testing::StartsWith("TARIH\t")) << locale;
+  }
+}
+
+// halvenk-report's own output: rows that cannot be written (a full disk, a closed standard
+// output) end the program with 1 and a message, never silently; a start date after the end
+// date is pointed out and the list still runs.
+TEST_F(ReportProgramTest, shouldFailWithAMessageWhenTheRowsCannotBeWritten) {
+  struct Case {
+    const char* name;
+    const char* redirect;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a full disk", ">/dev/full",
+       "halvenk-report: Liste yazılamadı (standart çıktı): diskte yer kalmadı\n"},
+      {"a closed standard output", ">&-",
+       "halvenk-report: Liste yazılamadı (standart çıktı): standart çıktı kapalı\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RunProgram("--server " + path_ + " --user hastane --list rehber", "", "C.UTF-8", c.redirect), 1);
+    EXPECT_EQ(err_, c.message);
+  }
+}
+
+TEST_F(ReportProgramTest, shouldPointOutAStartDateAfterTheEndDateAndStillRun) {
+  ASSERT_EQ(RunProgram("--server " + path_ + " --user hastane --list afet --to 01.02.2023 --from 10.02.2023", ""), 0) << err_;
+  EXPECT_EQ(err_,
+            "halvenk-report: Başlangıç tarihi (10.02.2023) bitiş tarihinden (01.02.2023) sonra: "
+            "bu aralıkta kayıt bulunmaz, liste boş gelir.\n");
+  EXPECT_EQ(out_, "TARIH\tDOSYA_NO\tADI_SOYADI\tPROTOKOL_NO\tBOLUM\tBOLUM_ADI\tDR_KODU\tDOKTOR\tPROVIZYON\tTEDAVI\n");
+  // A range in order, and one day, say nothing.
+  for (const char* range : {"--from 01.02.2023 --to 10.02.2023", "--from 10.02.2023 --to 10.02.2023"}) {
+    SCOPED_TRACE(range);
+    ASSERT_EQ(RunProgram("--server " + path_ + " --user hastane --list afet " + range, ""), 0) << err_;
+    EXPECT_EQ(err_, "");
   }
 }
 

@@ -36,15 +36,6 @@ std::string SampleData(size_t size) {
   return s;
 }
 
-std::string OneShotZlib(const std::string& data, int level) {
-  uLongf size = compressBound(uLong(data.size()));
-  std::string out(size, '\0');
-  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                      reinterpret_cast<const Bytef*>(data.data()), uLong(data.size()), level),
-            Z_OK);
-  out.resize(size);
-  return out;
-}
 
 std::string Deflated(TdxCompressedStream& s) {
   s.Flush();
@@ -68,7 +59,7 @@ TEST(CompressedStreamTest, OutputDoesNotDependOnHowTheInputIsSplit) {
                        reinterpret_cast<const Bytef*>(expected.data()), uLong(expected.size())),
             Z_OK);
   EXPECT_EQ(back, data);
-  EXPECT_LE(double(expected.size()), 1.02 * double(OneShotZlib(data, Z_DEFAULT_COMPRESSION).size()));
+  EXPECT_LE(double(expected.size()), 1.02 * double(test::OneShotZlib(data, Z_DEFAULT_COMPRESSION).size()));
   struct Case {
     const char* name;
     std::vector<size_t> pattern;  // write sizes, repeated until the data run out
@@ -126,7 +117,7 @@ TEST(CompressedStreamTest, SmallPartsAndLevels) {
     // Stored blocks (level 0) are cut where the output buffer ends, so only the compressing
     // levels are pinned to the one-shot bytes.
     if (c.zlib_level != 0) {
-      EXPECT_TRUE(test::SameBytes(OneShotZlib(data, c.zlib_level), zlib));
+      EXPECT_TRUE(test::SameBytes(test::OneShotZlib(data, c.zlib_level), zlib));
     }
     // A zlib stream: header 78 xx, and the raw deflate between header and trailer inflates back.
     ASSERT_GT(zlib.size(), 6u);

@@ -38,15 +38,6 @@ std::string SheetLikeData(size_t size, unsigned seed = 99) {
   return s;
 }
 
-std::string OneShotZlib(const std::string& data, int level) {
-  uLongf size = compressBound(uLong(data.size()));
-  std::string out(size, '\0');
-  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                      reinterpret_cast<const Bytef*>(data.data()), uLong(data.size()), level),
-            Z_OK);
-  out.resize(size);
-  return out;
-}
 
 // Inflates a complete zlib stream, checking its header and Adler-32 trailer.
 std::string Uncompressed(const std::string& zlib, size_t size) {
@@ -142,7 +133,7 @@ TEST(DeflateBlocksTest, BlockBoundariesAndLevels) {
     EXPECT_EQ(r.crc, test::ReferenceCRC32(data));
     EXPECT_EQ(r.size, data.size());
     if (c.one_shot) {
-      EXPECT_TRUE(test::SameBytes(OneShotZlib(data, Z_DEFAULT_COMPRESSION), r.zlib));
+      EXPECT_TRUE(test::SameBytes(test::OneShotZlib(data, Z_DEFAULT_COMPRESSION), r.zlib));
     }
   }
   // The zlib header of a joined stream is the one zlib writes for the level.
@@ -160,7 +151,7 @@ TEST(DeflateBlocksTest, BlockBoundariesAndLevels) {
   for (const Level& l : levels) {
     SCOPED_TRACE(l.name);
     TResult r = Deflate(data, 3, l.level);
-    EXPECT_EQ(r.zlib.substr(0, 2), OneShotZlib(data, l.zlib_level).substr(0, 2));
+    EXPECT_EQ(r.zlib.substr(0, 2), test::OneShotZlib(data, l.zlib_level).substr(0, 2));
     EXPECT_EQ(Uncompressed(r.zlib, data.size()), data);
     // The raw deflate between header and trailer is what the archive stores.
     EXPECT_EQ(test::InflateRaw(r.zlib.substr(2, r.zlib.size() - 6)), data);
