@@ -92,7 +92,7 @@ TEST_P(ReportRowsTest, shouldListUninvoicedChargesAndVisitsWithoutCharges) {
                     "Zeynep|Çelik|5003|9013|Çocuk Sağlığı|Dr. Mehmet Öz|~|~|~|~|~"}));
 }
 
-// Issue 14: two charges whose sum leaves the 64-bit integers add up as numbers, as Oracle's
+// Two charges whose sum leaves the 64-bit integers add up as numbers, as Oracle's
 // NUMBER does, instead of failing the whole list with "integer overflow".
 TEST_P(ReportRowsTest, shouldSumHugeWholeChargesWithoutIntegerOverflow) {
   test::TTestDatabase(path_).Exec(

@@ -105,7 +105,7 @@ TEST(SQLiteSessionTest, shouldRefuseAFileThatIsNoDatabaseAtSignIn) {
   EXPECT_FALSE(session.Connected());
 }
 
-// Issue 14: a file with damaged pages could return a fraction of its rows without any error;
+// A file with damaged pages could return a fraction of its rows without any error;
 // it is refused at sign-in with a message that says so.
 TEST(SQLiteSessionTest, shouldRefuseADamagedFileAtSignIn) {
   test::TTempDir dir;
@@ -251,7 +251,7 @@ TEST(OdbcCatalogTest, shouldFindARegisteredOracleDriver) {
       testing::ExitedWithCode(0), "driver=Oracle 21 ODBC driver");
 }
 
-// Issue 14: a connection string to the SQLite driver, or a data source of it, that does not
+// A connection string to the SQLite driver, or a data source of it, that does not
 // say NoCreat still never creates the missing file; parts the driver manager would cut to a 16-bit length are refused.
 TEST_F(OdbcRouteTest, shouldNeverCreateAMissingFileNorCutALongConnectionText) {
   test::TTempDir dir;

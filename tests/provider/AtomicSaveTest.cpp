@@ -257,7 +257,7 @@ TEST_F(AtomicSaveTest, ReplacingKeepsOnlyTheReadAndWriteBits) {
   EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
 }
 
-// Issue 14: the temporary file of a real save has no name until Commit, so a program killed
+// The temporary file of a real save has no name until Commit, so a program killed
 // while it writes (SIGKILL, which no handler sees) leaves nothing in the target's folder.
 TEST_F(AtomicSaveTest, UnfinishedSaveHasNoNameEvenWhenTheProgramIsKilled) {
   const int probe = ::open(dir_.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);

@@ -218,7 +218,7 @@ TEST(Format, shouldRefuseALongWidthPrecisionOrIndex) {
   }
 }
 
-// Issue 14: a value that is no moment of the calendar is written as its number, under every
+// A value that is no moment of the calendar is written as its number, under every
 // format; month and day names are never looked up out of range.
 TEST(FormatDateTime, shouldWriteValuesOutsideTheCalendarAsTheirNumber) {
   const TFormatSettings tr = TFormatSettings::Turkish();

@@ -53,7 +53,7 @@ TEST(DateTime, shouldRefuseImpossibleDatesAndTimes) {
   EXPECT_THROW(EncodeDate(2023, 13, 1), EConvertError);
 }
 
-// Issue 14: decoding is total. Outside 0001-01-01 .. 9999-12-31 every part is 0 (so a month
+// Decoding is total. Outside 0001-01-01 .. 9999-12-31 every part is 0 (so a month
 // name is never looked up at index -1) and the weekday is still 1..7.
 TEST(DateTime, shouldDecodeValuesOutsideTheCalendarToZeroParts) {
   const double inf = std::numeric_limits<double>::infinity();

@@ -48,7 +48,7 @@ TEST(DemoProgramTest, shouldRefuseABadCommandLine) {
       {"x.db --visits 12k", "halvenk-demo-db: --visits needs a number of at least 1, not '12k'\n"},
       {"x.db --seed", "halvenk-demo-db: --seed needs a value\n"},
       {"x.db y.db", "halvenk-demo-db: unexpected argument 'y.db'\n"},
-      // Issue 14: standard output, repeated options and option-like names are refused.
+      // Standard output, repeated options and option-like names are refused.
       {"-", "halvenk-demo-db: '-' is no file name: a database cannot go to standard output "
             "(write ./- for a file of that name)\n"},
       {"x.db --visits 5 --visits 7", "halvenk-demo-db: --visits is given more than once\n"},
@@ -65,7 +65,7 @@ TEST(DemoProgramTest, shouldRefuseABadCommandLine) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("-")));
 }
 
-// Issue 14: SIGINT or SIGTERM while the database is written removes the temporary file; the
+// SIGINT or SIGTERM while the database is written removes the temporary file; the
 // program still ends by that signal.
 TEST(DemoProgramTest, shouldRemoveItsTemporaryFileWhenASignalEndsIt) {
   for (int signal : {SIGINT, SIGTERM}) {

@@ -116,7 +116,7 @@ TEST_F(ReportProgramTest, shouldTakeNoPasswordFromTheCommandLineAndRunWithoutATe
   EXPECT_THAT(out_, testing::StartsWith("AD\tGOREV\tKAT\tDAHILI\tCEP\tMAIL\tTUR\nAhmet Baş\t"));
 }
 
-// Issue 14: the password leaves the environment once read, so neither /proc/PID/environ nor a
+// The password leaves the environment once read, so neither /proc/PID/environ nor a
 // child process shows it. The database is held locked, so the program waits at sign-in.
 TEST_F(ReportProgramTest, shouldTakeThePasswordOutOfItsEnvironment) {
   test::TTestDatabase lock(path_);
@@ -152,7 +152,7 @@ TEST_F(ReportProgramTest, shouldTakeThePasswordOutOfItsEnvironment) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
-// Issue 14: Ctrl-C (or any ending signal) at the password prompt leaves the terminal echoing.
+// Ctrl-C (or any ending signal) at the password prompt leaves the terminal echoing.
 TEST(ReportTerminalTest, shouldRestoreEchoWhenASignalEndsThePasswordPrompt) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);

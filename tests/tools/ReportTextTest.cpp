@@ -43,7 +43,7 @@ TEST(ReportArgumentsTest, shouldNameWhatIsWrongWithTheCommandLine) {
       {{"--server", "s", "--user", "u", "--list", "kasa"}, u"Unknown list 'kasa' (gss, fatura, afet or rehber)"},
       {{"--server", "s", "--user", "u", "--list"}, u"--list needs a value"},
       {{"--server", "s", "--user", "u", "--list", "gss", "--password", "p"}, u"Unknown argument '--password'"},
-      // Issue 14: a value left out, an option given twice, an empty date.
+      // A value left out, an option given twice, an empty date.
       {{"--server", "s", "--user", "--list", "gss"}, u"--user needs a value, not the option '--list'"},
       {{"--server", "s", "--user", "u", "--list", "gss", "--user", "v"}, u"--user is given more than once"},
       {{"--server", "s", "--user", "u", "--list", "gss", "--list", "afet"}, u"--list is given more than once"},
@@ -82,7 +82,7 @@ TEST(ReportRowsTextTest, shouldWriteValuesAsTheListShowsThem) {
             "\t-3\t\n");
 }
 
-// Issue 14: controls and bidirectional overrides in database texts reach the terminal as
+// Controls and bidirectional overrides in database texts reach the terminal as
 // visible escapes, never raw; a sign-in message is escaped the same way, keeping its lines.
 TEST(ReportRowsTextTest, shouldShowControlAndBidiCharactersEscaped) {
   struct Case {

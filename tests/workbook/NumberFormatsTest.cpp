@@ -203,7 +203,7 @@ TEST(NumberFormat, shouldShowValuesAsACellDoes) {
   EXPECT_EQ(TdxSpreadSheetNumberFormat(u"0.00").FormatText(u"x"), u"x");
 }
 
-// Issue 14: every value under every code gives a defined text. NaN and infinities (an infinite
+// Every value under every code gives a defined text. NaN and infinities (an infinite
 // sum reaches the formatter when column widths are measured) show the number error; a
 // date-time code shows "#" for serials it cannot place; fractions take their denominator from
 // continued fractions, so ten denominator digits cost no more than one.
