@@ -1,7 +1,6 @@
 #include "app/ListRun.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -244,7 +243,13 @@ void TListRunner::Finished(const std::shared_ptr<TRun>& ARun) {
 void TListRunner::Ended(TList& AList) {
   AList.Grid->Grid().SetEnabled(true);
   for (QAction* entry : AList.Entries) entry->setEnabled(true);
+  // The note's "İptal" goes with the run. When it had the focus, the list takes it, so that the
+  // next key acts on the rows rather than on what the focus chain offers next (a date editor
+  // with its text selected, which that key would replace).
+  QWidget* focused = AList.Note->window()->focusWidget();
+  const bool note_had_focus = focused && AList.Note->isAncestorOf(focused);
   AList.Note->Clear();
+  if (note_had_focus) AList.Grid->setFocus(Qt::OtherFocusReason);
 }
 
 void TListRunner::Cancel() {

@@ -1,6 +1,7 @@
 // Drives the real program as a person would and photographs the screen: the sign-in box, then,
 // after signing in with Enter in the password field, each of the four lists opened from the
-// navigation bar, and the rotated labels of the first two pages close up. Run it on a display
+// navigation bar, the rotated labels of the first two pages close up, a list with its filter box,
+// the calendar, the keyboard's marks, and a list while it runs and once cancelled. Run it on a display
 // (a virtual one will do):
 //   halvenk-screenshots OUTDIR dd.mm.yyyy dd.mm.yyyy
 // The settings store's prefill decides the database, as for the program itself.
@@ -19,10 +20,14 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdio>
 
+#include "app/ListRun.h"
 #include "app/Program.h"
+#include "app/RunningNote.h"
 #include "app/main.h"
 #include "platform/grid/cxGridColumn.h"
 #include "platform/grid/cxGridDataController.h"
@@ -135,6 +140,54 @@ bool ShootFocusMarks(const QString& folder) {
   return Shoot(folder, "11-focus-row.png");
 }
 
+// Holds the demo database's write lock from a connection of its own, so that a list started
+// meanwhile waits at the database (the program's connection waits up to five seconds for a
+// lock) and its page shows it running, as a long run on the hospital's server would.
+class TDatabaseHold {
+ public:
+  explicit TDatabaseHold(const std::string& APath) {
+    if (sqlite3_open_v2(APath.c_str(), &FDatabase, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(FDatabase, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      std::fprintf(stderr, "halvenk-screenshots: cannot hold %s: %s\n", APath.c_str(), sqlite3_errmsg(FDatabase));
+      Release();
+    }
+  }
+  ~TDatabaseHold() { Release(); }
+  bool Held() const { return FDatabase != nullptr; }
+  void Release() {
+    if (!FDatabase) return;
+    sqlite3_exec(FDatabase, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(FDatabase);
+    FDatabase = nullptr;
+  }
+
+ private:
+  sqlite3* FDatabase = nullptr;
+};
+
+// The GSS list searched again while its statement waits: the note with the rows fetched so far
+// and "İptal" over the previous rows, greyed; then, cancelled with its button, the empty list
+// with its note.
+bool ShootRunningList(const QString& folder) {
+  TDatabaseHold hold(ToUtf8(Form1->edt_server->Text()));
+  if (!hold.Held()) return false;
+  ClickMiddle(Form1->btn_ara);
+  Wait(600);
+  if (!Form1->ListRunner().Running()) {
+    std::fprintf(stderr, "halvenk-screenshots: the list did not wait for the database\n");
+    return false;
+  }
+  if (!Shoot(folder, "12-list-running.png")) return false;
+  ClickMiddle(Form1->ListRunner().Note(TReportList::rlGss).CancelButton());
+  hold.Release();
+  Wait(600);
+  if (!Shoot(folder, "13-list-cancelled.png")) return false;
+  // Searched once more, the list runs to its end and its note is gone.
+  ClickMiddle(Form1->btn_ara);
+  Form1->WaitForRun();
+  return Form1->ListRunner().Note(TReportList::rlGss).Text().empty();
+}
+
 void Drive(const QString& folder, TDateTime from, TDateTime to, int& result) {
   for (int i = 0; i < 100 && !(Form1->windowHandle() && Form1->windowHandle()->isExposed()); ++i)
     Wait(50);
@@ -221,6 +274,7 @@ void Drive(const QString& folder, TDateTime from, TDateTime to, int& result) {
   if (!Shoot(folder, "9-calendar.png")) return;
   Form1->cxDateEdit1->CloseUp();
   if (!ShootFocusMarks(folder)) return;
+  if (!ShootRunningList(folder)) return;
   result = 0;
 }
 

@@ -357,6 +357,13 @@ struct TExportWatch {
   int64_t longest_stall_ns = 0;
   int64_t longest_stall_end_ns = 0;
   QProgressDialog* dialog = nullptr;
+  // Every gap over 100 ms: where it ended, how long it was, and the bar's value before it.
+  struct TStall {
+    int64_t end_ns;
+    int64_t length_ns;
+    double value;
+  };
+  std::vector<TStall> stalls;
   struct TChange {
     int64_t ns;
     double value;  // points
@@ -371,6 +378,8 @@ struct TExportWatch {
       longest_stall_ns = now - last_tick_ns;
       longest_stall_end_ns = now;
     }
+    if (now - last_tick_ns > 100'000'000)
+      stalls.push_back({now, now - last_tick_ns, changes.empty() ? 0.0 : changes.back().value});
     last_tick_ns = now;
     if (!dialog) {
       for (QWidget* w : QApplication::topLevelWidgets())
@@ -445,8 +454,12 @@ bool MeasureInvoiceExport() {
       std::fprintf(stderr, "%8.3f s %5.1f %% %5.1f %% %s\n", Seconds(watch.start_ns, c.ns), c.value,
                    100.0 * double(c.ns - watch.start_ns) / double(end_ns - watch.start_ns),
                    c.phase.toUtf8().constData());
-  if (std::getenv("HALVENK_BENCH_TIMELINE"))
+  if (std::getenv("HALVENK_BENCH_TIMELINE")) {
     std::fprintf(stderr, "longest stall ends at %.3f s\n", Seconds(watch.start_ns, watch.longest_stall_end_ns));
+    for (const TExportWatch::TStall& stall : watch.stalls)
+      std::fprintf(stderr, "stall of %.0f ms ends at %.3f s, the bar at %.1f %%\n", double(stall.length_ns) / 1e6,
+                   Seconds(watch.start_ns, stall.end_ns), stall.value);
+  }
   std::printf("BENCH app.fatura.1m.all.rows %d rows\n", rows);
   std::printf("BENCH app.fatura.1m.all.export %.3f s\n", Seconds(watch.start_ns, end_ns));
   std::printf("BENCH app.fatura.1m.all.export_stall %.0f ms (target <= 200 ms)\n",

@@ -98,6 +98,10 @@ void TcxProgressCalculationHelper::SetTaskNumber(int AValue) {
   Update();
 }
 
+void TcxProgressCalculationHelper::Resend() {
+  if (FPercents >= 0 && FOnProgress) FOnProgress(FPercents);
+}
+
 void TcxProgressCalculationHelper::Update() {
   // The stages done and the running one's share of its weight, scaled; whole units, rounded
   // down, so the position reaches the scale only when every stage has ended.

@@ -149,6 +149,9 @@ class TcxCustomProgressCalculationHelper {
   virtual void SetTaskNumber(int AValue) = 0;
   void NextTask() { SetTaskNumber(CurrentTask() + 1); }
   virtual int CurrentTask() const = 0;
+  // Reports the current position once more, so that the listener gets its turn while the work
+  // waits on something that reports nothing.
+  virtual void Resend() {}
 };
 
 // Counts `AStageCount` stages of equal weight and reports the overall percentage (0..100)
@@ -166,6 +169,7 @@ class TcxProgressCalculationHelper : public TcxCustomProgressCalculationHelper {
   void EndStage() override;
   void SetTaskNumber(int AValue) override;
   int CurrentTask() const override { return FTask; }
+  void Resend() override;
   // The last position reported (percents unless weighted with a scale of its own).
   int Percents() const { return FPercents; }
   int Scale() const { return FScale; }

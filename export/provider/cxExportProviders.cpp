@@ -6,6 +6,7 @@
 #include "export/provider/dxSpreadSheetTextService.h"
 #include "export/xlsx/dxSpreadSheetFormatXLSXWriter.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/ProgressRelay.h"
 
 namespace halvenk {
 
@@ -325,7 +326,36 @@ void TcxExportProvider::ApplyBestFit() {
 // --- Saving -----------------------------------------------------------------------------------
 
 void TcxExportProvider::ProgressHandler(int APosition) {
-  if (FProgressHelper) FProgressHelper->SetTaskNumber(APosition);
+  if (FSaveRelay)
+    FSaveRelay->Report(APosition);
+  else if (FProgressHelper)
+    FProgressHelper->SetTaskNumber(APosition);
+}
+
+void TcxExportProvider::SaveWorkbook(TStream& AStream) {
+  const TdxSpreadSheetCustomFormat& format = GetFormat();
+  if (!FProgressHelper) {
+    FSpreadSheet->SaveToStream(AStream, format);
+    return;
+  }
+  // With someone to tell, the workbook is written on a worker thread and its progress reaches
+  // the helper (and the window behind it) here: packing the sheet, setting the writer up and
+  // waiting for the last compressed block take long stretches without a notice, which the
+  // window would otherwise spend unpainted. The workbook belongs to the worker until it ends.
+  FSpreadSheet->ApplyPendingMetadata();  // its timer belongs to this thread
+  TProgressRelay relay;
+  FSaveRelay = &relay;
+  struct TRelayScope {
+    TProgressRelay*& Relay;
+    ~TRelayScope() { Relay = nullptr; }
+  } scope{FSaveRelay};
+  relay.Run([&] { FSpreadSheet->SaveToStream(AStream, format); },
+            [this](int APosition) {
+              if (APosition == FProgressHelper->CurrentTask())
+                FProgressHelper->Resend();
+              else
+                FProgressHelper->SetTaskNumber(APosition);
+            });
 }
 
 void TcxExportProvider::Commit(TcxCustomProgressCalculationHelper* AProgressHelper,
@@ -344,7 +374,7 @@ void TcxExportProvider::Commit(TcxCustomProgressCalculationHelper* AProgressHelp
   try {
     TcxExportTargetFile file(FFileName, FStreamFactory.get());
     FSpreadSheet->OptionsView().SetCellAutoHeight(CellAutoHeight());
-    FSpreadSheet->SaveToStream(file.Stream(), GetFormat());
+    SaveWorkbook(file.Stream());
     file.Commit();
   } catch (...) {
     finish();

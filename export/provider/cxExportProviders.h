@@ -2,6 +2,10 @@
 // styles, sizes and merged areas, and on Commit saves it through the format's writer. The six
 // registered providers share it and differ only in their export type, name, format and
 // preferred vertical alignment.
+//
+// Threads: the provider lives on the thread that exports. Only a Commit with a progress helper
+// uses another thread: the workbook is written by a worker, which owns the workbook until it
+// ends, while the exporting thread hands the worker's progress to the helper.
 #pragma once
 
 #include <map>
@@ -13,6 +17,8 @@
 #include "export/provider/dxSpreadSheetBasedExporter.h"
 
 namespace halvenk {
+
+class TProgressRelay;
 
 class TcxExportProvider : public TcxCustomExportProvider,
                           public IcxExportProvider2,
@@ -116,6 +122,9 @@ class TcxExportProvider : public TcxCustomExportProvider,
   int GetStyleIndex(const TdxSpreadSheetCellStyleHandle* AHandle) const;
   const TcxCacheCellStyle& RegisteredStyle(int32_t AStyleIndex) const;
   void ProgressHandler(int APosition);
+  // Writes the workbook into AStream; with a progress helper, on a worker thread while this
+  // thread relays the progress.
+  void SaveWorkbook(TStream& AStream);
   // Writes a value into a cell with the rules of SetCellValueAsString / SetCellValue.
   void StoreValue(TdxSpreadSheetCell& ACell, const Variant& AValue, UStringView ADisplayFormat,
                   TcxValueDisplayFormatType AType);
@@ -126,6 +135,8 @@ class TcxExportProvider : public TcxCustomExportProvider,
   TdxSpreadSheetCell& ProxyCell();
 
   TcxCustomProgressCalculationHelper* FProgressHelper = nullptr;
+  // While a save runs on its worker: the relay its notices go through.
+  TProgressRelay* FSaveRelay = nullptr;
   TdxSpreadSheetCell* FProxyCell = nullptr;
   std::unique_ptr<TdxSpreadSheetBasedExporter> FSpreadSheet;
   std::vector<TcxCacheCellStyle> FStyles;

@@ -212,8 +212,10 @@ void TdxCustomSpreadSheet::SaveToStream(TStream& AStream, const TdxSpreadSheetCu
   InternalSaveToStream(AStream, AFormat);
 }
 
+void TdxCustomSpreadSheet::ApplyPendingMetadata() { FUpdateMetadataHelper->ForceProcess(); }
+
 void TdxCustomSpreadSheet::InternalSaveToStream(TStream& AStream, const TdxSpreadSheetCustomFormat& AFormat) {
-  FUpdateMetadataHelper->ForceProcess();
+  ApplyPendingMetadata();
   if (!AFormat.CanWrite()) throw EdxSpreadSheetFormatError(sdxErrorUnsupportedDocumentFormat);
   // Restores the state, the regional settings and the update lock on every way out.
   struct TWritingScope {

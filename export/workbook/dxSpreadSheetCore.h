@@ -217,6 +217,10 @@ class TdxCustomSpreadSheet {
   // Runs the pending metadata update, refuses a format without a writer, packs every sheet,
   // substitutes the format's regional settings and runs its writer (see InternalSaveToStream).
   void SaveToStream(TStream& AStream, const TdxSpreadSheetCustomFormat& AFormat);
+  // Applies the pending update of the properties (the time of the last change), which waits for
+  // a timer of the thread that changed the workbook. A save does it first; a workbook that is to
+  // be saved on another thread has it done here, on the thread that owns the timer.
+  void ApplyPendingMetadata();
 
  protected:
   virtual std::unique_ptr<TdxSpreadSheetCustomView> DoCreateSheet(

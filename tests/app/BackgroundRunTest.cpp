@@ -141,12 +141,19 @@ TEST_F(BackgroundRunTest, shouldEmptyACancelledListAndRunTheNextOne) {
   // The previous rows stay, greyed, under the note
   EXPECT_EQ(form_->qr_fatura->RecordCount(), week);
   EXPECT_EQ(Fatura(), "running disabled greyed - - - [counting]");
-  // When the clerk presses "İptal"
-  QTest::mouseClick(Note(TReportList::rlFatura).CancelButton(), Qt::LeftButton);
+  // When the clerk presses "İptal", reached from the keyboard
+  QPushButton* cancel = Note(TReportList::rlFatura).CancelButton();
+  cancel->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(cancel, Qt::Key_Space);
   // Then the run is over, the list is empty and says why, and nothing is reported
   EXPECT_FALSE(Runner().Running());
   EXPECT_EQ(form_->qr_fatura->RecordCount(), 0);
   EXPECT_EQ(Fatura(), "idle grid + + + [Sorgu iptal edildi; liste boş.]");
+  // And the focus went from the vanished button to the list, not on to a date editor whose
+  // selected text the next key would replace
+  QWidget* focused = form_->focusWidget();
+  EXPECT_TRUE(focused == form_->cxGrid2 || form_->cxGrid2->isAncestorOf(focused))
+      << (focused ? focused->objectName().toStdString() : "nothing");
   form_->WaitForRun();  // returns at once
   // And the next run works on the same session
   OneWeek();
