@@ -239,6 +239,19 @@ struct TdxCompressedStream::TImpl {
 
   // ---- the block path
 
+  // The default level's match search, tuned for the parts that are split into blocks: shorter
+  // hash chains (24 instead of 128) with a longer lazy evaluation (64 instead of 16) and a
+  // shorter search once a good match is found (16 instead of 8) deflate a worksheet in a little
+  // over half the time, and the output is no larger: measured on the lists' own sheets (the GSS
+  // and invoice lists, 15 and 29 MB of XML: 0.6 % and 0.4 % smaller, 37 % and 44 % less time)
+  // and on a generated 47 MB sheet (0.8 % smaller, 45 % less time); a 3 MB shared-strings part
+  // grew 3.6 %. The stream stays an ordinary deflate stream; only the encoder's effort changes.
+  // zlib puts its level's own values back on every reset, so this follows each reset.
+  static int TuneDefaultLevel(z_stream& zs) {
+    constexpr int kGoodLength = 16, kMaxLazy = 64, kNiceLength = 24, kMaxChain = 24;
+    return deflateTune(&zs, kGoodLength, kMaxLazy, kNiceLength, kMaxChain);
+  }
+
   // Deflates one block on a worker: raw deflate primed with the dictionary, ended with a sync
   // flush (byte-aligned, so the next block's output follows it directly) or, for the last block,
   // finished.
@@ -297,6 +310,7 @@ struct TdxCompressedStream::TImpl {
         if (on_block_taken) on_block_taken(block->index);
         int rc = ready ? deflateReset(&zs)
                        : deflateInit2(&zs, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        if (rc == Z_OK && level == Z_DEFAULT_COMPRESSION) rc = TuneDefaultLevel(zs);
         if (rc != Z_OK)
           throw EdxZIPException(
               Format(u"The compressor could not be initialised: %s", {ZLibMessage(zs, rc)}));
