@@ -163,17 +163,13 @@ void TdxDynamicListItem::SetIndex(int AIndex) {
 TdxDynamicItemList::~TdxDynamicItemList() { Clear(); }
 
 size_t TdxDynamicItemList::LowerBound(int AIndex) const {
-  return size_t(std::lower_bound(FItems.begin(), FItems.end(), AIndex,
-                                 [](const TdxDynamicListItem* item, int index) {
-                                   return item->FIndex < index;
-                                 }) -
-                FItems.begin());
+  return size_t(std::lower_bound(FIndexes.begin(), FIndexes.end(), AIndex) - FIndexes.begin());
 }
 
 int TdxDynamicItemList::PositionOf(const TdxDynamicListItem* AItem) const {
   if (FCurrent < FItems.size() && FItems[FCurrent] == AItem) return int(FCurrent);
   for (size_t pos = LowerBound(AItem->FIndex); pos < FItems.size(); ++pos) {
-    if (FItems[pos]->FIndex != AItem->FIndex) break;
+    if (FIndexes[pos] != AItem->FIndex) break;
     if (FItems[pos] == AItem) {
       FCurrent = pos;
       return int(pos);
@@ -183,21 +179,18 @@ int TdxDynamicItemList::PositionOf(const TdxDynamicListItem* AItem) const {
 }
 
 TdxDynamicListItem* TdxDynamicItemList::FindItem(int AIndex) const {
-  if (FItems.empty() || AIndex > FItems.back()->FIndex || AIndex < FItems.front()->FIndex)
-    return nullptr;
+  if (FIndexes.empty() || AIndex > FIndexes.back() || AIndex < FIndexes.front()) return nullptr;
   // The remembered position and its successor first: revisits and in-order walks.
   if (FCurrent < FItems.size()) {
-    if (FItems[FCurrent]->FIndex == AIndex &&
-        (FCurrent == 0 || FItems[FCurrent - 1]->FIndex != AIndex))
+    if (FIndexes[FCurrent] == AIndex && (FCurrent == 0 || FIndexes[FCurrent - 1] != AIndex))
       return FItems[FCurrent];
-    if (FCurrent + 1 < FItems.size() && FItems[FCurrent + 1]->FIndex == AIndex &&
-        FItems[FCurrent]->FIndex < AIndex) {
+    if (FCurrent + 1 < FItems.size() && FIndexes[FCurrent + 1] == AIndex && FIndexes[FCurrent] < AIndex) {
       ++FCurrent;
       return FItems[FCurrent];
     }
   }
   size_t pos = LowerBound(AIndex);
-  if (pos < FItems.size() && FItems[pos]->FIndex == AIndex) {
+  if (pos < FItems.size() && FIndexes[pos] == AIndex) {
     FCurrent = pos;
     return FItems[pos];
   }
@@ -216,16 +209,15 @@ TdxDynamicListItem* TdxDynamicItemList::ItemNeeded(int AIndex) {
 void TdxDynamicItemList::Insert(std::unique_ptr<TdxDynamicListItem> AItem) {
   if (AItem->FOwner) throw EInvalidOperation(u"The item belongs to a list already");
   size_t pos;
-  if (FItems.empty() || FItems.back()->FIndex <= AItem->FIndex) {
+  if (FIndexes.empty() || FIndexes.back() <= AItem->FIndex)
     pos = FItems.size();
-  } else {
-    pos = size_t(std::upper_bound(FItems.begin(), FItems.end(), AItem->FIndex,
-                                  [](int index, const TdxDynamicListItem* item) {
-                                    return index < item->FIndex;
-                                  }) -
-                 FItems.begin());
-  }
+  else
+    pos = size_t(std::upper_bound(FIndexes.begin(), FIndexes.end(), AItem->FIndex) - FIndexes.begin());
+  // Room in both vectors first, so that the two insertions below cannot fail halfway.
+  if (FItems.size() == FItems.capacity()) FItems.reserve(std::max<size_t>(4, FItems.size() * 2));
+  if (FIndexes.size() == FIndexes.capacity()) FIndexes.reserve(std::max<size_t>(4, FIndexes.size() * 2));
   AItem->FOwner = this;
+  FIndexes.insert(FIndexes.begin() + std::ptrdiff_t(pos), AItem->FIndex);
   FItems.insert(FItems.begin() + std::ptrdiff_t(pos), AItem.release());
   FCurrent = pos;
 }
@@ -234,6 +226,7 @@ std::unique_ptr<TdxDynamicListItem> TdxDynamicItemList::Extract(TdxDynamicListIt
   int pos = PositionOf(AItem);
   if (pos < 0) throw EListError(u"The item is not in the list");
   FItems.erase(FItems.begin() + pos);
+  FIndexes.erase(FIndexes.begin() + pos);
   AItem->FOwner = nullptr;
   FCurrent = pos > 0 ? size_t(pos - 1) : 0;
   return std::unique_ptr<TdxDynamicListItem>(AItem);
@@ -244,6 +237,7 @@ void TdxDynamicItemList::Delete(TdxDynamicListItem* AItem) {
   if (pos < 0) throw EListError(u"The item is not in the list");
   // Out of the list first, but still knowing its owner while its destructor runs.
   FItems.erase(FItems.begin() + pos);
+  FIndexes.erase(FIndexes.begin() + pos);
   FCurrent = pos > 0 ? size_t(pos - 1) : 0;
   delete AItem;
 }
@@ -254,6 +248,7 @@ void TdxDynamicItemList::Clear() {
   while (!FItems.empty()) {
     TdxDynamicListItem* item = FItems.back();
     FItems.pop_back();
+    FIndexes.pop_back();
     FCurrent = 0;
     delete item;
   }
@@ -267,7 +262,15 @@ void TdxDynamicItemList::DeleteAt(size_t APosition) {
 }
 
 void TdxDynamicItemList::Compact() {
-  FItems.erase(std::remove(FItems.begin(), FItems.end(), nullptr), FItems.end());
+  size_t kept = 0;
+  for (size_t pos = 0; pos < FItems.size(); ++pos)
+    if (FItems[pos]) {
+      FItems[kept] = FItems[pos];
+      FIndexes[kept] = FIndexes[pos];
+      ++kept;
+    }
+  FItems.resize(kept);
+  FIndexes.resize(kept);
   FCurrent = 0;
 }
 
@@ -334,10 +337,12 @@ TdxHashTableItem* TdxHashTable::CheckAndAddItem(std::unique_ptr<TdxHashTableItem
   uint32_t key = AItem->Key();
   TdxDynamicItemList*& bucket = FBuckets[key % BucketCount];
   if (!bucket) bucket = new TdxDynamicItemList();
-  for (TdxDynamicListItem* listed : *bucket) {
-    auto* existing = static_cast<TdxHashTableItem*>(listed);
-    if (existing->Key() == key && existing->IsEqual(*AItem)) return existing;
-  }
+  // A bucket of a large table holds tens of items in key order: only those with the key are
+  // compared, and each look at an item is a read from elsewhere in memory.
+  if (TdxDynamicListItem* existing = bucket->FindIf(int(key), [&](const TdxDynamicListItem& AListed) {
+        return static_cast<const TdxHashTableItem&>(AListed).IsEqual(*AItem);
+      }))
+    return static_cast<TdxHashTableItem*>(existing);
   TdxHashTableItem* result = AItem.get();
   result->FTable = this;
   bucket->Insert(std::move(AItem));

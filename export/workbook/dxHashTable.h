@@ -107,6 +107,15 @@ class TdxDynamicItemList {
     return deleted;
   }
 
+  // The first item with the index for which APredicate holds, or none; the items with other
+  // indexes are passed over by a binary search.
+  template <class F>
+  TdxDynamicListItem* FindIf(int AIndex, F&& APredicate) const {
+    for (size_t pos = LowerBound(AIndex); pos < FItems.size() && FIndexes[pos] == AIndex; ++pos)
+      if (APredicate(*FItems[pos])) return FItems[pos];
+    return nullptr;
+  }
+
   auto begin() const { return FItems.begin(); }
   auto end() const { return FItems.end(); }
 
@@ -126,6 +135,9 @@ class TdxDynamicItemList {
   void Compact();
 
   std::vector<TdxDynamicListItem*> FItems;
+  // The items' indexes, position for position: a search reads them side by side instead of
+  // visiting each item where it lies in memory.
+  std::vector<int> FIndexes;
   mutable size_t FCurrent = 0;
 };
 
@@ -205,11 +217,8 @@ class TdxHashTable {
     if (!FBuckets) return nullptr;
     const TdxDynamicItemList* bucket = FBuckets[AKey % BucketCount];
     if (!bucket) return nullptr;
-    for (TdxDynamicListItem* listed : *bucket) {
-      auto* item = static_cast<TdxHashTableItem*>(listed);
-      if (item->Key() == AKey && AIsEqual(*item)) return item;
-    }
-    return nullptr;
+    return static_cast<TdxHashTableItem*>(bucket->FindIf(
+        int(AKey), [&](const TdxDynamicListItem& AItem) { return AIsEqual(static_cast<const TdxHashTableItem&>(AItem)); }));
   }
   // Records the table as the owner of an item kept outside the buckets (a default item).
   void Adopt(TdxHashTableItem& AItem) { AItem.FTable = this; }
