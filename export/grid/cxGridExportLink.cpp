@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileErrors.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SystemServices.h"
 
 namespace halvenk {
@@ -92,25 +93,19 @@ void DoExportGridToFile(const UString& AFileName, int AExportType, TcxGrid* AGri
                         U("\" kaydedilemedi: dosyanın adı eksik (klasörün ardından bir ad "
                           "yazın, örneğin Liste.xlsx)"));
 
-  struct THourglass {
-    THourglass() { CursorService().ShowHourglass(); }
-    ~THourglass() { CursorService().HideHourglass(); }
-  } hourglass;
+  CursorService().ShowHourglass();
+  TScopeExit hide_hourglass([] { CursorService().HideHourglass(); });
   // The grid neither repaints nor takes input while the export reads it.
-  struct TExportState {
-    TcxGrid& grid;
-    bool enabled;
-    explicit TExportState(TcxGrid& AGrid) : grid(AGrid), enabled(AGrid.Enabled()) {
-      grid.BeginExport();
-      grid.BeginUpdate();
-      grid.SetEnabled(false);
-    }
-    ~TExportState() {
-      grid.SetEnabled(enabled);
-      grid.EndUpdate();
-      grid.EndExport();
-    }
-  } state(*AGrid);
+  TcxGrid& grid = *AGrid;
+  const bool enabled = grid.Enabled();
+  grid.BeginExport();
+  grid.BeginUpdate();
+  grid.SetEnabled(false);
+  TScopeExit restore_grid([&] {
+    grid.SetEnabled(enabled);
+    grid.EndUpdate();
+    grid.EndExport();
+  });
 
   std::unique_ptr<TcxGridCustomExport> exporter =
       CreateExportForGridView(AGrid->ActiveView(), *AGrid, file_name, AExportType, AHandler);

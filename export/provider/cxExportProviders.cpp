@@ -6,6 +6,7 @@
 #include "export/provider/dxSpreadSheetTextService.h"
 #include "export/xlsx/dxSpreadSheetFormatXLSXWriter.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace halvenk {
 
@@ -299,7 +300,8 @@ void TcxExportProvider::ApplyBestFit() {
     settle(columns);
     settle(rows);
   };
-  try {
+  {
+    TScopeExit settled(finish);
     TdxSpreadSheetTextService& service = SpreadSheetTextService();
     const TdxSpreadSheetMergedCellList& merged = FTableView->MergedCells();
     for (auto* row = rows.GetFirst(); row; row = rows.GetNext(row)) {
@@ -315,11 +317,7 @@ void TcxExportProvider::ApplyBestFit() {
         cell->ReleaseDisplayValue();
       }
     }
-  } catch (...) {
-    finish();
-    throw;
   }
-  finish();
 }
 
 // --- Saving -----------------------------------------------------------------------------------
@@ -341,16 +339,13 @@ void TcxExportProvider::Commit(TcxCustomProgressCalculationHelper* AProgressHelp
     // Saving packs the sheet, which may have removed the scratch cell.
     FProxyCell = nullptr;
   };
-  try {
+  {
+    TScopeExit finished(finish);
     TcxExportTargetFile file(FFileName, FStreamFactory.get());
     FSpreadSheet->OptionsView().SetCellAutoHeight(CellAutoHeight());
     FSpreadSheet->SaveToStream(file.Stream(), GetFormat());
     file.Commit();
-  } catch (...) {
-    finish();
-    throw;
   }
-  finish();
   if (auto* after_save = dynamic_cast<IcxExportAfterSave*>(AHandler))
     after_save->OnAfterSave(FSpreadSheet->CutCellTextCount());
 }
