@@ -11,8 +11,10 @@
 #include "app/ListFocus.h"
 #include "app/ListStatus.h"
 #include "app/main.h"
+#include "data/ReportStatements.h"
 #include "export/grid/cxGridExportLink.h"
 #include "platform/grid/widget/cxGridWidget.h"
+#include "platform/rtl/FilePaths.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -85,7 +87,7 @@ class TExportProgressDialog : public IcxExportPhaseProgress, public IcxExportAft
   TcxExportPhase FPhase = TcxExportPhase::epCells;
 };
 
-void TForm1::ExportList(const char16_t* ATitlePart, TcxGridWidget& AGrid) {
+void TForm1::ExportList(const char16_t* ATitlePart, TReportList AList) {
   TListFocusGuard focus(*cxPageControl1);
   try {
     const bool windows = cxIsWindowsPlatform();
@@ -96,7 +98,7 @@ void TForm1::ExportList(const char16_t* ATitlePart, TcxGridWidget& AGrid) {
     // The suggestion names the range the list holds and ends in ".xlsx", so the dates in it
     // survive the extension rule.
     UString from, to;
-    ExportRange(AGrid, from, to);
+    ExportRange(AList, from, to);
     SaveDialog1->FileName = UString(ATitlePart) + from + u" vs" + to + u").xlsx";
     // The toolkit's dialog cannot see the file the extension rule makes of the typed name, so
     // the question about an existing file is asked here, once, about the file to be written;
@@ -111,7 +113,7 @@ void TForm1::ExportList(const char16_t* ATitlePart, TcxGridWidget& AGrid) {
     }
     TExportProgressDialog progress(this, ExportProgressDelay);
     try {
-      ExportGridToXLSX(SaveDialog1->FileName, &AGrid.Grid(), true, true, true, u"xlsx", &progress);
+      ExportGridToXLSX(SaveDialog1->FileName, &GridOf(AList).Grid(), true, true, true, u"xlsx", &progress);
     } catch (const EAbort&) {
       return;  // cancelled by the clerk: nothing was written, nothing to report
     }
@@ -122,22 +124,22 @@ void TForm1::ExportList(const char16_t* ATitlePart, TcxGridWidget& AGrid) {
   }
 }
 
-void TForm1::ExportRange(const TcxGridWidget& AGrid, UString& AFrom, UString& ATo) const {
-  const TListStatus* status = &AGrid == cxGrid1 ? sts_gss : &AGrid == cxGrid2 ? sts_fatura
-                              : &AGrid == cxGrid4 ? sts_afet : nullptr;
-  if (status && status->HasRange()) {
-    AFrom = status->From();
-    ATo = status->To();
+void TForm1::ExportRange(TReportList AList, UString& AFrom, UString& ATo) const {
+  // The directory's strip never holds a range.
+  const TListStatus& status = StatusOf(AList);
+  if (status.HasRange()) {
+    AFrom = status.From();
+    ATo = status.To();
   } else {
     AFrom = cxDateEdit1->Text();
     ATo = cxDateEdit2->Text();
   }
 }
 
-void TForm1::GSSListesi1Click(QObject*) { ExportList(u"GSS Alınmayan Listesi (", *cxGrid1); }
-void TForm1::FaturaListesi1Click(QObject*) { ExportList(u"Fatura Kesilmiyen Listesi (", *cxGrid2); }
-void TForm1::Rehber1Click(QObject*) { ExportList(u"Rehber Listesi (", *cxGrid3); }
-void TForm1::DoalAfet1Click(QObject*) { ExportList(u"Doğal Afet Listesi (", *cxGrid4); }
+void TForm1::GSSListesi1Click(QObject*) { ExportList(u"GSS Alınmayan Listesi (", TReportList::rlGss); }
+void TForm1::FaturaListesi1Click(QObject*) { ExportList(u"Fatura Kesilmiyen Listesi (", TReportList::rlFatura); }
+void TForm1::Rehber1Click(QObject*) { ExportList(u"Rehber Listesi (", TReportList::rlRehber); }
+void TForm1::DoalAfet1Click(QObject*) { ExportList(u"Doğal Afet Listesi (", TReportList::rlAfet); }
 
 void TForm1::ConnectExportCommands() {
   QObject::connect(GSSListesi1, &QAction::triggered, this, Handler([this] { GSSListesi1Click(GSSListesi1); }));

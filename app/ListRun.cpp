@@ -17,6 +17,7 @@
 #include "platform/grid/cxGridColumn.h"
 #include "platform/grid/cxGridTableView.h"
 #include "platform/grid/widget/cxGridWidget.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/QtTextMeasurer.h"
 
@@ -144,11 +145,9 @@ void TListRunner::Start(TReportList AList, const UString& AFrom, const UString& 
   TList& list = *FLists.at(AList);
   auto run = std::make_shared<TRun>();
   list.Note->Clear();
-  try {
+  {
+    TScopeFail close_query([&] { list.Query->Close(); });
     run->Fetch = std::make_unique<TQueryFetch>(*list.Query);
-  } catch (...) {
-    list.Query->Close();
-    throw;
   }
   TcxGrid& shown = list.Grid->Grid();
   run->MeasureGrid = std::make_unique<TcxGrid>();

@@ -179,15 +179,20 @@ void TForm1::CreateListRunner() {
   };
 }
 
-TListStatus& TForm1::StatusOf(TReportList list) const {
-  switch (list) {
-    case TReportList::rlGss: return *sts_gss;
-    case TReportList::rlFatura: return *sts_fatura;
-    case TReportList::rlRehber: return *sts_rehber;
-    case TReportList::rlAfet: break;
-  }
-  return *sts_afet;
+const TForm1::TListPlace& TForm1::PlaceOf(TReportList AList) {
+  static const TListPlace kPlaces[] = {
+      {TReportList::rlGss, &TForm1::dxNavBar1Item4Click, &TForm1::cxGrid1, &TForm1::sts_gss, &TForm1::GSSListesi1},
+      {TReportList::rlFatura, &TForm1::dxNavBar1Item3Click, &TForm1::cxGrid2, &TForm1::sts_fatura,
+       &TForm1::FaturaListesi1},
+      {TReportList::rlAfet, &TForm1::dxNavBar1Item2Click, &TForm1::cxGrid4, &TForm1::sts_afet, &TForm1::DoalAfet1},
+      {TReportList::rlRehber, &TForm1::dxNavBar1Item1Click, &TForm1::cxGrid3, &TForm1::sts_rehber, &TForm1::Rehber1},
+  };
+  for (const TListPlace& place : kPlaces)
+    if (place.List == AList) return place;
+  throw EListError(u"The window has no place for this list");
 }
+
+TListStatus& TForm1::StatusOf(TReportList list) const { return *(this->*PlaceOf(list).Status); }
 
 void TForm1::WaitForRun() { runner_->WaitForRun(); }
 

@@ -83,6 +83,22 @@ class TForm1 : public QWidget {
   void WaitForRun();
   TListRunner& ListRunner() const { return *runner_; }
 
+  // --- the lists' places ---
+  // Where a list lives in the window: the navigation item that shows its page, its grid, the
+  // strip under it and its export command. The window, halvenk-report and the tests find a
+  // list through this one table.
+  struct TListPlace {
+    TReportList List;
+    void (TForm1::*Show)(QObject*);
+    TcxGridWidget* TForm1::*Grid;
+    TListStatus* TForm1::*Status;
+    QAction* TForm1::*Export;
+  };
+  static const TListPlace& PlaceOf(TReportList AList);
+  // Shows the list's page, as its navigation item does.
+  void ShowList(TReportList AList) { (this->*PlaceOf(AList).Show)(nullptr); }
+  TcxGridWidget& GridOf(TReportList AList) const { return *(this->*PlaceOf(AList).Grid); }
+
   // --- row commands ---
   void DosyaKopyala1Click(QObject* Sender);
   void KopyalaProtokol1Click(QObject* Sender);
@@ -268,14 +284,14 @@ class TForm1 : public QWidget {
   void ShowPageInNavBar();
   // The range a dated list's export names: the list's own, or the editors' for a list without
   // one (the directory, a list that never ran).
-  void ExportRange(const TcxGridWidget& AGrid, UString& AFrom, UString& ATo) const;
+  void ExportRange(TReportList AList, UString& AFrom, UString& ATo) const;
   // Copies the field's value in the focused row of the list the popup menu was opened on.
   void CopyFromPopupList(const char16_t* AFieldName);
   void ConnectExportCommands();
   // One export command: the save dialog set up and shown, then the grid written to the chosen
   // file; a failure is shown with the export's lead text, a cancellation ends quietly. After an
   // export that cut cell texts, the clerk is told how many.
-  void ExportList(const char16_t* ATitlePart, TcxGridWidget& AGrid);
+  void ExportList(const char16_t* ATitlePart, TReportList AList);
 
   std::unique_ptr<TReportQueries> queries_;
   TcxGridWidget* popup_grid_ = nullptr;  // the list the popup menu was last opened on

@@ -6,6 +6,7 @@
 #include "platform/db/DBError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace halvenk {
 
@@ -48,12 +49,9 @@ void SignIn(TOraSession& session, UStringView server, UStringView username, UStr
   // must not be kept because the typed values are the same.
   session.Close();
   session.Open();
-  try {
-    CheckHospitalTables(session);
-  } catch (...) {
-    session.Close();
-    throw;
-  }
+  // A database that is not the hospital's is not kept open.
+  TScopeFail close_session([&] { session.Close(); });
+  CheckHospitalTables(session);
 }
 
 UString SignInFailureText(const Exception& error) { return kSignInFailureLead + error.Message; }

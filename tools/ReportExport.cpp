@@ -8,6 +8,7 @@
 #include "platform/grid/widget/cxGridWidget.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FileErrors.h"
+#include "platform/rtl/FilePaths.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DateEdit.h"
@@ -72,12 +73,8 @@ int RunReportExport(int& argc, char** argv, const TReportArguments& arguments, U
     // The dates as a clerk types them: the run converts the editors' texts.
     form.cxDateEdit1->setText(ToQString(arguments.From));
     form.cxDateEdit2->setText(ToQString(arguments.To));
-    switch (arguments.List) {
-      case TReportList::rlGss: form.dxNavBar1Item4Click(nullptr); grid = form.cxGrid1; break;
-      case TReportList::rlFatura: form.dxNavBar1Item3Click(nullptr); grid = form.cxGrid2; break;
-      case TReportList::rlAfet: form.dxNavBar1Item2Click(nullptr); grid = form.cxGrid4; break;
-      case TReportList::rlRehber: form.dxNavBar1Item1Click(nullptr); grid = form.cxGrid3; break;
-    }
+    form.ShowList(arguments.List);
+    grid = &form.GridOf(arguments.List);
     form.WaitForRun();  // the list's rows and widths are in its grid, or its failure was shown
     QApplication::processEvents();  // the page and its grid at their final size
     for (const auto& shown : dialogs.Shown)

@@ -7,6 +7,7 @@
 
 #include "platform/rtl/Colors.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace halvenk {
 
@@ -132,14 +133,11 @@ const TcxGridTableViewInfo& TcxGridCustomExport::ViewInfo() {
 
 void TcxGridCustomExport::DoExport() {
   Initialize();
-  try {
+  {
+    TScopeExit finalized([&] { Finalize(); });
     CreateExportCells();
     ExportCells();
-  } catch (...) {
-    Finalize();
-    throw;
   }
-  Finalize();
   BeforeCommit();
   FProviderCache->Commit(FProgressHelper.get(), FHandler);
   ReleaseWorkbook();
@@ -220,23 +218,21 @@ void TcxGridCustomExport::ExpandRecords(TcxGridTableView& AView) {
     // From the last row to the first: rows are rebuilt once, when the lock ends, so the
     // indexes still to be visited stay valid.
     dc.BeginUpdate();
-    try {
+    {
+      TScopeExit end_update([&] { dc.EndUpdate(); });
       for (int i = data.RecordCount() - 1; i >= 0; --i) {
         TcxCustomGridRecord* record = data.Records(i);
         if (!record->IsData() && (FExpand || GetDataOnly() || RequiredExpandGroup(*record))) record->Expand(true);
       }
-    } catch (...) {
-      dc.EndUpdate();
-      throw;
     }
-    dc.EndUpdate();
   }
   // Data rows of this grid never expand (it has no detail views).
 }
 
 void TcxGridCustomExport::ExtractRowsForExport() {
   FGrid.BeginUpdate();
-  try {
+  {
+    TScopeExit end_update([&] { FGrid.EndUpdate(); });
     TcxGridDataController& dc = FGridView.DataController();
     if ((FExpand || GetDataOnly() || RequiredExpandGroups()) && !dc.IsDetailMode()) ExpandRecords(FGridView);
     TcxGridViewData& data = FGridView.ViewData();
@@ -245,11 +241,7 @@ void TcxGridCustomExport::ExtractRowsForExport() {
       TcxCustomGridRecord* record = data.Records(i);
       if (NeedProcessRecord(*record)) FRecordsList.push_back(record);
     }
-  } catch (...) {
-    FGrid.EndUpdate();
-    throw;
   }
-  FGrid.EndUpdate();
 }
 
 // --- Styles -----------------------------------------------------------------------------------

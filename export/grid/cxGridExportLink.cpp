@@ -2,55 +2,11 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileErrors.h"
+#include "platform/rtl/FilePaths.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SystemServices.h"
 
 namespace halvenk {
-
-namespace {
-
-bool IsSeparator(char16_t c, bool AWindows) { return c == u'/' || (AWindows && (c == u'\\' || c == u':')); }
-
-// Index just past the last folder separator (0 when there is none).
-size_t NameStart(UStringView AFileName, bool AWindows) {
-  for (size_t i = AFileName.size(); i > 0; --i)
-    if (IsSeparator(AFileName[i - 1], AWindows)) return i;
-  return 0;
-}
-
-// Index of the extension's dot in the last component, or npos.
-size_t ExtensionDot(UStringView AFileName, bool AWindows) {
-  const size_t start = NameStart(AFileName, AWindows);
-  const size_t dot = AFileName.rfind(u'.');
-  return dot == UStringView::npos || dot < start ? UStringView::npos : dot;
-}
-
-}  // namespace
-
-bool cxIsWindowsPlatform() {
-#ifdef _WIN32
-  return true;
-#else
-  return false;
-#endif
-}
-
-UString cxChangeFileExt(UStringView AFileName, UStringView AExt, bool AWindows) {
-  const size_t dot = ExtensionDot(AFileName, AWindows);
-  UString result(AFileName.substr(0, dot == UStringView::npos ? AFileName.size() : dot));
-  result += u'.';
-  result += AExt;
-  return result;
-}
-
-UString cxExtractFileTitle(UStringView AFileName, bool AWindows) {
-  const size_t start = NameStart(AFileName, AWindows);
-  const size_t dot = ExtensionDot(AFileName, AWindows);
-  return UString(AFileName.substr(start, (dot == UStringView::npos ? AFileName.size() : dot) - start));
-}
-
-UString cxExtractFilePath(UStringView AFileName, bool AWindows) {
-  return UString(AFileName.substr(0, NameStart(AFileName, AWindows)));
-}
 
 std::unique_ptr<TcxGridCustomExport> CreateExportForGridView(TcxCustomGridView* AGridView, TcxGrid& AGrid,
                                                               const UString& AFileName, int AExportType,
@@ -92,25 +48,19 @@ void DoExportGridToFile(const UString& AFileName, int AExportType, TcxGrid* AGri
                         U("\" kaydedilemedi: dosyanın adı eksik (klasörün ardından bir ad "
                           "yazın, örneğin Liste.xlsx)"));
 
-  struct THourglass {
-    THourglass() { CursorService().ShowHourglass(); }
-    ~THourglass() { CursorService().HideHourglass(); }
-  } hourglass;
+  CursorService().ShowHourglass();
+  TScopeExit hide_hourglass([] { CursorService().HideHourglass(); });
   // The grid neither repaints nor takes input while the export reads it.
-  struct TExportState {
-    TcxGrid& grid;
-    bool enabled;
-    explicit TExportState(TcxGrid& AGrid) : grid(AGrid), enabled(AGrid.Enabled()) {
-      grid.BeginExport();
-      grid.BeginUpdate();
-      grid.SetEnabled(false);
-    }
-    ~TExportState() {
-      grid.SetEnabled(enabled);
-      grid.EndUpdate();
-      grid.EndExport();
-    }
-  } state(*AGrid);
+  TcxGrid& grid = *AGrid;
+  const bool enabled = grid.Enabled();
+  grid.BeginExport();
+  grid.BeginUpdate();
+  grid.SetEnabled(false);
+  TScopeExit restore_grid([&] {
+    grid.SetEnabled(enabled);
+    grid.EndUpdate();
+    grid.EndExport();
+  });
 
   std::unique_ptr<TcxGridCustomExport> exporter =
       CreateExportForGridView(AGrid->ActiveView(), *AGrid, file_name, AExportType, AHandler);

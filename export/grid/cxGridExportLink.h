@@ -40,15 +40,4 @@ std::unique_ptr<TcxGridCustomExport> CreateExportForGridView(TcxCustomGridView* 
                                                               const UString& AFileName, int AExportType,
                                                               IcxUnknown* AHandler);
 
-// File names. The folder separator is "/" (and "\" and the drive colon on Windows); the
-// extension is the text from the last dot of the last component.
-// The name with its extension replaced by "." + AExt (appended when it has none).
-UString cxChangeFileExt(UStringView AFileName, UStringView AExt, bool AWindows);
-// The last component without its extension.
-UString cxExtractFileTitle(UStringView AFileName, bool AWindows);
-// The folder part, up to and including the last separator ("" when there is none).
-UString cxExtractFilePath(UStringView AFileName, bool AWindows);
-// Whether this build runs on Windows (the rules above use it).
-bool cxIsWindowsPlatform();
-
 }  // namespace halvenk

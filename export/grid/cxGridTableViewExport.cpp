@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Strings.h"
 
 namespace halvenk {
@@ -233,17 +234,14 @@ void TcxGridTableViewExport::AddDataRow(int& ATop, int& ALeft, uint32_t ARecord)
   const int height = FRecordHeight;
   // The record's data height in the view's layout (this grid shows no previews).
   const int data_height = ViewInfo().RowHeight(record.Index());
-  try {
+  {
+    TScopeExit restore_patterns([&] { ScalePatterns(height, FRecordHeight / FRecordRowCount); });
     FRecordHeight = data_height;
     if (!record.IsFixed()) ALeft = AddIndents(ATop, FRecordHeight, &record, record.Expandable(), -1);
     ScalePatterns(FRecordHeight, FDefaultRowHeight);
     CreateRecordFromPattern(ATop, ALeft, ARecord);
     ATop += FRecordHeight;
-  } catch (...) {
-    ScalePatterns(height, FRecordHeight / FRecordRowCount);
-    throw;
   }
-  ScalePatterns(height, FRecordHeight / FRecordRowCount);
 }
 
 void TcxGridTableViewExport::CreateRecordFromPattern(int ATop, int ALeft, uint32_t ARecord) {

@@ -7,6 +7,7 @@
 #include "export/xlsx/dxSpreadSheetFormatXLSXWriter.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/ProgressRelay.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace halvenk {
 
@@ -300,7 +301,8 @@ void TcxExportProvider::ApplyBestFit() {
     settle(columns);
     settle(rows);
   };
-  try {
+  {
+    TScopeExit settled(finish);
     TdxSpreadSheetTextService& service = SpreadSheetTextService();
     const TdxSpreadSheetMergedCellList& merged = FTableView->MergedCells();
     for (auto* row = rows.GetFirst(); row; row = rows.GetNext(row)) {
@@ -316,11 +318,7 @@ void TcxExportProvider::ApplyBestFit() {
         cell->ReleaseDisplayValue();
       }
     }
-  } catch (...) {
-    finish();
-    throw;
   }
-  finish();
 }
 
 // --- Saving -----------------------------------------------------------------------------------
@@ -345,10 +343,7 @@ void TcxExportProvider::SaveWorkbook(TStream& AStream) {
   FSpreadSheet->ApplyPendingMetadata();  // its timer belongs to this thread
   TProgressRelay relay;
   FSaveRelay = &relay;
-  struct TRelayScope {
-    TProgressRelay*& Relay;
-    ~TRelayScope() { Relay = nullptr; }
-  } scope{FSaveRelay};
+  TScopeExit unrelay([this] { FSaveRelay = nullptr; });
   relay.Run([&] { FSpreadSheet->SaveToStream(AStream, format); },
             [this](int APosition) {
               if (APosition == FProgressHelper->CurrentTask())
@@ -371,16 +366,13 @@ void TcxExportProvider::Commit(TcxCustomProgressCalculationHelper* AProgressHelp
     // Saving packs the sheet, which may have removed the scratch cell.
     FProxyCell = nullptr;
   };
-  try {
+  {
+    TScopeExit finished(finish);
     TcxExportTargetFile file(FFileName, FStreamFactory.get());
     FSpreadSheet->OptionsView().SetCellAutoHeight(CellAutoHeight());
     SaveWorkbook(file.Stream());
     file.Commit();
-  } catch (...) {
-    finish();
-    throw;
   }
-  finish();
   if (auto* after_save = dynamic_cast<IcxExportAfterSave*>(AHandler))
     after_save->OnAfterSave(FSpreadSheet->CutCellTextCount());
 }

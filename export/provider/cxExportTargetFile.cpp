@@ -14,6 +14,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileErrors.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Signals.h"
 
 namespace halvenk {
@@ -248,16 +249,15 @@ TcxExportTargetFile::TcxExportTargetFile(const UString& target, IcxExportStreamF
     ::close(fd);
     working_name_ = FileNameFromNative(temp);
   }
-  try {
-    if (factory)
-      stream_ = factory->CreateStream(working_name_);
-    else
-      stream_ = std::make_unique<TTargetFileStream>(FileNameToNative(working_name_), target_);
-  } catch (...) {
+  // A file that cannot be opened for writing is not left behind.
+  TScopeFail remove_file([&] {
     if (!rename_to_.empty()) ::unlink(FileNameToNative(working_name_).c_str());
     remove_on_signal_.reset();
-    throw;
-  }
+  });
+  if (factory)
+    stream_ = factory->CreateStream(working_name_);
+  else
+    stream_ = std::make_unique<TTargetFileStream>(FileNameToNative(working_name_), target_);
 }
 
 TcxExportTargetFile::~TcxExportTargetFile() {

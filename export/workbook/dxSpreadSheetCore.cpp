@@ -6,6 +6,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SystemServices.h"
 
 namespace halvenk {
@@ -160,17 +161,15 @@ TdxSpreadSheetCustomView& TdxCustomSpreadSheet::AddSheet(UStringView ACaption,
   std::unique_ptr<TdxSpreadSheetCustomView> sheet = DoCreateSheet(caption, AClass ? AClass : FSheetClass);
   TdxSpreadSheetCustomView& result = *sheet;
   BeginUpdate();
-  try {
-    FSheets.push_back(std::move(sheet));
-    result.SetCaption(caption);
-    if (FActiveSheetIndex < 0) FActiveSheetIndex = 0;
-    AddChanges({sscLayout, sscModified});
-  } catch (...) {
+  TScopeExit end_update([&] { EndUpdate(); });
+  // A sheet that could not be set up leaves the list again.
+  TScopeFail drop([&] {
     if (!FSheets.empty() && FSheets.back().get() == &result) FSheets.pop_back();
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
+  FSheets.push_back(std::move(sheet));
+  result.SetCaption(caption);
+  if (FActiveSheetIndex < 0) FActiveSheetIndex = 0;
+  AddChanges({sscLayout, sscModified});
   return result;
 }
 

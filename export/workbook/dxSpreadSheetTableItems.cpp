@@ -5,6 +5,7 @@
 #include "export/workbook/dxSpreadSheetCellStyle.h"
 #include "export/workbook/dxSpreadSheetCore.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace halvenk {
 
@@ -148,11 +149,9 @@ TdxSpreadSheetCell* TdxSpreadSheetTableRow::CreateCell(int AColumn) {
   uint32_t slot;
   void* place = view.CellPool().Allocate(slot);
   TdxSpreadSheetCell* cell;
-  try {
+  {
+    TScopeFail free_slot([&] { view.CellPool().Free(slot); });
     cell = NewCell(place, AColumn);
-  } catch (...) {
-    view.CellPool().Free(slot);
-    throw;
   }
   FCells.LinkAfter(prev, slot);
   view.DimensionsChanged();

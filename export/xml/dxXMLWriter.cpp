@@ -3,6 +3,7 @@
 #include "export/xml/dxXMLCharClasses.h"
 #include "export/xml/dxXMLRawTextWriter.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace halvenk {
 
@@ -29,12 +30,8 @@ void CheckName(UStringView AName) {
 // Runs a writer operation; any failure leaves the writer in the error state for good.
 template <class F>
 void Guarded(TdxXmlWriterState& AState, F&& AOperation) {
-  try {
-    AOperation();
-  } catch (...) {
-    AState = TdxXmlWriterState::Error;
-    throw;
-  }
+  TScopeFail broken([&] { AState = TdxXmlWriterState::Error; });
+  AOperation();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace halvenk {
 
@@ -158,12 +159,8 @@ void TdxZIPStreamWriter::CheckCanAdd() const {
 }
 
 void TdxZIPStreamWriter::WriteOutput(const void* AData, size_t ACount) {
-  try {
-    FStream->WriteBuffer(AData, ACount);
-  } catch (...) {
-    FBroken = true;
-    throw;
-  }
+  TScopeFail broken([&] { FBroken = true; });
+  FStream->WriteBuffer(AData, ACount);
 }
 
 void TdxZIPStreamWriter::AddFile(std::string_view AFileName, TStream* AStream, bool AFreeStream) {

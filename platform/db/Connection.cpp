@@ -94,10 +94,7 @@ bool TryParseIsoDateTime(std::string_view AText, TDateTime& AValue) {
       for (; digits < 3; ++digits) ms *= 10;
     }
   }
-  TDateTime date, time;
-  if (!TryEncodeDate(y, mo, d, date) || !TryEncodeTime(h, mi, s, ms, time)) return false;
-  AValue = date >= 0 ? date + time : date - time;  // the fraction is the time of day either way
-  return true;
+  return TryEncodeDateTime(y, mo, d, h, mi, s, ms, AValue);
 }
 
 std::string FormatIsoDateTime(TDateTime AValue) {

@@ -39,6 +39,33 @@ class TResultReader {
   virtual void Read(int AColumn, const TFieldDef& ADef, TMemDataSet& ARows, int AField) = 0;
 };
 
+// A reader whose first row is fetched when its statement runs, so that a failing statement
+// fails there: Next hands out that row first, then fetches the others one by one.
+class TFetchAheadReader : public TResultReader {
+ public:
+  bool Next() final {
+    if (FFirst) {
+      FFirst = false;
+      return FHasRow;
+    }
+    if (!FHasRow) return false;
+    FHasRow = FetchRow();
+    return FHasRow;
+  }
+
+ protected:
+  // Fetches the first row; the backend calls it once, when its statement has run.
+  void FetchFirstRow() { FHasRow = FetchRow(); }
+  // Whether the first row has been fetched and not yet handed out.
+  bool OnFirstRow() const { return FFirst && FHasRow; }
+  // Moves the statement to its next row; false when there is none.
+  virtual bool FetchRow() = 0;
+
+ private:
+  bool FHasRow = false;
+  bool FFirst = true;
+};
+
 class TConnection {
  public:
   virtual ~TConnection() = default;

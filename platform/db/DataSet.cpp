@@ -70,6 +70,14 @@ void IDataSet::RemoveObserver(IDataSetObserver* AObserver) {
   FObservers.erase(std::remove(FObservers.begin(), FObservers.end(), AObserver), FObservers.end());
 }
 
+void IDataSet::MoveCurrentRecord(int& ACurrent, int ARecord) {
+  if (!Active() || RecordCount() == 0) return;
+  ARecord = std::clamp(ARecord, 0, RecordCount() - 1);
+  if (ARecord == ACurrent) return;
+  ACurrent = ARecord;
+  Notify(TDataEvent::deRecordChanged);
+}
+
 void IDataSet::Notify(TDataEvent AEvent) {
   // Observers may detach themselves while being notified.
   std::vector<IDataSetObserver*> copy = FObservers;
@@ -326,12 +334,6 @@ double TMemDataSet::NumberValue(int ARecord, int AField) const {
   return size_t(ARecord) < c.Numbers.size() ? c.Numbers[size_t(ARecord)] : 0.0;
 }
 
-void TMemDataSet::SetCurrentRecord(int ARecord) {
-  if (!FActive || RecordCount() == 0) return;
-  ARecord = std::clamp(ARecord, 0, RecordCount() - 1);
-  if (ARecord == FCurrent) return;
-  FCurrent = ARecord;
-  Notify(TDataEvent::deRecordChanged);
-}
+void TMemDataSet::SetCurrentRecord(int ARecord) { MoveCurrentRecord(FCurrent, ARecord); }
 
 }  // namespace halvenk

@@ -81,6 +81,9 @@ class IDataSet {
 
  protected:
   void Notify(TDataEvent AEvent);
+  // Moves the current record `ACurrent` to `ARecord`, kept within the rows, and notifies
+  // deRecordChanged when it moved; nothing while closed or empty.
+  void MoveCurrentRecord(int& ACurrent, int ARecord);
 
  private:
   std::vector<IDataSetObserver*> FObservers;

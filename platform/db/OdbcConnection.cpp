@@ -185,7 +185,7 @@ struct TActiveStatement {
   SQLHANDLE Handle = SQL_NULL_HANDLE;
 };
 
-class TOdbcReader : public TResultReader {
+class TOdbcReader : public TFetchAheadReader {
  public:
   TOdbcReader(TStatementHandle AStatement, std::vector<TParameterBuffer> AParameters,
               TActiveStatement& AActive)
@@ -204,7 +204,7 @@ class TOdbcReader : public TResultReader {
     SQLSMALLINT count = 0;
     Call(SQLNumResultCols(FStatement.get(), &count), u"SQLNumResultCols");
     FColumns = count;
-    if (FColumns > 0) FHasRow = Call(SQLFetch(FStatement.get()), u"SQLFetch") != SQL_NO_DATA;
+    if (FColumns > 0) FetchFirstRow();
   }
 
   int ColumnCount() const override { return FColumns; }
@@ -240,16 +240,6 @@ class TOdbcReader : public TResultReader {
     return info;
   }
 
-  bool Next() override {
-    if (FFirst) {
-      FFirst = false;
-      return FHasRow;
-    }
-    if (!FHasRow) return false;
-    FHasRow = Call(SQLFetch(FStatement.get()), u"SQLFetch") != SQL_NO_DATA;
-    return FHasRow;
-  }
-
   void Read(int AColumn, const TFieldDef& ADef, TMemDataSet& ARows, int AField) override {
     const SQLUSMALLINT number = SQLUSMALLINT(AColumn + 1);
     SQLLEN indicator = 0;
@@ -263,14 +253,14 @@ class TOdbcReader : public TResultReader {
         ARows.AppendNull(AField);
         return;
       }
-      TDateTime date, time;
-      if (!TryEncodeDate(ts.year, ts.month, ts.day, date) ||
-          !TryEncodeTime(ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000), time))
+      TDateTime value;
+      if (!TryEncodeDateTime(ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second,
+                             int(ts.fraction / 1000000), value))
         RaiseDateTimeConversion(
             Format(u"%d-%d-%d %d:%d:%d", {int(ts.year), int(ts.month), int(ts.day),
                                           int(ts.hour), int(ts.minute), int(ts.second)}),
             ADef);
-      ARows.AppendNumber(AField, date >= 0 ? date + time : date - time);
+      ARows.AppendNumber(AField, value);
     } else {
       double value = 0;
       Call(SQLGetData(FStatement.get(), number, SQL_C_DOUBLE, &value, sizeof value, &indicator),
@@ -281,6 +271,8 @@ class TOdbcReader : public TResultReader {
   }
 
  private:
+  bool FetchRow() override { return Call(SQLFetch(FStatement.get()), u"SQLFetch") != SQL_NO_DATA; }
+
   SQLRETURN Call(SQLRETURN AReturnCode, const char16_t* ACall) const {
     return Check(AReturnCode, SQL_HANDLE_STMT, FStatement.get(), ACall);
   }
@@ -311,8 +303,6 @@ class TOdbcReader : public TResultReader {
   std::vector<TParameterBuffer> FParameters;
   TActiveStatement& FActive;
   int FColumns = 0;
-  bool FHasRow = false;
-  bool FFirst = true;
   std::u16string FBuffer = std::u16string(1024, u'\0');
   std::u16string FText;
 };

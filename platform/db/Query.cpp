@@ -102,13 +102,7 @@ double TOraQuery::NumberValue(int ARecord, int AField) const {
   return FActive ? FRows.NumberValue(ARecord, AField) : 0.0;
 }
 
-void TOraQuery::SetCurrentRecord(int ARecord) {
-  if (!FActive || RecordCount() == 0) return;
-  ARecord = std::clamp(ARecord, 0, RecordCount() - 1);
-  if (ARecord == FCurrent) return;
-  FCurrent = ARecord;
-  Notify(TDataEvent::deRecordChanged);
-}
+void TOraQuery::SetCurrentRecord(int ARecord) { MoveCurrentRecord(FCurrent, ARecord); }
 
 void TOraQuery::Execute() {
   Close();

@@ -173,11 +173,11 @@ bool IsBlank(const char* AText) {
   return true;
 }
 
-class TSQLiteReader : public TResultReader {
+class TSQLiteReader : public TFetchAheadReader {
  public:
   TSQLiteReader(sqlite3* ADatabase, TStatementHandle AStatement)
       : FDatabase(ADatabase), FStatement(std::move(AStatement)) {
-    FHasRow = Check(sqlite3_step(FStatement.get()), FDatabase) == SQLITE_ROW;
+    FetchFirstRow();
   }
 
   int ColumnCount() const override { return sqlite3_column_count(FStatement.get()); }
@@ -187,23 +187,13 @@ class TSQLiteReader : public TResultReader {
     info.Name = FromUtf8(sqlite3_column_name(FStatement.get(), AColumn));
     if (const char* declared = sqlite3_column_decltype(FStatement.get(), AColumn)) {
       info.DataType = FieldTypeFromDeclaration(FromUtf8(declared), info.Size);
-    } else if (FFirst && FHasRow) {
+    } else if (OnFirstRow()) {
       // An expression: its first value's storage class tells numbers from texts.
       int type = sqlite3_column_type(FStatement.get(), AColumn);
       info.DataType = type == SQLITE_INTEGER || type == SQLITE_FLOAT ? TFieldType::ftFloat
                                                                      : TFieldType::ftWideString;
     }
     return info;
-  }
-
-  bool Next() override {
-    if (FFirst) {
-      FFirst = false;
-      return FHasRow;
-    }
-    if (!FHasRow) return false;
-    FHasRow = Check(sqlite3_step(FStatement.get()), FDatabase) == SQLITE_ROW;
-    return FHasRow;
   }
 
   void Read(int AColumn, const TFieldDef& ADef, TMemDataSet& ARows, int AField) override {
@@ -248,10 +238,10 @@ class TSQLiteReader : public TResultReader {
   }
 
  private:
+  bool FetchRow() override { return Check(sqlite3_step(FStatement.get()), FDatabase) == SQLITE_ROW; }
+
   sqlite3* FDatabase;
   TStatementHandle FStatement;
-  bool FHasRow = false;
-  bool FFirst = true;
 };
 
 class TSQLiteConnection : public TConnection {

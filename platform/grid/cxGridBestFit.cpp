@@ -1,16 +1,16 @@
 // Best fit: the widest of a column's header caption, its footer texts and the display texts of
 // every record that passes the filter. A field that has keys (it was sorted, grouped or
 // filtered) is measured once per distinct value; otherwise texts are measured where they lie
-// (a text seen again is found in a memo) and whole numbers are written into a small buffer,
+// (a text seen again is found in a memo) and plain numbers are written into a small buffer,
 // so no row allocates.
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <vector>
 
 #include "platform/grid/cxGridFieldKeys.h"
 #include "platform/grid/cxGridTableView.h"
 #include "platform/grid/cxGridTableViewInfo.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/TextMeasurer.h"
 
 namespace halvenk {
@@ -58,12 +58,99 @@ class TTextWidthMemo {
   bool FEnabled = true;
 };
 
-// Whether a field's display text is its plain general number form, which can be written into
-// a small buffer without building a string.
+// Whether a field's display text is its plain general number form, which the runtime writes
+// into a small buffer without building a string.
 bool IsPlainNumberField(const TFieldDef& ADef) {
   if (!IsNumericField(ADef.DataType) || !ADef.DisplayFormat.empty() || ADef.Currency) return false;
   return ADef.DataType != TFieldType::ftCurrency && ADef.DataType != TFieldType::ftBCD &&
          ADef.DataType != TFieldType::ftFMTBcd;
+}
+
+// The header: caption, sort mark and filter button.
+int HeaderWidth(const TcxGridTableView& AView, const TcxGridColumn& AColumn, ITextMeasurer& AMeasurer) {
+  const TcxViewParams params = AView.GetHeaderParams(&AColumn);
+  int width = AMeasurer.TextWidth(params.Font, AColumn.CaptionText()) + kCellPadding;
+  if (AView.OptionsCustomize().ColumnFiltering && AColumn.Options.Filtering) width += cxGridFilterButtonWidth + 1;
+  if (AColumn.SortOrder() != TcxDataSortOrder::soNone) width += cxGridSortMarkWidth + cxGridSortMarkSpacing;
+  return width;
+}
+
+// The footer texts of the column's summary items that the footer shows (0 without a footer).
+int FooterWidth(const TcxGridTableView& AView, const TcxGridColumn& AColumn, ITextMeasurer& AMeasurer) {
+  if (!AView.OptionsView().Footer) return 0;
+  const TcxDataSummary& summary = AView.DataController().Summary();
+  int width = 0;
+  for (int i = 0; i < summary.FooterSummaryItems.Count(); ++i) {
+    const TcxGridTableSummaryItem* item = summary.FooterSummaryItems.Items(i);
+    if (item->Column != &AColumn || item->Position != TcxSummaryPosition::spFooter) continue;
+    const TcxViewParams params = AView.GetFooterParams(nullptr, &AColumn, item);
+    width = std::max(width, AMeasurer.TextWidth(params.Font, summary.FooterSummaryTexts(i)) + kCellPadding +
+                                cxGridWholeTextRoom(params.Font));
+    if (!AView.OptionsView().FooterMultiSummaries) break;
+  }
+  return width;
+}
+
+// Texts or fonts that a handler decides per record: each record's text measured in its font.
+int WidestPerRecord(const TcxGridTableView& AView, const TcxGridColumn& AColumn, ITextMeasurer& AMeasurer) {
+  const TcxGridDataController& dc = AView.DataController();
+  TcxGridViewData& data = const_cast<TcxGridTableView&>(AView).ViewData();
+  int widest = 0;
+  for (int pos = 0; pos < dc.FilteredRecordCount(); ++pos) {
+    const int record = dc.FilteredRecordIndex(pos);
+    TcxCustomGridRecord* row = data.GetRecordByRecordIndex(record);
+    UString text = dc.DisplayTexts(record, AColumn);
+    if (AColumn.OnGetDisplayText) AColumn.OnGetDisplayText(AColumn, row, text);
+    widest = std::max(widest, AMeasurer.TextWidth(AView.GetContentParams(row, &AColumn).Font, text));
+  }
+  return widest;
+}
+
+// A field with keys: each distinct value among the records shown, measured once.
+int WidestDistinctValue(const TcxGridDataController& ADc, const TcxGridColumn& AColumn, int AField,
+                        ITextMeasurer& AMeasurer, const TFontDesc& AFont) {
+  const IDataSet& ds = *ADc.DataSet();
+  const bool text_field = IsTextField(ds.FieldDef(AField).DataType);
+  const TcxFieldKeys& keys = ADc.FieldKeys(AField);
+  // The ranks that occur among the records shown.
+  std::vector<uint8_t> used(keys.RankCount(), 0);
+  if (ADc.FilteredRecordCount() == ADc.RecordCount()) {
+    for (uint32_t r = 0; r < keys.RankCount(); ++r) used[r] = keys.RowCount(r) > 0;
+  } else {
+    for (int32_t record : ADc.DisplayOrder()) used[keys.Rank(record)] = 1;
+  }
+  int widest = 0;
+  for (uint32_t r = 1; r < keys.RankCount(); ++r) {
+    if (!used[r]) continue;
+    const int row = keys.FirstRow(r);
+    widest = std::max(widest, text_field ? AMeasurer.TextWidth(AFont, ds.TextValue(row, AField))
+                                         : AMeasurer.TextWidth(AFont, ADc.DisplayTexts(row, AColumn)));
+  }
+  return widest;
+}
+
+// Texts without keys: each row's text where it lies, a repeated text measured once.
+int WidestText(const TcxGridDataController& ADc, int AField, ITextMeasurer& AMeasurer, const TFontDesc& AFont) {
+  const IDataSet& ds = *ADc.DataSet();
+  TTextWidthMemo memo(AMeasurer, AFont);
+  int widest = 0;
+  for (int32_t record : ADc.DisplayOrder()) widest = std::max(widest, memo.Width(ds.TextValue(record, AField)));
+  return widest;
+}
+
+// Plain numbers: each value's general form written into a buffer by the runtime.
+int WidestPlainNumber(const TcxGridDataController& ADc, int AField, ITextMeasurer& AMeasurer,
+                      const TFontDesc& AFont) {
+  const IDataSet& ds = *ADc.DataSet();
+  const TFormatSettings& settings = FormatSettings();
+  char16_t buffer[FloatTextSize];
+  int widest = 0;
+  for (int32_t record : ADc.DisplayOrder()) {
+    if (ds.IsNull(record, AField)) continue;
+    const size_t length = FloatToText(ds.NumberValue(record, AField), buffer, settings);
+    widest = std::max(widest, AMeasurer.TextWidth(AFont, UStringView(buffer, length)));
+  }
+  return widest;
 }
 
 }  // namespace
@@ -74,27 +161,7 @@ int TcxGridTableView::GetColumnBestFitWidth(const TcxGridColumn& AColumn) const 
 
 int TcxGridTableView::BestFitWidth(const TcxGridColumn& AColumn, int AContentWidth) const {
   ITextMeasurer& measurer = TextMeasurer();
-  int width = 0;
-  // The header: caption, sort mark and filter button.
-  {
-    TcxViewParams hp = GetHeaderParams(&AColumn);
-    int w = measurer.TextWidth(hp.Font, AColumn.CaptionText()) + kCellPadding;
-    if (OptionsCustomize().ColumnFiltering && AColumn.Options.Filtering) w += cxGridFilterButtonWidth + 1;
-    if (AColumn.SortOrder() != TcxDataSortOrder::soNone) w += cxGridSortMarkWidth + cxGridSortMarkSpacing;
-    width = std::max(width, w);
-  }
-  // The footer texts of the column's summary items that the footer shows.
-  if (OptionsView().Footer) {
-    const TcxDataSummary& summary = DataController().Summary();
-    for (int i = 0; i < summary.FooterSummaryItems.Count(); ++i) {
-      const TcxGridTableSummaryItem* item = summary.FooterSummaryItems.Items(i);
-      if (item->Column != &AColumn || item->Position != TcxSummaryPosition::spFooter) continue;
-      TcxViewParams fp = GetFooterParams(nullptr, &AColumn, item);
-      width = std::max(width, measurer.TextWidth(fp.Font, summary.FooterSummaryTexts(i)) + kCellPadding +
-                                  cxGridWholeTextRoom(fp.Font));
-      if (!OptionsView().FooterMultiSummaries) break;
-    }
-  }
+  int width = std::max(HeaderWidth(*this, AColumn, measurer), FooterWidth(*this, AColumn, measurer));
   if (AContentWidth > 0) {
     int content = AContentWidth;
     // The first column's cells start after the group indents.
@@ -107,67 +174,22 @@ int TcxGridTableView::BestFitWidth(const TcxGridColumn& AColumn, int AContentWid
 
 int TcxGridTableView::GetColumnContentWidth(const TcxGridColumn& AColumn) const {
   ITextMeasurer& measurer = TextMeasurer();
-  // The content of every record.
   const TcxGridDataController& dc = DataController();
   const int field = AColumn.DataBinding().FieldIndex();
+  if (field < 0 || dc.FilteredRecordCount() == 0) return 0;
+  const TFieldDef& def = dc.DataSet()->FieldDef(field);
   int content = 0;
-  if (field >= 0 && dc.FilteredRecordCount() > 0) {
-    const IDataSet& ds = *dc.DataSet();
-    const TFieldDef& def = ds.FieldDef(field);
-    const bool per_record = bool(AColumn.OnGetDisplayText) || bool(Styles().OnGetContentStyle);
-    if (per_record) {
-      // Texts or fonts that a handler decides per record are measured per record.
-      TcxGridViewData& data = const_cast<TcxGridTableView*>(this)->ViewData();
-      for (int pos = 0; pos < dc.FilteredRecordCount(); ++pos) {
-        int record = dc.FilteredRecordIndex(pos);
-        TcxCustomGridRecord* row = data.GetRecordByRecordIndex(record);
-        UString text = dc.DisplayTexts(record, AColumn);
-        if (AColumn.OnGetDisplayText) AColumn.OnGetDisplayText(AColumn, row, text);
-        TcxViewParams cp = GetContentParams(row, &AColumn);
-        content = std::max(content, measurer.TextWidth(cp.Font, text));
-      }
-    } else {
-      const TFontDesc font = GetContentParams(nullptr, &AColumn).Font;
-      const bool text_field = IsTextField(def.DataType);
-      if (dc.HasFieldKeys(field) || (!text_field && !IsPlainNumberField(def))) {
-        const TcxFieldKeys& keys = dc.FieldKeys(field);
-        // The ranks that occur among the records shown, each measured once.
-        std::vector<uint8_t> used(keys.RankCount(), 0);
-        if (dc.FilteredRecordCount() == dc.RecordCount()) {
-          for (uint32_t r = 0; r < keys.RankCount(); ++r) used[r] = keys.RowCount(r) > 0;
-        } else {
-          for (int32_t record : dc.DisplayOrder()) used[keys.Rank(record)] = 1;
-        }
-        for (uint32_t r = 1; r < keys.RankCount(); ++r) {
-          if (!used[r]) continue;
-          int w = text_field ? measurer.TextWidth(font, ds.TextValue(keys.FirstRow(r), field))
-                             : measurer.TextWidth(font, dc.DisplayTexts(keys.FirstRow(r), AColumn));
-          content = std::max(content, w);
-        }
-      } else if (text_field) {
-        // Texts without keys: each row's text where it lies, a repeated text measured once.
-        TTextWidthMemo memo(measurer, font);
-        for (int32_t record : dc.DisplayOrder())
-          content = std::max(content, memo.Width(ds.TextValue(record, field)));
-      } else {
-        // Plain numbers: whole numbers written straight into a buffer, others through the
-        // general form.
-        char16_t buffer[32];
-        char digits[24];
-        for (int32_t record : dc.DisplayOrder()) {
-          if (ds.IsNull(record, field)) continue;
-          double v = ds.NumberValue(record, field);
-          if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15 && !(v == 0 && std::signbit(v))) {
-            auto end = std::to_chars(digits, digits + sizeof digits, int64_t(v)).ptr;
-            size_t len = size_t(end - digits);
-            for (size_t i = 0; i < len; ++i) buffer[i] = char16_t(digits[i]);
-            content = std::max(content, measurer.TextWidth(font, UStringView(buffer, len)));
-          } else {
-            content = std::max(content, measurer.TextWidth(font, dc.DisplayTexts(record, AColumn)));
-          }
-        }
-      }
-    }
+  if (AColumn.OnGetDisplayText || Styles().OnGetContentStyle) {
+    content = WidestPerRecord(*this, AColumn, measurer);
+  } else {
+    const TFontDesc font = GetContentParams(nullptr, &AColumn).Font;
+    const bool text_field = IsTextField(def.DataType);
+    if (dc.HasFieldKeys(field) || (!text_field && !IsPlainNumberField(def)))
+      content = WidestDistinctValue(dc, AColumn, field, measurer, font);
+    else if (text_field)
+      content = WidestText(dc, field, measurer, font);
+    else
+      content = WidestPlainNumber(dc, field, measurer, font);
   }
   if (content == 0) return 0;
   content += kCellPadding;

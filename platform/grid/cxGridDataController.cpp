@@ -11,6 +11,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace halvenk {
 
@@ -64,13 +65,8 @@ void TcxGridDataController::SetCurrentRecordOfDataSet(int ARecordIndex) {
   if (!ds || !ds->Active() || ARecordIndex < 0 || ARecordIndex >= ds->RecordCount()) return;
   if (ds->CurrentRecord() == ARecordIndex) return;
   FSyncingPosition = true;
-  try {
-    ds->SetCurrentRecord(ARecordIndex);
-  } catch (...) {
-    FSyncingPosition = false;
-    throw;
-  }
-  FSyncingPosition = false;
+  TScopeExit synced([&] { FSyncingPosition = false; });
+  ds->SetCurrentRecord(ARecordIndex);
 }
 
 // --- updates ---------------------------------------------------------------------------------

@@ -72,6 +72,94 @@ void TcxCollationKeys::AppendKey(UStringView AText, std::u16string& AOut) const 
   for (char16_t c : AText) AOut.push_back(char16_t(FWeight[c]));
 }
 
+namespace {
+
+// The distinct texts of a column in order of first appearance, found through an
+// open-addressing table of their hashes; each with its first row and its number of rows.
+class TDistinctTexts {
+ public:
+  // The text's id: its place among the distinct texts, a new one at the end for a new text.
+  uint32_t Add(UStringView AText, int ARow) {
+    const uint64_t hash = cxHashText(AText);
+    size_t slot = Find(hash, AText);
+    int32_t id = FSlots[slot];
+    if (id < 0) {
+      id = int32_t(FTexts.size());
+      FTexts.push_back(AText);
+      FHashes.push_back(hash);
+      FFirstRow.push_back(ARow);
+      FRowCount.push_back(0);
+      FSlots[slot] = id;
+      if (FTexts.size() * 2 > FSlots.size()) Grow();
+    }
+    ++FRowCount[size_t(id)];
+    return uint32_t(id);
+  }
+
+  const std::vector<UStringView>& Texts() const { return FTexts; }
+  int32_t FirstRow(uint32_t AId) const { return FFirstRow[AId]; }
+  int32_t RowCount(uint32_t AId) const { return FRowCount[AId]; }
+
+ private:
+  // The slot that holds the text, or the empty slot where it would go.
+  size_t Find(uint64_t AHash, UStringView AText) const {
+    const size_t mask = FSlots.size() - 1;
+    size_t slot = size_t(AHash) & mask;
+    while (FSlots[slot] >= 0) {
+      const size_t id = size_t(FSlots[slot]);
+      if (FHashes[id] == AHash && FTexts[id] == AText) break;
+      slot = (slot + 1) & mask;
+    }
+    return slot;
+  }
+
+  // Doubles the table, so that at most half of it is in use.
+  void Grow() {
+    FSlots.assign(FSlots.size() * 2, -1);
+    const size_t mask = FSlots.size() - 1;
+    for (size_t i = 0; i < FTexts.size(); ++i) {
+      size_t slot = size_t(FHashes[i]) & mask;
+      while (FSlots[slot] >= 0) slot = (slot + 1) & mask;
+      FSlots[slot] = int32_t(i);
+    }
+  }
+
+  std::vector<int32_t> FSlots = std::vector<int32_t>(1024, -1);  // ids; -1 for an empty slot
+  std::vector<UStringView> FTexts;
+  std::vector<uint64_t> FHashes;
+  std::vector<int32_t> FFirstRow;
+  std::vector<int32_t> FRowCount;
+};
+
+// The ids of the texts in collation order: by their collation keys (one buffer), with the
+// runtime's comparison breaking ties; texts whose code units already sort in collation order
+// (digits, for example) are their own keys.
+std::vector<uint32_t> CollationOrder(const std::vector<UStringView>& ATexts) {
+  TcxCollationKeys collation;
+  collation.Prepare(ATexts);
+  std::vector<uint32_t> order(ATexts.size());
+  std::iota(order.begin(), order.end(), 0u);
+  if (collation.IsIdentity()) {
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return ATexts[a] < ATexts[b]; });
+    return order;
+  }
+  std::u16string buffer;
+  std::vector<uint32_t> start(ATexts.size() + 1, 0);
+  for (size_t i = 0; i < ATexts.size(); ++i) {
+    collation.AppendKey(ATexts[i], buffer);
+    start[i + 1] = uint32_t(buffer.size());
+  }
+  auto key = [&](uint32_t i) { return UStringView(buffer).substr(start[i], start[i + 1] - start[i]); };
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    const UStringView ka = key(a), kb = key(b);
+    if (ka != kb) return ka < kb;
+    return AnsiCompareStr(ATexts[a], ATexts[b]) < 0;
+  });
+  return order;
+}
+
+}  // namespace
+
 void TcxFieldKeys::Build(const IDataSet& ADataset, int AField) {
   FRanks.clear();
   FFirstRow.clear();
@@ -84,88 +172,31 @@ void TcxFieldKeys::Build(const IDataSet& ADataset, int AField) {
 void TcxFieldKeys::BuildText(const IDataSet& ADataset, int AField) {
   const int n = ADataset.RecordCount();
   FRanks.resize(size_t(n));
-  // Distinct texts in order of first appearance, found through an open-addressing table.
-  std::vector<UStringView> texts;
-  std::vector<int32_t> first, count;
-  std::vector<uint32_t> ids(static_cast<size_t>(n));
   constexpr uint32_t kNull = 0xFFFFFFFFu;
+  TDistinctTexts distinct;
+  std::vector<uint32_t> ids(static_cast<size_t>(n));
   int nulls = 0, first_null = -1;
-  size_t capacity = 1024;
-  std::vector<int32_t> slots(capacity, -1);
-  std::vector<uint64_t> hashes;
   for (int row = 0; row < n; ++row) {
     if (ADataset.IsNull(row, AField)) {
       ids[size_t(row)] = kNull;
       if (nulls++ == 0) first_null = row;
       continue;
     }
-    UStringView text = ADataset.TextValue(row, AField);
-    uint64_t h = cxHashText(text);
-    size_t mask = capacity - 1, slot = size_t(h) & mask;
-    int32_t id = -1;
-    while (slots[slot] >= 0) {
-      int32_t candidate = slots[slot];
-      if (hashes[size_t(candidate)] == h && texts[size_t(candidate)] == text) {
-        id = candidate;
-        break;
-      }
-      slot = (slot + 1) & mask;
-    }
-    if (id < 0) {
-      id = int32_t(texts.size());
-      texts.push_back(text);
-      hashes.push_back(h);
-      first.push_back(row);
-      count.push_back(0);
-      slots[slot] = id;
-      if (texts.size() * 2 > capacity) {
-        capacity *= 2;
-        slots.assign(capacity, -1);
-        for (size_t i = 0; i < texts.size(); ++i) {
-          size_t s = size_t(hashes[i]) & (capacity - 1);
-          while (slots[s] >= 0) s = (s + 1) & (capacity - 1);
-          slots[s] = int32_t(i);
-        }
-      }
-    }
-    ids[size_t(row)] = uint32_t(id);
-    ++count[size_t(id)];
+    ids[size_t(row)] = distinct.Add(ADataset.TextValue(row, AField), row);
   }
-  // Rank the distinct texts in collation order: by their collation keys (one buffer), with
-  // the runtime's comparison breaking ties; texts whose code units already sort in collation
-  // order (digits, for example) are their own keys.
-  TcxCollationKeys collation;
-  collation.Prepare(texts);
-  std::vector<uint32_t> order(texts.size());
-  std::iota(order.begin(), order.end(), 0u);
-  if (collation.IsIdentity()) {
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return texts[a] < texts[b]; });
-  } else {
-    std::u16string buffer;
-    std::vector<uint32_t> start(texts.size() + 1, 0);
-    for (size_t i = 0; i < texts.size(); ++i) {
-      collation.AppendKey(texts[i], buffer);
-      start[i + 1] = uint32_t(buffer.size());
-    }
-    auto key = [&](uint32_t i) { return UStringView(buffer).substr(start[i], start[i + 1] - start[i]); };
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-      UStringView ka = key(a), kb = key(b);
-      if (ka != kb) return ka < kb;
-      return AnsiCompareStr(texts[a], texts[b]) < 0;
-    });
-  }
-  std::vector<uint32_t> rank_of(texts.size());
-  FFirstRow.assign(texts.size() + 1, -1);
-  FRowCount.assign(texts.size() + 1, 0);
+  const std::vector<uint32_t> order = CollationOrder(distinct.Texts());
+  std::vector<uint32_t> rank_of(order.size());
+  FFirstRow.assign(order.size() + 1, -1);
+  FRowCount.assign(order.size() + 1, 0);
   FFirstRow[0] = first_null;
   FRowCount[0] = nulls;
   for (size_t r = 0; r < order.size(); ++r) {
     rank_of[order[r]] = uint32_t(r + 1);
-    FFirstRow[r + 1] = first[order[r]];
-    FRowCount[r + 1] = count[order[r]];
+    FFirstRow[r + 1] = distinct.FirstRow(order[r]);
+    FRowCount[r + 1] = distinct.RowCount(order[r]);
   }
   for (int row = 0; row < n; ++row) {
-    uint32_t id = ids[size_t(row)];
+    const uint32_t id = ids[size_t(row)];
     FRanks[size_t(row)] = id == kNull ? 0 : rank_of[id];
   }
 }

@@ -73,9 +73,20 @@ TDateTime EncodeTime(int AHour, int AMinute, int ASecond, int AMsec) {
 
 TDateTime EncodeDateTime(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASecond,
                          int AMsec) {
-  TDateTime d = EncodeDate(AYear, AMonth, ADay);
-  TDateTime t = EncodeTime(AHour, AMinute, ASecond, AMsec);
-  return d >= 0 ? d + t : d - t;
+  return ComposeDateTime(EncodeDate(AYear, AMonth, ADay), EncodeTime(AHour, AMinute, ASecond, AMsec));
+}
+
+bool TryEncodeDateTime(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASecond,
+                       int AMsec, TDateTime& AResult) {
+  TDateTime date, time;
+  if (!TryEncodeDate(AYear, AMonth, ADay, date) || !TryEncodeTime(AHour, AMinute, ASecond, AMsec, time))
+    return false;
+  AResult = ComposeDateTime(date, time);
+  return true;
+}
+
+TDateTime ComposeDateTime(TDateTime ADate, TDateTime ATime) {
+  return ADate >= 0 ? ADate + ATime : ADate - ATime;
 }
 
 void DecodeDateTime(TDateTime AValue, TDateParts& ADate, TTimeParts& ATime) {

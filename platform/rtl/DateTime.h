@@ -40,6 +40,12 @@ TDateTime EncodeDate(int AYear, int AMonth, int ADay);
 TDateTime EncodeTime(int AHour, int AMinute, int ASecond, int AMsec);
 TDateTime EncodeDateTime(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASecond,
                          int AMsec);
+bool TryEncodeDateTime(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASecond,
+                       int AMsec, TDateTime& AResult);
+// A date (a whole day count) and a time of day (a fraction) as one date-time. The fraction is
+// the time of day on either side of 1899-12-30: it is added to a later date and subtracted
+// from an earlier one, so 1899-12-29 12:00 is -1.5.
+TDateTime ComposeDateTime(TDateTime ADate, TDateTime ATime);
 
 // Decoding rounds the time to the nearest millisecond; a time that rounds up to midnight
 // belongs to the next day. Any value outside the calendar (NaN, infinities, 1e300, a day

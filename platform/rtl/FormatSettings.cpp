@@ -1,5 +1,6 @@
 #include "platform/rtl/FormatSettings.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace halvenk {
@@ -12,6 +13,20 @@ std::optional<TFormatSettings>& Current() {
 }
 
 }  // namespace
+
+std::array<char, 3> DateOrder(UStringView AShortDateFormat) {
+  std::array<char, 3> order{};
+  size_t named = 0;
+  for (char16_t c : AShortDateFormat) {
+    const char16_t lower = (c >= u'A' && c <= u'Z') ? char16_t(c + 0x20) : c;
+    if (lower != u'd' && lower != u'm' && lower != u'y') continue;
+    const char part = char(lower);
+    if (std::find(order.begin(), order.begin() + named, part) != order.begin() + named) continue;
+    order[named++] = part;
+    if (named == order.size()) return order;
+  }
+  return {'d', 'm', 'y'};
+}
 
 TFormatSettings TFormatSettings::Turkish() {
   TFormatSettings format_settings;

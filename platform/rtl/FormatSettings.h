@@ -40,6 +40,12 @@ struct TFormatSettings {
   static TFormatSettings Invariant();
 };
 
+// The order of day, month and year in a short date format, as the letters 'd', 'm' and 'y' in
+// the order the format first names each (either letter case), read over the whole format:
+// "d.mm.yyyy" is dmy, "m/d/yy" mdy, "yyyy-mm-dd" ymd. A format that does not name all three
+// gives the workstation's Turkish order, dmy. Dates are read and typed in this order.
+std::array<char, 3> DateOrder(UStringView AShortDateFormat);
+
 // The settings in use by the program. A program with the window toolkit reads them from the
 // locale data of the process locale at start-up and installs them here; until then, and in a
 // program that installs none, the Turkish settings hold. The C library's locale tables are not

@@ -1,12 +1,15 @@
 // Text to date-times and numbers, with the regional settings.
 #include "platform/rtl/Conversions.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 #include <string>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/FormatSettings.h"
 
 namespace halvenk {
 
@@ -14,18 +17,6 @@ namespace halvenk {
 // Text to date-times.
 
 namespace {
-
-enum class TDateOrder { DMY, MDY, YMD };
-
-TDateOrder GetDateOrder(UStringView AFormat) {
-  for (char16_t c : AFormat) {
-    char16_t u = (c >= u'a' && c <= u'z') ? char16_t(c - 0x20) : c;
-    if (u == u'D') return TDateOrder::DMY;
-    if (u == u'M') return TDateOrder::MDY;
-    if (u == u'Y') return TDateOrder::YMD;
-  }
-  return TDateOrder::MDY;
-}
 
 struct TScanner {
   UStringView Source;
@@ -81,13 +72,20 @@ bool ScanDate(TScanner& AScanner, TDateTime& AResult, const TFormatSettings& AFo
     else AScanner.Pos = before_third;
   }
   int current_year = DecodeDate(Now()).Year;
-  int y, m, d, ylen;
-  TDateOrder order = GetDateOrder(AFormatSettings.ShortDateFormat);
+  int y = 0, m = 0, d = 0, ylen = 0;
+  const std::array<char, 3> order = DateOrder(AFormatSettings.ShortDateFormat);
   if (three) {
-    switch (order) {
-      case TDateOrder::DMY: d = n1; m = n2; y = n3; ylen = l3; break;
-      case TDateOrder::MDY: m = n1; d = n2; y = n3; ylen = l3; break;
-      default: y = n1; m = n2; d = n3; ylen = l1; break;
+    const int values[] = {n1, n2, n3};
+    const int lengths[] = {l1, l2, l3};
+    for (size_t i = 0; i < order.size(); ++i) {
+      if (order[i] == 'd') {
+        d = values[i];
+      } else if (order[i] == 'm') {
+        m = values[i];
+      } else {
+        y = values[i];
+        ylen = lengths[i];
+      }
     }
     if (ylen <= 2) {
       int century_base = current_year - AFormatSettings.TwoDigitYearCenturyWindow;
@@ -95,10 +93,12 @@ bool ScanDate(TScanner& AScanner, TDateTime& AResult, const TFormatSettings& AFo
       if (AFormatSettings.TwoDigitYearCenturyWindow > 0 && y < century_base) y += 100;
     }
   } else {
+    // Day and month alone, in the order the format names them; the year is this one.
     y = current_year;
-    if (order == TDateOrder::MDY) { m = n1; d = n2; }
-    else { d = n1; m = n2; }
-    if (order == TDateOrder::YMD) { m = n1; d = n2; }
+    const bool month_first =
+        std::find(order.begin(), order.end(), 'm') < std::find(order.begin(), order.end(), 'd');
+    m = month_first ? n1 : n2;
+    d = month_first ? n2 : n1;
   }
   if (!TryEncodeDate(y, m, d, AResult)) {
     AScanner.Pos = saved;
@@ -167,7 +167,7 @@ bool TryStrToDateTime(UStringView AText, TDateTime& AValue,
   if (!sc.AtEnd()) {
     if (!ScanTime(sc, t, AFormatSettings) || !sc.AtEnd()) return false;
   }
-  AValue = d >= 0 ? d + t : d - t;
+  AValue = ComposeDateTime(d, t);
   return true;
 }
 
@@ -194,6 +194,22 @@ TDateTime StrToTime(UStringView AText, const TFormatSettings& AFormatSettings) {
 // Text to numbers.
 
 namespace {
+
+// ABase * AValue + ADigit, false when that does not fit in 64 bits.
+bool AppendDigit(uint64_t& AValue, unsigned ABase, unsigned ADigit) {
+  if (AValue > (std::numeric_limits<uint64_t>::max() - ADigit) / ABase) return false;
+  AValue = AValue * ABase + ADigit;
+  return true;
+}
+
+// The signed value of a magnitude and a sign, false when it lies outside int64_t.
+bool SignedValue(uint64_t AMagnitude, bool ANegative, int64_t& AValue) {
+  constexpr uint64_t kLargest = uint64_t(std::numeric_limits<int64_t>::max());
+  if (AMagnitude > kLargest + (ANegative ? 1 : 0)) return false;
+  // The magnitude of the smallest value has no positive counterpart: negated as unsigned.
+  AValue = ANegative ? int64_t(0 - AMagnitude) : int64_t(AMagnitude);
+  return true;
+}
 
 // The text as an ASCII number in C syntax, or empty when it is not one.
 std::string NormalizeNumber(UStringView AText, char16_t ADecimalSeparator) {
@@ -266,17 +282,11 @@ bool TryStrToCurr(UStringView AText, int64_t& AScaled, const TFormatSettings& AF
     while (fraction.size() < 5) fraction.push_back('0');
     bool round_up = fraction[4] >= '5';
     fraction.resize(4);
-    __int128 v = 0;
-    for (char c : integer + fraction) {
-      v = v * 10 + (c - '0');
-      if (v > (__int128(1) << 64)) return false;
-    }
-    if (round_up) ++v;
-    if (negative) v = -v;
-    if (v > std::numeric_limits<int64_t>::max() || v < std::numeric_limits<int64_t>::min())
-      return false;
-    AScaled = int64_t(v);
-    return true;
+    uint64_t v = 0;
+    for (char c : integer + fraction)
+      if (!AppendDigit(v, 10, unsigned(c - '0'))) return false;
+    if (round_up && !AppendDigit(v, 1, 1)) return false;
+    return SignedValue(v, negative, AScaled);
   }
   double v;
   if (!TryStrToFloat(AText, v, AFormatSettings)) return false;
@@ -298,29 +308,22 @@ bool TryStrToInt64(UStringView AText, int64_t& AValue) {
     i += 2;
   }
   if (i >= n) return false;
-  unsigned __int128 v = 0;
+  uint64_t v = 0;
   for (; i < n; ++i) {
     char16_t c = AText[i];
-    int digit;
-    if (c >= u'0' && c <= u'9') digit = c - u'0';
-    else if (base == 16 && c >= u'a' && c <= u'f') digit = c - u'a' + 10;
-    else if (base == 16 && c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+    unsigned digit;
+    if (c >= u'0' && c <= u'9') digit = unsigned(c - u'0');
+    else if (base == 16 && c >= u'a' && c <= u'f') digit = unsigned(c - u'a' + 10);
+    else if (base == 16 && c >= u'A' && c <= u'F') digit = unsigned(c - u'A' + 10);
     else return false;
-    v = v * unsigned(base) + unsigned(digit);
-    if (v > (unsigned __int128)(1) << 64) return false;
+    if (!AppendDigit(v, unsigned(base), digit)) return false;
   }
-  if (base == 16 && !negative && v <= std::numeric_limits<uint64_t>::max()) {
-    AValue = int64_t(uint64_t(v));
+  // A positive hexadecimal number may use all 64 bits: its bit pattern is the value.
+  if (base == 16 && !negative) {
+    AValue = int64_t(v);
     return true;
   }
-  if (negative) {
-    if (v > (unsigned __int128)(std::numeric_limits<int64_t>::max()) + 1) return false;
-    AValue = int64_t(-(__int128)v);
-  } else {
-    if (v > (unsigned __int128)std::numeric_limits<int64_t>::max()) return false;
-    AValue = int64_t(v);
-  }
-  return true;
+  return SignedValue(v, negative, AValue);
 }
 
 int64_t StrToInt64(UStringView AText) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace halvenk {
 
@@ -26,8 +27,17 @@ void TProgressRelay::Run(const std::function<void()>& AWork, const std::function
     FDone = true;
     FEnded.notify_one();
   });
-  int relayed = -1;
-  try {
+  {
+    // However this thread leaves (a cancel thrown by AOnPosition included), the worker is asked
+    // to stop at its next report and waited for.
+    TScopeExit stop_and_join([&] {
+      {
+        std::lock_guard<std::mutex> lock(FLock);
+        FStop = true;
+      }
+      worker.join();
+    });
+    int relayed = -1;
     bool done = false;
     while (!done) {
       int reached;
@@ -42,15 +52,7 @@ void TProgressRelay::Run(const std::function<void()>& AWork, const std::function
       else
         while (relayed < reached) AOnPosition(++relayed);
     }
-  } catch (...) {
-    {
-      std::lock_guard<std::mutex> lock(FLock);
-      FStop = true;
-    }
-    worker.join();
-    throw;
   }
-  worker.join();
   if (failure) std::rethrow_exception(failure);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/rtl/TextMeasurer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace halvenk {
@@ -34,32 +35,26 @@ int TFixedTextMeasurer::CharWidth(const TFontDesc& AFont) {
   return w < 1 ? 1 : w;
 }
 
+int TextLineCount(UStringView AText) {
+  int lines = 0;
+  ForEachTextLine(AText, [&](UStringView) { ++lines; });
+  return lines;
+}
+
 int TFixedTextMeasurer::TextWidth(const TFontDesc& AFont, UStringView AText) {
   // The widest line counts; line breaks do not advance.
-  int widest = 0, current = 0;
-  for (size_t i = 0; i < AText.size(); ++i) {
-    char16_t c = AText[i];
-    if (c == u'\r' || c == u'\n') {
-      if (c == u'\r' && i + 1 < AText.size() && AText[i + 1] == u'\n') ++i;
-      widest = std::max(widest, current);
-      current = 0;
-      continue;
-    }
-    if (c >= 0xDC00 && c <= 0xDFFF) continue;  // second half of a pair
-    ++current;
-  }
-  widest = std::max(widest, current);
+  int widest = 0;
+  ForEachTextLine(AText, [&](UStringView ALine) {
+    int characters = 0;
+    for (char16_t c : ALine)
+      if (c < 0xDC00 || c > 0xDFFF) ++characters;  // the second half of a pair does not count
+    widest = std::max(widest, characters);
+  });
   return widest * CharWidth(AFont);
 }
 
 int TFixedTextMeasurer::TextHeight(const TFontDesc& AFont, UStringView AText) {
-  int lines = 1;
-  for (size_t i = 0; i < AText.size(); ++i) {
-    if (AText[i] == u'\n' ||
-        (AText[i] == u'\r' && (i + 1 >= AText.size() || AText[i + 1] != u'\n')))
-      ++lines;
-  }
-  return lines * Metrics(AFont).Height;
+  return TextLineCount(AText) * Metrics(AFont).Height;
 }
 
 TFontMetrics TFixedTextMeasurer::Metrics(const TFontDesc& AFont) {

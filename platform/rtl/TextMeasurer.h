@@ -50,6 +50,25 @@ class ITextMeasurer {
   int MaxDigitWidth(const TFontDesc& AFont) { return Metrics(AFont).MaxDigitWidth; }
 };
 
+// Calls AEachLine(UStringView) for each line of the text, in order: a line ends at "\r\n", "\r"
+// or "\n", and the text after the last break is a line too (so a text without a break is one
+// line, and a break at the end adds an empty one). Every measurer splits text by this rule.
+template <class F>
+void ForEachTextLine(UStringView AText, F&& AEachLine) {
+  size_t start = 0;
+  for (size_t i = 0; i < AText.size(); ++i) {
+    const char16_t c = AText[i];
+    if (c != u'\r' && c != u'\n') continue;
+    AEachLine(AText.substr(start, i - start));
+    if (c == u'\r' && i + 1 < AText.size() && AText[i + 1] == u'\n') ++i;
+    start = i + 1;
+  }
+  AEachLine(AText.substr(start));
+}
+
+// The number of lines of the text by that rule (at least one).
+int TextLineCount(UStringView AText);
+
 // The service in use: the toolkit's measurer once the window layer installs it, otherwise the
 // deterministic one.
 ITextMeasurer& TextMeasurer();

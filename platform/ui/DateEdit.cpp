@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "platform/rtl/Conversions.h"
@@ -33,17 +34,8 @@ namespace {
 // The face of a field whose text is not a date.
 const QColor kMarkedFace(255, 214, 214);
 
-// The order of day, month and year in the regional short date format, as "dmy", "mdy" or "ymd".
-std::string RegionalOrder() {
-  std::string order;
-  for (char16_t c : FormatSettings().ShortDateFormat) {
-    char16_t lower = (c >= u'A' && c <= u'Z') ? char16_t(c + 0x20) : c;
-    if ((lower == u'd' || lower == u'm' || lower == u'y') &&
-        order.find(char(lower)) == std::string::npos)
-      order.push_back(char(lower));
-  }
-  return order.size() == 3 ? order : std::string("dmy");
-}
+// The order of day, month and year in the regional short date format.
+std::array<char, 3> RegionalOrder() { return DateOrder(FormatSettings().ShortDateFormat); }
 
 bool AllDigits(UStringView AText) {
   return !AText.empty() &&
@@ -195,7 +187,7 @@ void TcxDateEdit::StepPart(int ADelta) {
   int part = 0;
   for (int i = 0; i < cursorPosition() && i < current.size(); ++i)
     if (!current[i].isDigit() && i > 0 && current[i - 1].isDigit()) ++part;
-  const std::string order = RegionalOrder();
+  const std::array<char, 3> order = RegionalOrder();
   const char which = order[size_t(std::min(part, 2))];
   TDateParts d = DecodeDate(value);
   TDateTime stepped = value;

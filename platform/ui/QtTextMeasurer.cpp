@@ -85,33 +85,25 @@ TQtTextMeasurer::FontCache& TQtTextMeasurer::CacheFor(const TFontDesc& AFont) {
 
 int TQtTextMeasurer::TextWidth(const TFontDesc& AFont, UStringView AText) {
   FontCache& cache = CacheFor(AFont);
-  double widest = 0, current = 0;
-  for (size_t i = 0; i < AText.size(); ++i) {
-    char16_t c = AText[i];
-    if (c == u'\r' || c == u'\n') {
-      if (c == u'\r' && i + 1 < AText.size() && AText[i + 1] == u'\n') ++i;
-      widest = std::max(widest, current);
-      current = 0;
-      continue;
+  double widest = 0;
+  ForEachTextLine(AText, [&](UStringView ALine) {
+    double current = 0;
+    for (size_t i = 0; i < ALine.size(); ++i) {
+      const char16_t c = ALine[i];
+      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < ALine.size()) {
+        current += cache.Metrics.horizontalAdvance(QString::fromUtf16(ALine.data() + i, 2));
+        ++i;
+        continue;
+      }
+      current += cache.Advance(c);
     }
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < AText.size()) {
-      QString pair = QString::fromUtf16(AText.data() + i, 2);
-      current += cache.Metrics.horizontalAdvance(pair);
-      ++i;
-      continue;
-    }
-    current += cache.Advance(c);
-  }
-  widest = std::max(widest, current);
+    widest = std::max(widest, current);
+  });
   return int(std::ceil(widest - 1e-6));
 }
 
 int TQtTextMeasurer::TextHeight(const TFontDesc& AFont, UStringView AText) {
-  int lines = 1;
-  for (size_t i = 0; i < AText.size(); ++i)
-    if (AText[i] == u'\n' || (AText[i] == u'\r' && (i + 1 >= AText.size() || AText[i + 1] != u'\n')))
-      ++lines;
-  return lines * Metrics(AFont).Height;
+  return TextLineCount(AText) * Metrics(AFont).Height;
 }
 
 TFontMetrics TQtTextMeasurer::Metrics(const TFontDesc& AFont) {

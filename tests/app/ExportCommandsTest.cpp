@@ -21,6 +21,7 @@
 
 #include "app/AppFixture.h"
 #include "app/main.h"
+#include "data/ReportStatements.h"
 #include "platform/grid/widget/cxGridWidget.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/QtStrings.h"
@@ -367,16 +368,14 @@ std::string PartsDifference(const std::string& a_path, const std::string& b_path
 
 TEST_F(ExportCommandsTest, shouldWriteTheSameWorkbookFromTheWindowAndFromHalvenkReport) {
   struct Case {
-    const char* list;
-    void (TForm1::*run)(QObject*);
-    QAction* TForm1::*command;
-    TcxGridWidget* TForm1::*grid;
+    const char* list;  // as halvenk-report names it
+    TReportList id;
   };
   const Case cases[] = {
-      {"gss", &TForm1::dxNavBar1Item4Click, &TForm1::GSSListesi1, &TForm1::cxGrid1},
-      {"fatura", &TForm1::dxNavBar1Item3Click, &TForm1::FaturaListesi1, &TForm1::cxGrid2},
-      {"afet", &TForm1::dxNavBar1Item2Click, &TForm1::DoalAfet1, &TForm1::cxGrid4},
-      {"rehber", &TForm1::dxNavBar1Item1Click, &TForm1::Rehber1, &TForm1::cxGrid3},
+      {"gss", TReportList::rlGss},
+      {"fatura", TReportList::rlFatura},
+      {"afet", TReportList::rlAfet},
+      {"rehber", TReportList::rlRehber},
   };
   // The window as the fixture shows it, 1200 x 700 pixels: the tool lays it out at that size
   const std::string tool = std::string(HALVENK_BINARY_DIR) + "/bin/halvenk-report";
@@ -385,10 +384,10 @@ TEST_F(ExportCommandsTest, shouldWriteTheSameWorkbookFromTheWindowAndFromHalvenk
   QDir().mkpath(out_ + QStringLiteral("/cli"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);
-    (form_->*c.run)(nullptr);
+    form_->ShowList(c.id);
     form_->WaitForRun();
     ASSERT_TRUE(dialogs_.Shown.empty());
-    Run(form_->*c.command, out_ + QStringLiteral("/win/") + QString::fromUtf8(c.list));
+    Run(form_->*TForm1::PlaceOf(c.id).Export, out_ + QStringLiteral("/win/") + QString::fromUtf8(c.list));
     const std::string window_file = File(std::string("win/") + c.list + ".xlsx");
     const std::string tool_file = File(std::string("cli/") + c.list + ".xlsx");
     const std::string common = "HALVENK_PASSWORD= " + test::ShellQuote(tool) + " --server " + test::ShellQuote(db_path_) +
@@ -403,7 +402,7 @@ TEST_F(ExportCommandsTest, shouldWriteTheSameWorkbookFromTheWindowAndFromHalvenk
     const auto rows = ReportRows(text.output);
     const test::ToolResult back = test::ReadBackXlsx(tool_file);
     ASSERT_EQ(test::ValidateXlsx(tool_file).status, 0);
-    TcxGridTableView& view = *(form_->*c.grid)->Grid().ActiveTableView();
+    TcxGridTableView& view = *form_->GridOf(c.id).Grid().ActiveTableView();
     const TcxGridTableViewInfo& vi = view.ViewInfo();
     std::vector<std::string> expected;
     for (int col = 0; col < view.VisibleColumnCount(); ++col) {

@@ -182,6 +182,34 @@ TEST(DeclaredSizeTest, shouldHoldAnOversizedDeclarationAtTheLargestFieldSize) {
   EXPECT_EQ(size, 40);
 }
 
+// Both backends fetch a statement's first row as it runs and hand it out on the first Next; a
+// statement is never fetched again once it has said it has no more rows (a finished SQLite
+// statement that is stepped again runs anew).
+TEST(FetchAheadReaderTest, shouldHandOutTheFetchedRowFirstAndStopFetchingAtTheEnd) {
+  class TCountingReader : public detail::TFetchAheadReader {
+   public:
+    explicit TCountingReader(int ARows) : FRows(ARows) { FetchFirstRow(); }
+    int Fetches = 0;
+    int ColumnCount() const override { return 0; }
+    detail::TColumnInfo Column(int) const override { return {}; }
+    void Read(int, const TFieldDef&, TMemDataSet&, int) override {}
+
+   private:
+    bool FetchRow() override { return ++Fetches <= FRows; }
+    int FRows;
+  };
+  for (int rows : {0, 1, 3}) {
+    SCOPED_TRACE(rows);
+    TCountingReader reader(rows);
+    EXPECT_EQ(reader.Fetches, 1);  // before the first Next
+    int seen = 0;
+    while (reader.Next()) ++seen;
+    EXPECT_EQ(seen, rows);
+    EXPECT_FALSE(reader.Next());
+    EXPECT_EQ(reader.Fetches, rows + 1);
+  }
+}
+
 class OdbcRouteTest : public testing::Test {
  protected:
   void SetUp() override {

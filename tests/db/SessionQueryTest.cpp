@@ -286,6 +286,34 @@ TEST_P(SessionQueryTest, shouldNotifyThroughADataSourceOnOpenMoveAndClose) {
   source.RemoveObserver(&log);
 }
 
+// A query and a dataset in memory move their current record by one rule: kept within the rows,
+// announced only when it moved, and not at all while closed.
+TEST_P(SessionQueryTest, shouldMoveTheCurrentRecordAsADataSetInMemoryDoes) {
+  Run({u"select ID from T order by ID"});
+  TMemDataSet memory({Field(u"ID", TFieldType::ftFloat)});
+  for (int id = 1; id <= 4; ++id) memory.AppendRow({Variant(double(id))});
+  memory.Open();
+  for (IDataSet* dataset : {static_cast<IDataSet*>(&query_), static_cast<IDataSet*>(&memory)}) {
+    SCOPED_TRACE(dataset == &query_ ? "query" : "memory");
+    test::TEventLog log;
+    dataset->AddObserver(&log);
+    std::vector<int> current;
+    for (int move : {2, 2, 99, -5, 0}) {
+      dataset->SetCurrentRecord(move);
+      current.push_back(dataset->CurrentRecord());
+    }
+    EXPECT_THAT(current, ElementsAre(2, 2, 3, 0, 0));
+    EXPECT_EQ(log.text, "record record record");
+    dataset->RemoveObserver(&log);
+  }
+  query_.Close();
+  memory.Close();
+  query_.SetCurrentRecord(1);
+  memory.SetCurrentRecord(1);
+  EXPECT_EQ(query_.CurrentRecord(), -1);
+  EXPECT_EQ(memory.CurrentRecord(), -1);
+}
+
 TEST_P(SessionQueryTest, shouldRejectAFixedFieldTheResultLacks) {
   try {
     Run({u"select ID from T"}, {Field(u"ID", TFieldType::ftFloat), Field(u"NAME", TFieldType::ftWideString, 20)});

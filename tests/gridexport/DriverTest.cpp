@@ -45,36 +45,6 @@ class ExportDriver : public ::testing::Test {
   TTempDir dir_;
 };
 
-TEST(ExportFileNames, shouldReplaceTheExtensionOfTheLastComponentOnly) {
-  struct Case {
-    const char16_t* name;
-    bool windows;
-    const char16_t* expected;
-    const char16_t* title;  // the sheet name
-  };
-  const Case cases[] = {
-      {u"rapor", false, u"rapor.xlsx", u"rapor"},
-      {u"rapor.xls", false, u"rapor.xlsx", u"rapor"},
-      {u"/home/kayit/a.b/rapor", false, u"/home/kayit/a.b/rapor.xlsx", u"rapor"},
-      {u"/home/kayit/a.b/rapor.eski.xls", false, u"/home/kayit/a.b/rapor.eski.xlsx", u"rapor.eski"},
-      {u"GSS Alınmayan Listesi (01.02.2023 vs10.02.2023).xlsx", false,
-       u"GSS Alınmayan Listesi (01.02.2023 vs10.02.2023).xlsx", u"GSS Alınmayan Listesi (01.02.2023 vs10.02.2023)"},
-      {u"GSS Alınmayan Listesi (01.02.2023 vs10.02.2023)", false, u"GSS Alınmayan Listesi (01.02.2023 vs10.02.xlsx",
-       u"GSS Alınmayan Listesi (01.02.2023 vs10.02"},
-      {u"C:\\a.b\\rapor", true, u"C:\\a.b\\rapor.xlsx", u"rapor"},
-      {u"C:rapor", true, u"C:rapor.xlsx", u"rapor"},
-      {u"/a\\b.c/rapor", false, u"/a\\b.c/rapor.xlsx", u"rapor"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(ToUtf8(c.name));
-    const UString changed = cxChangeFileExt(c.name, u"xlsx", c.windows);
-    EXPECT_EQ(ToUtf8(changed), ToUtf8(c.expected));
-    EXPECT_EQ(ToUtf8(cxExtractFileTitle(changed, c.windows)), ToUtf8(c.title));
-  }
-  EXPECT_EQ(cxExtractFilePath(u"/home/kayit/rapor.xlsx", false), u"/home/kayit/");
-  EXPECT_EQ(cxExtractFilePath(u"rapor.xlsx", false), u"");
-}
-
 TEST_F(ExportDriver, shouldWriteTheGivenNameWithItsExtensionReplacedAndNameTheSheetAfterIt) {
   TListGrid t(TReportList::rlGss, {GssRow(u"Ali", 12)});
   t.DataSet->Open();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
+#include <string>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
@@ -33,6 +35,42 @@ TEST(StrToDateTime, shouldParseTheDateEditorsTextUnderTheTurkishSettings) {
   for (const auto& c : cases) {
     SCOPED_TRACE(ToUtf8(c.text));
     EXPECT_DOUBLE_EQ(StrToDateTime(c.text, tr), c.expected);
+  }
+}
+
+// Dates are read in the order the whole short date format names day, month and year (the date
+// editors type digits in the same order); a format that does not name all three reads them
+// in the Turkish order.
+TEST(StrToDateTime, shouldReadDatesInTheOrderTheShortDateFormatNames) {
+  struct Case {
+    const char* name;
+    const char16_t* format;  // in the runtime's letters
+    char16_t separator;
+    const char* order;
+    const char16_t* full;      // 1 February 2023
+    const char16_t* day_month; // 1 February of this year
+  };
+  const Case cases[] = {
+      {"en_US", u"m/d/yy", u'/', "mdy", u"2/1/23", u"2/1"},
+      {"ISO y-MM-dd", u"yyyy-mm-dd", u'-', "ymd", u"2023-02-01", u"02-01"},
+      {"tr_TR", u"d.mm.yyyy", u'.', "dmy", u"1.02.2023", u"1.02"},
+      {"year, day, month", u"yyyy.dd.mm", u'.', "ydm", u"2023.01.02", u"01.02"},
+      {"no year", u"dd/mm", u'/', "dmy", u"01/02/2023", u"01/02"},
+      {"empty", u"", u'/', "dmy", u"01/02/2023", u"01/02"},
+  };
+  const int this_year = DecodeDate(Now()).Year;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::array<char, 3> order = DateOrder(c.format);
+    EXPECT_EQ(std::string(order.begin(), order.end()), c.order);
+    TFormatSettings fs = TFormatSettings::Turkish();
+    fs.ShortDateFormat = c.format;
+    fs.DateSeparator = c.separator;
+    TDateTime value = 0;
+    ASSERT_TRUE(TryStrToDate(c.full, value, fs));
+    EXPECT_EQ(value, EncodeDate(2023, 2, 1));
+    ASSERT_TRUE(TryStrToDate(c.day_month, value, fs));
+    EXPECT_EQ(value, EncodeDate(this_year, 2, 1));
   }
 }
 
@@ -190,6 +228,62 @@ TEST(Currency, shouldScaleExactlyAndRoundHalfAwayFromZero) {
   EXPECT_EQ(CurrToStr(123450, tr), u"12,345");
   EXPECT_EQ(CurrToStr(-10000, tr), u"-1");
   EXPECT_EQ(FloatToStrF(-1234.5, TFloatFormat::ffCurrency, 15, 2, tr), u"-₺1.234,50");
+}
+
+// Whole numbers and currency texts at the edges of 64 bits: the largest and smallest values
+// are read, one step beyond them is refused, however many digits the text has.
+TEST(StrToInt64, shouldReadTheEdgesOf64BitsAndRefuseOneBeyond) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  struct Case {
+    const char16_t* text;
+    bool ok;
+    int64_t value;
+  };
+  const Case whole[] = {
+      {u"9223372036854775807", true, kMax},
+      {u"9223372036854775808", false, 0},
+      {u"-9223372036854775808", true, kMin},
+      {u"-9223372036854775809", false, 0},
+      {u"18446744073709551615", false, 0},
+      {u"18446744073709551616", false, 0},
+      {u"184467440737095516160", false, 0},
+      {u"$FFFFFFFFFFFFFFFF", true, -1},  // hexadecimal: the bit pattern
+      {u"0x8000000000000000", true, kMin},
+      {u"$10000000000000000", false, 0},
+      {u"-$8000000000000000", true, kMin},
+      {u"-$8000000000000001", false, 0},
+  };
+  for (const Case& c : whole) {
+    SCOPED_TRACE(ToUtf8(c.text));
+    int64_t v = 0;
+    EXPECT_EQ(TryStrToInt64(c.text, v), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(v, c.value);
+    }
+  }
+  // Currency is scaled by 10,000 and rounded half away from zero at the fifth decimal.
+  const Case currency[] = {
+      {u"922337203685477,5807", true, kMax},
+      {u"922337203685477,58074", true, kMax},
+      {u"922337203685477,58075", false, 0},
+      {u"922337203685477,5808", false, 0},
+      {u"-922337203685477,5808", true, kMin},
+      {u"-922337203685477,58075", true, kMin},
+      {u"-922337203685477,5809", false, 0},
+      {u"1844674407370955,1615", false, 0},
+      {u"1844674407370955,1616", false, 0},
+      {u"99999999999999999999999", false, 0},
+  };
+  const TFormatSettings tr = TFormatSettings::Turkish();
+  for (const Case& c : currency) {
+    SCOPED_TRACE(ToUtf8(c.text));
+    int64_t v = 0;
+    EXPECT_EQ(TryStrToCurr(c.text, v, tr), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(v, c.value);
+    }
+  }
 }
 
 TEST(Format, shouldFormatTheMessagePlaceholders) {

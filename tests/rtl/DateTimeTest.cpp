@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace halvenk {
@@ -41,6 +42,42 @@ TEST(DateTime, shouldDecodeTimesToTheMillisecondAndCarryMidnight) {
   EXPECT_EQ(DecodeDate(-1.25).Day, 29);
   EXPECT_EQ(DayOfWeek(EncodeDate(2023, 2, 1)), 4);  // Wednesday
   EXPECT_EQ(DayOfWeek(0), 7);                       // Saturday
+}
+
+// The time of day is the fraction on either side of day 0: the same rule whether the date-time
+// is encoded, read from text or read from a database.
+TEST(DateTime, shouldKeepTheTimeOfDayAsTheFractionBeforeAndAfter1899) {
+  struct Case {
+    const char* name;
+    int y, m, d, h, mi;
+    const char16_t* text;  // the same date-time in the Turkish short form
+    double serial;
+  } cases[] = {
+      {"noon after day 0", 1900, 1, 1, 12, 0, u"01.01.1900 12:00", 2.5},
+      {"morning of day 0", 1899, 12, 30, 6, 0, u"30.12.1899 06:00", 0.25},
+      {"noon before day 0", 1899, 12, 29, 12, 0, u"29.12.1899 12:00", -1.5},
+      {"evening two days before", 1899, 12, 28, 18, 0, u"28.12.1899 18:00", -2.75},
+  };
+  const TFormatSettings turkish = TFormatSettings::Turkish();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_DOUBLE_EQ(EncodeDateTime(c.y, c.m, c.d, c.h, c.mi, 0, 0), c.serial);
+    TDateTime encoded = 0;
+    ASSERT_TRUE(TryEncodeDateTime(c.y, c.m, c.d, c.h, c.mi, 0, 0, encoded));
+    EXPECT_DOUBLE_EQ(encoded, c.serial);
+    TDateTime parsed = 0;
+    ASSERT_TRUE(TryStrToDateTime(c.text, parsed, turkish));
+    EXPECT_DOUBLE_EQ(parsed, c.serial);
+    TDateParts date;
+    TTimeParts time;
+    DecodeDateTime(c.serial, date, time);
+    EXPECT_EQ(date.Day, c.d);
+    EXPECT_EQ(time.Hour, c.h);
+  }
+  TDateTime unchanged = 7;
+  EXPECT_FALSE(TryEncodeDateTime(2023, 2, 29, 12, 0, 0, 0, unchanged));
+  EXPECT_FALSE(TryEncodeDateTime(2023, 2, 28, 24, 0, 0, 0, unchanged));
+  EXPECT_EQ(unchanged, 7);
 }
 
 TEST(DateTime, shouldRefuseImpossibleDatesAndTimes) {

@@ -1,6 +1,6 @@
 // File names are bytes: a name that is not UTF-8 reaches the system as it was given, and what
 // is shown of it is valid text. Messages about files speak the clerk's language and name the
-// file.
+// file. A name's folder, title and extension split where the platform puts its separators.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -8,6 +8,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileErrors.h"
+#include "platform/rtl/FilePaths.h"
 #include "platform/rtl/Streams.h"
 
 namespace halvenk {
@@ -68,6 +69,36 @@ TEST(FileNamesTest, shouldNameTheFileAndTheReasonInTurkishForTheCommonErrors) {
   EXPECT_EQ(FileErrorReason(EIO), SysErrorMessage(EIO));
   EXPECT_EQ(FileSaveErrorMessage(FileNameFromNative("caf\xE9.xlsx"), EIO),
             u"\"caf\uFFFD.xlsx\" kaydedilemedi: " + SysErrorMessage(EIO));
+}
+
+TEST(FileNamesTest, shouldReplaceTheExtensionOfTheLastComponentOnly) {
+  struct Case {
+    const char16_t* name;
+    bool windows;
+    const char16_t* expected;
+    const char16_t* title;  // the sheet name
+  };
+  const Case cases[] = {
+      {u"rapor", false, u"rapor.xlsx", u"rapor"},
+      {u"rapor.xls", false, u"rapor.xlsx", u"rapor"},
+      {u"/home/kayit/a.b/rapor", false, u"/home/kayit/a.b/rapor.xlsx", u"rapor"},
+      {u"/home/kayit/a.b/rapor.eski.xls", false, u"/home/kayit/a.b/rapor.eski.xlsx", u"rapor.eski"},
+      {u"GSS Alınmayan Listesi (01.02.2023 vs10.02.2023).xlsx", false,
+       u"GSS Alınmayan Listesi (01.02.2023 vs10.02.2023).xlsx", u"GSS Alınmayan Listesi (01.02.2023 vs10.02.2023)"},
+      {u"GSS Alınmayan Listesi (01.02.2023 vs10.02.2023)", false, u"GSS Alınmayan Listesi (01.02.2023 vs10.02.xlsx",
+       u"GSS Alınmayan Listesi (01.02.2023 vs10.02"},
+      {u"C:\\a.b\\rapor", true, u"C:\\a.b\\rapor.xlsx", u"rapor"},
+      {u"C:rapor", true, u"C:rapor.xlsx", u"rapor"},
+      {u"/a\\b.c/rapor", false, u"/a\\b.c/rapor.xlsx", u"rapor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.name));
+    const UString changed = cxChangeFileExt(c.name, u"xlsx", c.windows);
+    EXPECT_EQ(ToUtf8(changed), ToUtf8(c.expected));
+    EXPECT_EQ(ToUtf8(cxExtractFileTitle(changed, c.windows)), ToUtf8(c.title));
+  }
+  EXPECT_EQ(cxExtractFilePath(u"/home/kayit/rapor.xlsx", false), u"/home/kayit/");
+  EXPECT_EQ(cxExtractFilePath(u"rapor.xlsx", false), u"");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The general number form (FloatToStr, FloatToText): fixed texts, and agreement with a slow
-// reference that rounds every value to 15 significant digits through the C library.
+// reference that rounds every value to 15 significant digits through the C library. The
+// general form of FloatToStrF at 15 digits, written by its own digit-rounding path, is the
+// same text.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -115,6 +117,8 @@ TEST(FloatToText, shouldAgreeWithTheSlowReferenceOverManyValues) {
     }
     if (i % 100 == 2) v = mantissa(rng) * 1E-310;
     ASSERT_EQ(Text(v), Reference(v, '.')) << "value " << v;
+    ASSERT_EQ(ToUtf8(FloatToStrF(v, TFloatFormat::ffGeneral, 15, 0, turkish)), Reference(v, ','))
+        << "value " << v;
     if (i % 10 == 0) {
       ASSERT_EQ(ToUtf8(FloatToStr(v, turkish)), Reference(v, ',')) << "value " << v;
     }

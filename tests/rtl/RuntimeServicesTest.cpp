@@ -60,6 +60,41 @@ TEST(TextMeasurer, shouldGiveDeterministicMetricsUntilTheToolkitInstallsItsOwn) 
   EXPECT_EQ(TFontDesc::FromPixels(u"Roboto", 13).PointSize(), 10);
 }
 
+// A line ends at "\r\n", "\r" or "\n"; a measurer is as wide as the widest line and as high as
+// its lines together.
+TEST(TextMeasurer, shouldSplitTextIntoLinesAtEveryKindOfBreak) {
+  struct Case {
+    const char* name;
+    const char16_t* text;
+    const char* lines;  // joined by "|"
+    int widest;         // in characters
+  };
+  const Case cases[] = {
+      {"empty", u"", "", 0},
+      {"one line", u"Dosya", "Dosya", 5},
+      {"CR LF is one break", u"ab\r\nabcd", "ab|abcd", 4},
+      {"lone CR and LF", u"a\rbcd\nef", "a|bcd|ef", 3},
+      {"LF CR is two breaks", u"ab\n\rc", "ab||c", 2},
+      {"a break at the end", u"abc\r\n", "abc|", 3},
+      {"breaks only", u"\r\n\r\n", "||", 0},
+  };
+  TFixedTextMeasurer m;
+  const TFontDesc calibri = TFontDesc::FromPoints(u"Calibri", 11);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string lines;
+    int count = 0;
+    ForEachTextLine(c.text, [&](UStringView ALine) {
+      if (count++ > 0) lines += '|';
+      lines += ToUtf8(ALine);
+    });
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(TextLineCount(c.text), count);
+    EXPECT_EQ(m.TextWidth(calibri, c.text), c.widest * TFixedTextMeasurer::CharWidth(calibri));
+    EXPECT_EQ(m.TextHeight(calibri, c.text), count * m.LineHeight(calibri));
+  }
+}
+
 TEST(SystemServices, shouldBeReplaceableForReproducibleOutput) {
   TFixedSystemServices fixed;
   fixed.FixedDisplayName = u"Ayşe Yılmaz";

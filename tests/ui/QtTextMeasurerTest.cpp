@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -41,6 +42,24 @@ TEST(QtTextMeasurer, shouldAgreeWithTheToolkitsOwnMeasuring) {
   EXPECT_EQ(m.TextWidth(roboto, u""), 0);
   EXPECT_GT(m.LineHeight(roboto), 13);
   EXPECT_EQ(m.TextHeight(roboto, u"a\nb"), 2 * m.LineHeight(roboto));
+}
+
+// The toolkit's measurer splits lines as every measurer does: as wide as its widest line, as
+// high as its lines.
+TEST(QtTextMeasurer, shouldMeasureTextOfSeveralLinesLineByLine) {
+  App();
+  TQtTextMeasurer m;
+  const TFontDesc roboto = TFontDesc::FromPixels(u"Roboto", 13);
+  const UString texts[] = {u"Hasta\r\nProtokol Değiştiren", u"Protokol\rBölüm\nİŞĞÜÖÇ", u"1234567\r\n",
+                           u"\n\r"};
+  for (const UString& t : texts) {
+    SCOPED_TRACE(ToUtf8(t));
+    int widest = 0;
+    ForEachTextLine(t, [&](UStringView ALine) { widest = std::max(widest, m.TextWidth(roboto, ALine)); });
+    EXPECT_EQ(m.TextWidth(roboto, t), widest);
+    EXPECT_EQ(m.TextHeight(roboto, t), TextLineCount(t) * m.LineHeight(roboto));
+  }
+  EXPECT_EQ(m.TextWidth(roboto, u"Hasta\r\nProtokol Değiştiren"), m.TextWidth(roboto, u"Protokol Değiştiren"));
 }
 
 // A list's run fits its columns on a worker while the window measures its own texts: threads
