@@ -320,8 +320,8 @@ template <class T>
 const TcxExportProviderClass& ExportProviderClassOf() {
   static const TcxExportProviderClass cls{
       &T::ExportType, &T::ExportName,
-      [](const UString& file_name) -> TcxCustomExportProviderPtr {
-        return std::make_shared<T>(file_name);
+      [](const UString& AFileName) -> TcxCustomExportProviderPtr {
+        return std::make_shared<T>(AFileName);
       }};
   return cls;
 }

@@ -362,18 +362,18 @@ void TcxExportProvider::AddConditionalFormattingRule(TdxSpreadSheetConditionalFo
   RaiseNotSupported(u"Conditional formats");
 }
 
-void TcxExportProvider::AddSharedImageHandle(TcxImageList* image_list, int32_t image_index,
-                                             TdxSpreadSheetImageHandle* handle) {
-  FSharedImagesMap[image_list][image_index] = handle;
+void TcxExportProvider::AddSharedImageHandle(TcxImageList* AImageList, int32_t AImageIndex,
+                                             TdxSpreadSheetImageHandle* AHandle) {
+  FSharedImagesMap[AImageList][AImageIndex] = AHandle;
 }
 
-bool TcxExportProvider::TryGetSharedImageHandle(TcxImageList* image_list, int32_t image_index,
-                                                TdxSpreadSheetImageHandle*& handle) {
-  auto list = FSharedImagesMap.find(image_list);
+bool TcxExportProvider::TryGetSharedImageHandle(TcxImageList* AImageList, int32_t AImageIndex,
+                                                TdxSpreadSheetImageHandle*& AHandle) {
+  auto list = FSharedImagesMap.find(AImageList);
   if (list == FSharedImagesMap.end()) return false;
-  auto item = list->second.find(image_index);
-  if (item == list->second.end()) return false;
-  handle = item->second;
+  auto image = list->second.find(AImageIndex);
+  if (image == list->second.end()) return false;
+  AHandle = image->second;
   return true;
 }
 
@@ -405,35 +405,35 @@ TdxSpreadSheetCell& TcxExportProvider::ProxyCell() {
   return *FProxyCell;
 }
 
-void TcxExportProvider::CaptureProxyCell(TcxExportDataItem& item) {
+void TcxExportProvider::CaptureProxyCell(TcxExportDataItem& AItem) {
   TdxSpreadSheetCell& cell = ProxyCell();
   TdxSpreadSheetFormatHandle* format = cell.GetStyleHandle()->DataFormat();
   TdxSpreadSheetCellDataType type;
-  cell.ExtractValue(type, item.Value);
-  item.DataType = uint8_t(type);
+  cell.ExtractValue(type, AItem.Value);
+  AItem.DataType = uint8_t(type);
   if (format != FSpreadSheet->CellStyles().Formats().DefaultFormat()) {
     format->AddRef();
-    item.DataFormat = format;
+    AItem.DataFormat = format;
   } else {
-    item.DataFormat = nullptr;
+    AItem.DataFormat = nullptr;
   }
   cell.SetStyleHandle(FSpreadSheet->CellStyles().DefaultStyle());
 }
 
-void TcxExportProvider::AddText(TcxExportDataItem& item, UStringView text) {
-  ProxyCell().SetAsString(text);
-  CaptureProxyCell(item);
+void TcxExportProvider::AddText(TcxExportDataItem& AItem, UStringView AText) {
+  ProxyCell().SetAsString(AText);
+  CaptureProxyCell(AItem);
 }
 
-void TcxExportProvider::AddValue(TcxExportDataItem& item, const Variant& value,
-                                 const TcxExportEditProperties* properties,
-                                 UStringView display_format,
-                                 TcxValueDisplayFormatType display_format_type) {
-  if (properties && (properties->Kind == TcxEditPropertiesKind::epkImage ||
-                     properties->Kind == TcxEditPropertiesKind::epkImageComboBox))
+void TcxExportProvider::AddValue(TcxExportDataItem& AItem, const Variant& AValue,
+                                 const TcxExportEditProperties* AProperties,
+                                 UStringView ADisplayFormat,
+                                 TcxValueDisplayFormatType ADisplayFormatType) {
+  if (AProperties && (AProperties->Kind == TcxEditPropertiesKind::epkImage ||
+                      AProperties->Kind == TcxEditPropertiesKind::epkImageComboBox))
     RaiseNotSupported(u"Pictures");
-  StoreValue(ProxyCell(), value, display_format, display_format_type);
-  CaptureProxyCell(item);
+  StoreValue(ProxyCell(), AValue, ADisplayFormat, ADisplayFormatType);
+  CaptureProxyCell(AItem);
 }
 
 void TcxExportProvider::AddGraphic(TcxExportDataItem&, TGraphic*, TcxImageFitMode) {
@@ -444,26 +444,26 @@ void TcxExportProvider::AddImageListItem(TcxExportDataItem&, TcxImageList*, int3
   RaiseNotSupported(u"Pictures");
 }
 
-void TcxExportProvider::SetData(TcxExportDataItem& item) {
-  if (item.DataType == cxDataTypePicture) RaiseNotSupported(u"Pictures");
-  RegisteredStyle(item.Style);
-  TdxSpreadSheetCell* cell = FTableView->CreateCell(item.Bounds.Top, item.Bounds.Left);
+void TcxExportProvider::SetData(TcxExportDataItem& AItem) {
+  if (AItem.DataType == cxDataTypePicture) RaiseNotSupported(u"Pictures");
+  RegisteredStyle(AItem.Style);
+  TdxSpreadSheetCell* cell = FTableView->CreateCell(AItem.Bounds.Top, AItem.Bounds.Left);
   // The captured value and format pass from the item to the cell.
-  if (item.DataType == cdtBlank)
+  if (AItem.DataType == cdtBlank)
     cell->Clear();
   else
-    cell->StoreValue(TdxSpreadSheetCellDataType(item.DataType), item.Value);
-  item.DataType = cdtBlank;
-  item.Value.Raw = 0;
-  if (TdxSpreadSheetFormatHandle* format = item.DataFormat) {
+    cell->StoreValue(TdxSpreadSheetCellDataType(AItem.DataType), AItem.Value);
+  AItem.DataType = cdtBlank;
+  AItem.Value.Raw = 0;
+  if (TdxSpreadSheetFormatHandle* format = AItem.DataFormat) {
     TdxSpreadSheetCellStyles& styles = FSpreadSheet->CellStyles();
     auto clone = cell->GetStyleHandle()->Clone();
     clone->SetDataFormat(format);
     cell->SetStyleHandle(styles.AddStyle(std::move(clone)));
-    item.DataFormat = nullptr;
+    AItem.DataFormat = nullptr;
     format->Release();
   }
-  SetCellStyle(item.Bounds, item.Style);
+  SetCellStyle(AItem.Bounds, AItem.Style);
 }
 
 // --- The six providers ----------------------------------------------------------------------

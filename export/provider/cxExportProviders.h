@@ -28,11 +28,11 @@ class TcxExportProvider : public TcxCustomExportProvider,
   // IcxExportProvider
   // Not available: the workbook has no conditional formats, pictures or formulas; these
   // raise ENotSupportedException.
-  void AddConditionalFormattingRule(TdxSpreadSheetConditionalFormattingRule* rule,
-                                    const std::vector<TcxExportRect>& areas) override;
+  void AddConditionalFormattingRule(TdxSpreadSheetConditionalFormattingRule* ARule,
+                                    const std::vector<TcxExportRect>& AAreas) override;
   void AddOutlineGroup(int32_t AStart, int32_t AFinish) override;
-  void AddSharedImageHandle(TcxImageList* image_list, int32_t image_index,
-                            TdxSpreadSheetImageHandle* handle) override;
+  void AddSharedImageHandle(TcxImageList* AImageList, int32_t AImageIndex,
+                            TdxSpreadSheetImageHandle* AHandle) override;
   // Sizes every existing visible column and row to its content and marks the sizes as best
   // fit.
   void ApplyBestFit() override;
@@ -74,26 +74,26 @@ class TcxExportProvider : public TcxCustomExportProvider,
   void SetDefaultStyle(const TcxCacheCellStyle& AStyle) override;
   void SetRange(int32_t AColCount, int32_t ARowCount, bool IsVisible) override;
   void SetRowHeight(int32_t ARow, int32_t AHeight) override;
-  bool TryGetSharedImageHandle(TcxImageList* image_list, int32_t image_index,
-                               TdxSpreadSheetImageHandle*& handle) override;
+  bool TryGetSharedImageHandle(TcxImageList* AImageList, int32_t AImageIndex,
+                               TdxSpreadSheetImageHandle*& AHandle) override;
   // False: the workbook cannot hold pictures.
   bool SupportGraphic() override;
   bool SupportRTF() override;
 
   // IcxExportProvider2
-  void AddGraphic(TcxExportDataItem& item, TGraphic* graphic, TcxImageFitMode fit_mode) override;
-  void AddImageListItem(TcxExportDataItem& item, TcxImageList* image_list, int32_t image_index,
-                        TColor background_color) override;
-  void AddText(TcxExportDataItem& item, UStringView text) override;
-  void AddValue(TcxExportDataItem& item, const Variant& value,
-                const TcxExportEditProperties* properties, UStringView display_format,
-                TcxValueDisplayFormatType display_format_type) override;
-  void SetData(TcxExportDataItem& item) override;
+  void AddGraphic(TcxExportDataItem& AItem, TGraphic* AGraphic, TcxImageFitMode AFitMode) override;
+  void AddImageListItem(TcxExportDataItem& AItem, TcxImageList* AImageList, int32_t AImageIndex,
+                        TColor ABackgroundColor) override;
+  void AddText(TcxExportDataItem& AItem, UStringView AText) override;
+  void AddValue(TcxExportDataItem& AItem, const Variant& AValue,
+                const TcxExportEditProperties* AProperties, UStringView ADisplayFormat,
+                TcxValueDisplayFormatType ADisplayFormatType) override;
+  void SetData(TcxExportDataItem& AItem) override;
 
   // IcxNameExportProvider
   void SetName(UStringView AName) override;
   // ENotSupportedException: the workbook has no defined names.
-  void SetRangeName(UStringView name, const TcxExportRect& area) override;
+  void SetRangeName(UStringView AName, const TcxExportRect& AArea) override;
 
   // Provider-specific behaviour.
   virtual bool CellAutoHeight() { return false; }
@@ -122,7 +122,7 @@ class TcxExportProvider : public TcxCustomExportProvider,
   // The body of SetCellStyle for one cell.
   void ApplyCellStyle(TdxSpreadSheetCell& ACell, const TcxCacheCellStyle& AStyle);
   // Captures the proxy cell's value into a data item and resets the proxy cell.
-  void CaptureProxyCell(TcxExportDataItem& item);
+  void CaptureProxyCell(TcxExportDataItem& AItem);
   TdxSpreadSheetCell& ProxyCell();
 
   TcxCustomProgressCalculationHelper* FProgressHelper = nullptr;
