@@ -67,17 +67,6 @@ TcxExportField ToExportField(const TFieldDef& AField) {
 
 }  // namespace
 
-bool SameCellStyle(const TcxCacheCellStyle& A, const TcxCacheCellStyle& B) {
-  for (size_t i = 0; i < A.Borders.size(); ++i)
-    if (A.Borders[i].IsDefault != B.Borders[i].IsDefault || A.Borders[i].Width != B.Borders[i].Width ||
-        A.Borders[i].Color != B.Borders[i].Color)
-      return false;
-  return A.AlignText == B.AlignText && A.AlignTextVert == B.AlignTextVert && A.BrushBkColor == B.BrushBkColor &&
-         A.BrushFgColor == B.BrushFgColor && A.BrushStyle == B.BrushStyle && A.FontCharset == B.FontCharset &&
-         A.FontColor == B.FontColor && A.FontSize == B.FontSize && A.FontStyle == B.FontStyle &&
-         A.SingleLine == B.SingleLine && A.FontName == B.FontName;
-}
-
 // --- Life cycle -------------------------------------------------------------------------------
 
 TcxGridCustomExport::TcxGridCustomExport(const UString& AFileName, int AExportType, TcxGridTableView& AGridView,
@@ -91,7 +80,6 @@ TcxGridCustomExport::TcxGridCustomExport(const UString& AFileName, int AExportTy
   FProgressHelper = std::make_unique<TcxProgressCalculationHelper>(
       std::vector<int>(std::begin(kStageWeights), std::end(kStageWeights)), IcxExportPhaseProgress::Scale,
       [this](int p) { ProgressHandler(p); });
-  FRecentStyles.reserve(8);
 }
 
 TcxGridCustomExport::~TcxGridCustomExport() {
@@ -283,16 +271,7 @@ TcxCacheCellStyle TcxGridCustomExport::GetContentParams(const TcxCustomGridRecor
 }
 
 int TcxGridCustomExport::RegisterStyle(const TcxCacheCellStyle& AStyle) {
-  for (const TRecentStyle& recent : FRecentStyles)
-    if (SameCellStyle(recent.Style, AStyle)) return recent.Index;
-  const int index = FAdapter->RegisterStyle(AStyle);
-  if (FRecentStyles.size() < 8) {
-    FRecentStyles.push_back(TRecentStyle{AStyle, index});
-  } else {
-    FRecentStyles[FNextRecentStyle] = TRecentStyle{AStyle, index};
-    FNextRecentStyle = (FNextRecentStyle + 1) % FRecentStyles.size();
-  }
-  return index;
+  return FAdapter->RegisterStyle(AStyle);
 }
 
 void TcxGridCustomExport::RegisterStyles() {

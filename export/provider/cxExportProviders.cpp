@@ -57,6 +57,8 @@ void TcxExportProvider::Clear() {
   for (TcxCacheCellStyle& style : FStyles)
     if (style.Reference) style.Reference->Release();
   FStyles.clear();
+  FStyleIndexes.clear();
+  FHandleIndexes.clear();
 }
 
 // --- Styles -----------------------------------------------------------------------------------
@@ -112,21 +114,20 @@ TdxSpreadSheetCellStyleHandle* TcxExportProvider::CreateStyle(const TcxCacheCell
   return styles.AddStyle(std::move(handle));
 }
 
-int TcxExportProvider::GetStyleIndex(const TdxSpreadSheetCellStyleHandle* AHandle) const {
-  for (size_t i = 0; i < FStyles.size(); ++i)
-    if (FStyles[i].Reference == AHandle) return int(i);
-  return -1;
-}
-
 int32_t TcxExportProvider::RegisterStyle(const TcxCacheCellStyle& AStyle) {
+  if (auto known = FStyleIndexes.find(AStyle); known != FStyleIndexes.end()) return known->second;
+  // A record not met before is converted once; the workbook interns what it converts to, so a
+  // record that differs only in what the conversion leaves out finds the existing style.
   TdxSpreadSheetCellStyleHandle* handle = CreateStyle(AStyle);
-  int index = GetStyleIndex(handle);
-  if (index >= 0) return index;
-  handle->AddRef();
-  TcxCacheCellStyle copy = AStyle;
-  copy.Reference = handle;
-  FStyles.push_back(std::move(copy));
-  return int32_t(FStyles.size() - 1);
+  const auto [slot, added] = FHandleIndexes.try_emplace(handle, int32_t(FStyles.size()));
+  if (added) {
+    handle->AddRef();
+    TcxCacheCellStyle copy = AStyle;
+    copy.Reference = handle;
+    FStyles.push_back(std::move(copy));
+  }
+  FStyleIndexes.emplace(AStyle, slot->second);
+  return slot->second;
 }
 
 const TcxCacheCellStyle& TcxExportProvider::RegisteredStyle(int32_t AStyleIndex) const {

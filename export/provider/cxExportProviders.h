@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "export/provider/cxExport.h"
@@ -44,7 +45,8 @@ class TcxExportProvider : public TcxCustomExportProvider,
   // EArgumentOutOfRangeException "Argument out of range" for an index not registered.
   TcxCacheCellStyle GetStyle(int32_t AStyleIndex) override;
   // The index of the registered record that converts to the same workbook style, or a new
-  // index; BrushStyle takes no part (fills are always solid).
+  // index; BrushStyle takes no part (fills are always solid). Indexes follow the order of
+  // first registration, as do the workbook styles made for them.
   int32_t RegisterStyle(const TcxCacheCellStyle& AStyle) override;
   TdxSpreadSheetImageHandle* SetCellGraphic(const TcxExportRect& AArea, int32_t AStyleIndex,
                                             TGraphic* AGraphic, TcxImageFitMode AFitMode) override;
@@ -113,7 +115,6 @@ class TcxExportProvider : public TcxCustomExportProvider,
  protected:
   // Converts a record into an interned workbook style (no reference taken).
   TdxSpreadSheetCellStyleHandle* CreateStyle(const TcxCacheCellStyle& AStyle);
-  int GetStyleIndex(const TdxSpreadSheetCellStyleHandle* AHandle) const;
   const TcxCacheCellStyle& RegisteredStyle(int32_t AStyleIndex) const;
   void ProgressHandler(int APosition);
   // Writes a value into a cell with the rules of SetCellValueAsString / SetCellValue.
@@ -128,7 +129,13 @@ class TcxExportProvider : public TcxCustomExportProvider,
   TcxCustomProgressCalculationHelper* FProgressHelper = nullptr;
   TdxSpreadSheetCell* FProxyCell = nullptr;
   std::unique_ptr<TdxSpreadSheetBasedExporter> FSpreadSheet;
+  // The registered records by index, each holding a reference on its workbook style.
   std::vector<TcxCacheCellStyle> FStyles;
+  // Every record registered so far, to its index; records that differ only in what the
+  // workbook style leaves out (the brush style, say) share the index of the first.
+  std::unordered_map<TcxCacheCellStyle, int32_t, TcxCacheCellStyleHash> FStyleIndexes;
+  // The workbook style of each index, to that index.
+  std::unordered_map<const TdxSpreadSheetCellStyleHandle*, int32_t> FHandleIndexes;
   TdxSpreadSheetTableView* FTableView = nullptr;
   TdxSpreadSheetDataAlignVert FDefaultAlignVert = ssavTop;
   std::map<TcxImageList*, std::map<int32_t, TdxSpreadSheetImageHandle*>> FSharedImagesMap;
