@@ -332,6 +332,24 @@ TcxExportRect TcxGridCustomExport::SetRealCellStyleAndValueEx(const TcxRect& ARe
                                                      const TcxGridColumn& AItem) {
   const TcxExportRect range = FAdapter->RealBoundsToLogicalBoundsEx(ARealBounds, ASearchArea);
   // No column of this grid shows pictures, so every cell gets a value.
+  const TColumnValueRule& rule = ValueRule(AItem, AItem.GetProperties(&ARecord));
+  UStringView text;
+  if (rule.Native && rule.TextUnchanged && ARecord.TextValue(AItem, text)) {
+    // The value GetViewItemValueEx gives such a text, with its column's display format, made
+    // in the one value kept for texts: it allocates only for a text longer than any before,
+    // where a new value per cell would allocate and free for every text of the list.
+    FCellText.SetString(text);
+    FAdapter->SetCellValueAndStyle(range, FCellText, rule.DisplayFormat, rule.DisplayFormatType, AStyleIndex);
+    return range;
+  }
+  double number;
+  if (rule.Native && rule.NumberUnchanged && ARecord.NumberValue(AItem, number)) {
+    // The Double GetViewItemValueEx gives such a number, read without a variant of the field.
+    const Variant value(number);
+    FAdapter->SetCellValueAndStyle(range, value, NumberDisplayFormat(value, rule.DisplayFormat), rule.DisplayFormatType,
+                                   AStyleIndex);
+    return range;
+  }
   Variant value;
   TcxValueDisplayFormatType type = vdftAuto;
   UString format;
@@ -355,6 +373,9 @@ const TcxGridCustomExport::TColumnValueRule& TcxGridCustomExport::ValueRule(cons
     rule.Properties = &AProperties;
     rule.Native = IsNativeFormatProperties(AProperties, AItem);
     rule.TextUnchanged = TextPassesUnchanged(AProperties, AItem);
+    rule.NumberUnchanged = !IsKind(AProperties, TcxEditPropertiesKind::epkCurrencyEdit) &&
+                           !IsKind(AProperties, TcxEditPropertiesKind::epkDateEdit) &&
+                           !(IsCurrencyItem(AItem) && IsCurrencyProperties(AProperties));
     const TFieldDef* field = GetField(AItem);
     const TcxExportEditProperties props = ToExportProperties(AProperties, field);
     TcxExportField export_field;

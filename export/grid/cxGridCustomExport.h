@@ -154,12 +154,14 @@ class TcxGridCustomExport {
     const TcxCustomEditProperties* Properties = nullptr;
     bool Native = false;
     bool TextUnchanged = false;  // CheckNativeValue returns a text value as it is
+    bool NumberUnchanged = false;  // and a Double
     UString DisplayFormat;
     TcxValueDisplayFormatType DisplayFormatType = vdftAuto;
   };
   const TColumnValueRule& ValueRule(const TcxGridColumn& AItem, const TcxCustomEditProperties& AProperties);
   std::vector<TColumnValueRule> FValueRules;  // one per column met so far
   size_t FNextValueRule = 0;                  // where the next column's rule usually is
+  Variant FCellText;                          // the text value of the data cell being written
 };
 
 }  // namespace halvenk

@@ -54,6 +54,7 @@ void TcxExportProvider::Clear() {
     FTableView->EndUpdate();
   }
   FProxyCell = nullptr;
+  ForgetFormattedStyles();
   for (TcxCacheCellStyle& style : FStyles)
     if (style.Reference) style.Reference->Release();
   FStyles.clear();
@@ -160,15 +161,56 @@ void TcxExportProvider::StoreValue(TdxSpreadSheetCell& ACell, const Variant& AVa
   else
     ACell.SetAsVariant(AValue);
   if (AType == vdftAuto) AType = ACell.DataType() == cdtDateTime ? vdftDateTime : vdftNumeric;
+  if (!ADisplayFormat.empty() && AType != vdftDateTime) {
+    // A column's numbers share their display format: it is converted once.
+    if (ADisplayFormat != FLastNumberFormat.DisplayFormat) {
+      FLastNumberFormat.DisplayFormat = ADisplayFormat;
+      FLastNumberFormat.Code = TdxSpreadSheetDisplayFormatConverter::ConvertFloatValueDisplayFormat(ADisplayFormat);
+    }
+    SetDataFormat(ACell, FLastNumberFormat.Code);
+    return;
+  }
   UString code;
   if (!ADisplayFormat.empty())
-    code = AType == vdftDateTime ? TdxSpreadSheetDisplayFormatConverter::ConvertDateTimeDisplayFormat(
-                                       ADisplayFormat, ACell.GetAsDateTime())
-                                 : TdxSpreadSheetDisplayFormatConverter::ConvertFloatValueDisplayFormat(
-                                       ADisplayFormat);
+    code = TdxSpreadSheetDisplayFormatConverter::ConvertDateTimeDisplayFormat(ADisplayFormat, ACell.GetAsDateTime());
   else if (AType == vdftDateTime)
     code = TdxSpreadSheetDateTimeFormatHelper::GetDefaultFormat(ACell.GetAsDateTime());
-  TdxSpreadSheetCellStyleHelper::SetDataFormat(ACell, code);
+  SetDataFormat(ACell, code);
+}
+
+void TcxExportProvider::SetDataFormat(TdxSpreadSheetCell& ACell, const UString& AFormatCode) {
+  if (AFormatCode.empty()) return;
+  TdxSpreadSheetCellStyleHandle* from = ACell.GetStyleHandle();
+  if (auto known = FFormattedStyles.find(TStyleFormat{from, AFormatCode}); known != FFormattedStyles.end()) {
+    ACell.SetStyleHandle(known->second->Style);
+    return;
+  }
+  TdxSpreadSheetCellStyleHelper::SetDataFormat(ACell, AFormatCode);
+  auto made = std::make_unique<TFormattedStyle>(TFormattedStyle{AFormatCode, ACell.GetStyleHandle()});
+  from->AddRef();
+  made->Style->AddRef();
+  const TStyleFormat key{from, made->FormatCode};
+  FFormattedStyles.emplace(key, std::move(made));
+}
+
+void TcxExportProvider::ForgetFormattedStyles() {
+  for (auto& [key, made] : FFormattedStyles) {
+    key.Style->Release();
+    made->Style->Release();
+  }
+  FFormattedStyles.clear();
+}
+
+bool TcxExportProvider::StoresValueAndFormatOnly(const Variant& AValue, TcxValueDisplayFormatType AType) {
+  if (AType == vdftRTF) return false;
+  switch (AValue.VarType()) {
+    case varEmpty: case varNull: case varSmallint: case varInteger: case varShortInt: case varByte:
+    case varWord: case varSingle: case varDouble: case varUInt32: case varInt64: case varCurrency:
+    case varDate: case varBoolean: case varUString: case varOleStr: case varString:
+      return true;
+    default:
+      return false;  // stored through the text rules, which may restyle more than the format
+  }
 }
 
 void TcxExportProvider::SetCellValue(int32_t ACol, int32_t ARow, const Variant& AValue,
@@ -217,7 +259,7 @@ void TcxExportProvider::ApplyCellStyle(TdxSpreadSheetCell& ACell, const TcxCache
   }
   const UString code = ACell.GetStyleHandle()->DataFormat()->FormatCode();
   ACell.SetStyleHandle(AStyle.Reference);
-  TdxSpreadSheetCellStyleHelper::SetDataFormat(ACell, code);
+  SetDataFormat(ACell, code);
 }
 
 void TcxExportProvider::SetCellValueAndStyle(const TcxExportRect& AArea, const Variant& AValue,
@@ -230,6 +272,19 @@ void TcxExportProvider::SetCellValueAndStyle(const TcxExportRect& AArea, const V
     return;
   }
   TdxSpreadSheetCell& cell = *FTableView->CreateCell(AArea.Top, AArea.Left);
+  if (AStyleIndex >= 0 && size_t(AStyleIndex) < FStyles.size()) {
+    TdxSpreadSheetCellStyleHandle* style = FStyles[size_t(AStyleIndex)].Reference;
+    // A cell whose number format is already the style's (a new cell: both General) may take
+    // the style first and then the value, whose number format is then set on the style: the
+    // same cell as the value stored and the style applied after it, keeping the cell's format,
+    // without a style made for the value's format on the cell's old style.
+    if (cell.GetStyleHandle()->DataFormat() == style->DataFormat() &&
+        StoresValueAndFormatOnly(AValue, AValueDisplayFormatType)) {
+      cell.SetStyleHandle(style);
+      StoreValue(cell, AValue, AValueDisplayFormat, AValueDisplayFormatType);
+      return;
+    }
+  }
   StoreValue(cell, AValue, AValueDisplayFormat, AValueDisplayFormatType);
   ApplyCellStyle(cell, RegisteredStyle(AStyleIndex));
 }

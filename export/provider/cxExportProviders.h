@@ -122,6 +122,12 @@ class TcxExportProvider : public TcxCustomExportProvider,
                   TcxValueDisplayFormatType AType);
   // The body of SetCellStyle for one cell.
   void ApplyCellStyle(TdxSpreadSheetCell& ACell, const TcxCacheCellStyle& AStyle);
+  // Whether StoreValue changes nothing of the cell's style but its number format.
+  static bool StoresValueAndFormatOnly(const Variant& AValue, TcxValueDisplayFormatType AType);
+  // TdxSpreadSheetCellStyleHelper::SetDataFormat, remembering the style each style and code
+  // made: the workbook interns styles, so that is the style the helper would find again.
+  void SetDataFormat(TdxSpreadSheetCell& ACell, const UString& AFormatCode);
+  void ForgetFormattedStyles();
   // Captures the proxy cell's value into a data item and resets the proxy cell.
   void CaptureProxyCell(TcxExportDataItem& AItem);
   TdxSpreadSheetCell& ProxyCell();
@@ -140,6 +146,28 @@ class TcxExportProvider : public TcxCustomExportProvider,
   TdxSpreadSheetDataAlignVert FDefaultAlignVert = ssavTop;
   std::map<TcxImageList*, std::map<int32_t, TdxSpreadSheetImageHandle*>> FSharedImagesMap;
   std::shared_ptr<IcxExportStreamFactory> FStreamFactory;
+  // The styles SetDataFormat made, by the style it started from and the format code; a
+  // reference is held on both styles, so neither goes while it is remembered.
+  struct TStyleFormat {
+    const TdxSpreadSheetCellStyleHandle* Style;
+    UStringView Code;  // the key's own text (FormatCode) or, in a lookup, the caller's
+  };
+  struct TStyleFormatLess {
+    using is_transparent = void;
+    bool operator()(const TStyleFormat& A, const TStyleFormat& B) const {
+      return A.Style != B.Style ? std::less<>()(A.Style, B.Style) : A.Code < B.Code;
+    }
+  };
+  struct TFormattedStyle {
+    UString FormatCode;
+    TdxSpreadSheetCellStyleHandle* Style;
+  };
+  std::map<TStyleFormat, std::unique_ptr<TFormattedStyle>, TStyleFormatLess> FFormattedStyles;
+  // The last number display format StoreValue converted, and its format code.
+  struct {
+    UString DisplayFormat;
+    UString Code;
+  } FLastNumberFormat;
 };
 
 class TcxExportToCSVProvider : public TcxExportProvider {
