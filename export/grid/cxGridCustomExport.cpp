@@ -68,17 +68,6 @@ TcxExportField ToExportField(const TFieldDef& AField) {
 
 }  // namespace
 
-bool SameCellStyle(const TcxCacheCellStyle& A, const TcxCacheCellStyle& B) {
-  for (size_t i = 0; i < A.Borders.size(); ++i)
-    if (A.Borders[i].IsDefault != B.Borders[i].IsDefault || A.Borders[i].Width != B.Borders[i].Width ||
-        A.Borders[i].Color != B.Borders[i].Color)
-      return false;
-  return A.AlignText == B.AlignText && A.AlignTextVert == B.AlignTextVert && A.BrushBkColor == B.BrushBkColor &&
-         A.BrushFgColor == B.BrushFgColor && A.BrushStyle == B.BrushStyle && A.FontCharset == B.FontCharset &&
-         A.FontColor == B.FontColor && A.FontSize == B.FontSize && A.FontStyle == B.FontStyle &&
-         A.SingleLine == B.SingleLine && A.FontName == B.FontName;
-}
-
 // --- Life cycle -------------------------------------------------------------------------------
 
 TcxGridCustomExport::TcxGridCustomExport(const UString& AFileName, int AExportType, TcxGridTableView& AGridView,
@@ -92,7 +81,6 @@ TcxGridCustomExport::TcxGridCustomExport(const UString& AFileName, int AExportTy
   FProgressHelper = std::make_unique<TcxProgressCalculationHelper>(
       std::vector<int>(std::begin(kStageWeights), std::end(kStageWeights)), IcxExportPhaseProgress::Scale,
       [this](int p) { ProgressHandler(p); });
-  FRecentStyles.reserve(8);
 }
 
 TcxGridCustomExport::~TcxGridCustomExport() {
@@ -275,16 +263,7 @@ TcxCacheCellStyle TcxGridCustomExport::GetContentParams(const TcxCustomGridRecor
 }
 
 int TcxGridCustomExport::RegisterStyle(const TcxCacheCellStyle& AStyle) {
-  for (const TRecentStyle& recent : FRecentStyles)
-    if (SameCellStyle(recent.Style, AStyle)) return recent.Index;
-  const int index = FAdapter->RegisterStyle(AStyle);
-  if (FRecentStyles.size() < 8) {
-    FRecentStyles.push_back(TRecentStyle{AStyle, index});
-  } else {
-    FRecentStyles[FNextRecentStyle] = TRecentStyle{AStyle, index};
-    FNextRecentStyle = (FNextRecentStyle + 1) % FRecentStyles.size();
-  }
-  return index;
+  return FAdapter->RegisterStyle(AStyle);
 }
 
 void TcxGridCustomExport::RegisterStyles() {
@@ -345,6 +324,24 @@ TcxExportRect TcxGridCustomExport::SetRealCellStyleAndValueEx(const TcxRect& ARe
                                                      const TcxGridColumn& AItem) {
   const TcxExportRect range = FAdapter->RealBoundsToLogicalBoundsEx(ARealBounds, ASearchArea);
   // No column of this grid shows pictures, so every cell gets a value.
+  const TColumnValueRule& rule = ValueRule(AItem, AItem.GetProperties(&ARecord));
+  UStringView text;
+  if (rule.Native && rule.TextUnchanged && ARecord.TextValue(AItem, text)) {
+    // The value GetViewItemValueEx gives such a text, with its column's display format, made
+    // in the one value kept for texts: it allocates only for a text longer than any before,
+    // where a new value per cell would allocate and free for every text of the list.
+    FCellText.SetString(text);
+    FAdapter->SetCellValueAndStyle(range, FCellText, rule.DisplayFormat, rule.DisplayFormatType, AStyleIndex);
+    return range;
+  }
+  double number;
+  if (rule.Native && rule.NumberUnchanged && ARecord.NumberValue(AItem, number)) {
+    // The Double GetViewItemValueEx gives such a number, read without a variant of the field.
+    const Variant value(number);
+    FAdapter->SetCellValueAndStyle(range, value, NumberDisplayFormat(value, rule.DisplayFormat), rule.DisplayFormatType,
+                                   AStyleIndex);
+    return range;
+  }
   Variant value;
   TcxValueDisplayFormatType type = vdftAuto;
   UString format;
@@ -368,6 +365,9 @@ const TcxGridCustomExport::TColumnValueRule& TcxGridCustomExport::ValueRule(cons
     rule.Properties = &AProperties;
     rule.Native = IsNativeFormatProperties(AProperties, AItem);
     rule.TextUnchanged = TextPassesUnchanged(AProperties, AItem);
+    rule.NumberUnchanged = !IsKind(AProperties, TcxEditPropertiesKind::epkCurrencyEdit) &&
+                           !IsKind(AProperties, TcxEditPropertiesKind::epkDateEdit) &&
+                           !(IsCurrencyItem(AItem) && IsCurrencyProperties(AProperties));
     const TFieldDef* field = GetField(AItem);
     const TcxExportEditProperties props = ToExportProperties(AProperties, field);
     TcxExportField export_field;

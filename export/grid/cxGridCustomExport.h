@@ -95,8 +95,7 @@ class TcxGridCustomExport {
   // The style of a data cell: the column's content parameters for the record.
   TcxCacheCellStyle GetContentParams(const TcxCustomGridRecord& ARecord, const TcxGridColumn& AItem,
                                      TcxBorders ABorders, TColor ABorderColor) const;
-  // Registers a style; the last few records are remembered so that a style repeated for every
-  // row is converted by the provider only once.
+  // Registers a style with the provider, which gives an equal record the index it gave first.
   int RegisterStyle(const TcxCacheCellStyle& AStyle);
   // Styles every cell of a range (cells, exclusive right and bottom); with a border colour and
   // sides, the range's outer sides are drawn.
@@ -155,21 +154,14 @@ class TcxGridCustomExport {
     const TcxCustomEditProperties* Properties = nullptr;
     bool Native = false;
     bool TextUnchanged = false;  // CheckNativeValue returns a text value as it is
+    bool NumberUnchanged = false;  // and a Double
     UString DisplayFormat;
     TcxValueDisplayFormatType DisplayFormatType = vdftAuto;
   };
   const TColumnValueRule& ValueRule(const TcxGridColumn& AItem, const TcxCustomEditProperties& AProperties);
   std::vector<TColumnValueRule> FValueRules;  // one per column met so far
   size_t FNextValueRule = 0;                  // where the next column's rule usually is
-  struct TRecentStyle {
-    TcxCacheCellStyle Style;
-    int Index;
-  };
-  std::vector<TRecentStyle> FRecentStyles;
-  size_t FNextRecentStyle = 0;
+  Variant FCellText;                          // the text value of the data cell being written
 };
-
-// Two style records that the provider would register as one.
-bool SameCellStyle(const TcxCacheCellStyle& A, const TcxCacheCellStyle& B);
 
 }  // namespace halvenk

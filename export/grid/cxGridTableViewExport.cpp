@@ -1,6 +1,7 @@
 #include "export/grid/cxGridTableViewExport.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Strings.h"
@@ -26,6 +27,11 @@ void TcxGridTableViewExport::Initialize() {
   TcxGridCustomExport::Initialize();
   FRecordRowCount = 1;
   FTexts.clear();
+  FRowShapes.clear();
+  FRowShapeIndexes.clear();
+  FLastRowShape = 0;
+  FRowItemCells = 0;
+  FRowItemCount = 0;
   FEmptyText = AddText(u"");
   FExpandedText = AddText(u"-");
   FCollapsedText = AddText(u"+");
@@ -35,13 +41,16 @@ void TcxGridTableViewExport::Finalize() {
   // The items are done with once written: their memory is given back before the file is saved.
   std::vector<TcxExportPattern>().swap(FPatternsList);
   std::vector<TcxExportVisualItem>().swap(FVisualItemList);
+  std::vector<std::vector<TcxRect>>().swap(FRowShapes);
+  FRowShapeIndexes.clear();
   std::vector<UString>().swap(FTexts);
   std::vector<TcxExportFooterValue>().swap(FFooterValues);
   TcxGridCustomExport::Finalize();
 }
 
 void TcxGridTableViewExport::InitVisualItemListCapacity() {
-  const size_t n = size_t(FGridView.VisibleColumnCount()) * FRecordsList.size();
+  const size_t n = FDataRowsAsItems ? FRecordsList.size() + size_t(FGridView.VisibleColumnCount()) * 4
+                                    : size_t(FGridView.VisibleColumnCount()) * FRecordsList.size();
   FVisualItemList.reserve(std::max(n + n / 4, cxVisualItemListMinCapacityForMasterView));
 }
 
@@ -49,9 +58,14 @@ void TcxGridTableViewExport::DoCreateExportCells() {
   const TcxGridTableViewInfo& vi = ViewInfo();
   FGridLines = vi.GridLines();
   FGridLineColor = vi.GridLineColor();
+  FDataRowsAsItems = !FGridView.Styles().OnGetContentStyle;
+  for (int i = 0; i < FGridView.VisibleColumnCount(); ++i)
+    if (FGridView.VisibleColumns(i)->Options.CellMerging) FDataRowsAsItems = false;
   InitVisualItemListCapacity();
   int top = 0, left = 0;
   CreateHeader(top, left);
+  for (const TcxExportPattern& pattern : FPatternsList)
+    if (pattern.FColumn->Options.CellMerging) FDataRowsAsItems = false;
   CreateContent(top, left);
   left = 0;
   CreateFooter(top, left);
@@ -68,18 +82,27 @@ void TcxGridTableViewExport::DoExportCells() {
   const bool mark = width * height <= (size_t(1) << 31);
   if (!mark) FillArea(search_area, FDefaultStyleIndex, clDefault, TcxBorders{});
   std::vector<uint64_t> covered(mark ? (width * height + 63) / 64 : 0);
-  FProgressHelper->BeginStage(int(std::min<size_t>(FVisualItemList.size(), INT32_MAX)));
+  auto note_covered = [&](const TcxExportRect& r) {
+    if (mark)
+      for (int row = r.Top; row < r.Bottom; ++row)
+        for (int col = r.Left; col < r.Right; ++col) {
+          const size_t bit = size_t(row - search_area.Top) * width + size_t(col - search_area.Left);
+          covered[bit / 64] |= uint64_t(1) << (bit % 64);
+        }
+  };
+  // One task per cell item, a row item counting its cells.
+  const size_t tasks = FVisualItemList.size() - FRowItemCount + FRowItemCells;
+  FProgressHelper->BeginStage(int(std::min<size_t>(tasks, INT32_MAX)));
   int task = 0;
   for (const TcxExportVisualItem& item : FVisualItemList) {
-    if (CanExportVisualItem(item)) {
-      const TcxExportRect r = ExportVisualItem(item, search_area);
-      if (mark)
-        for (int row = r.Top; row < r.Bottom; ++row)
-          for (int col = r.Left; col < r.Right; ++col) {
-            const size_t bit = size_t(row - search_area.Top) * width + size_t(col - search_area.Left);
-            covered[bit / 64] |= uint64_t(1) << (bit % 64);
-          }
+    if (item.FKind == TcxExportVisualItemKind::DataRow) {
+      for (size_t i = 0; i < FRowShapes[item.FColumn].size(); ++i) {
+        note_covered(ExportDataRowCell(item, i, search_area));
+        FProgressHelper->SetTaskNumber(++task);
+      }
+      continue;
     }
+    if (CanExportVisualItem(item)) note_covered(ExportVisualItem(item, search_area));
     FProgressHelper->SetTaskNumber(++task);
   }
   FProgressHelper->EndStage();
@@ -138,6 +161,38 @@ void TcxGridTableViewExport::AddVisualDataItem(const TcxRect& ABounds, int AStyl
   item.FColumn = APattern;
 }
 
+bool TcxGridTableViewExport::AddVisualDataRowItem(int ATop, uint32_t ARecord) {
+  uint16_t shape = FLastRowShape;
+  if (FRowShapes.empty() || FRowShapes[shape] != FRowCells) {
+    auto known = FRowShapeIndexes.find(FRowCells);
+    if (known != FRowShapeIndexes.end()) {
+      shape = known->second;
+    } else {
+      if (FRowShapes.size() > UINT16_MAX) return false;
+      shape = uint16_t(FRowShapes.size());
+      FRowShapes.push_back(FRowCells);
+      FRowShapeIndexes.emplace(FRowCells, shape);
+    }
+    FLastRowShape = shape;
+  }
+  if (FVisualItemList.capacity() - FVisualItemList.size() < 2) FVisualItemList.reserve(FVisualItemList.capacity() * 2 + 2);
+  TcxExportVisualItem& item = FVisualItemList.emplace_back();
+  item.FBounds = TcxRect{0, ATop, 0, ATop};
+  item.FKind = TcxExportVisualItemKind::DataRow;
+  item.FRef = ARecord;
+  item.FColumn = shape;
+  FRowItemCells += FRowCells.size();
+  ++FRowItemCount;
+  return true;
+}
+
+bool TcxGridTableViewExport::TRowShapeLess::operator()(const std::vector<TcxRect>& A,
+                                                      const std::vector<TcxRect>& B) const {
+  return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end(), [](const TcxRect& a, const TcxRect& b) {
+    return std::tie(a.Left, a.Top, a.Right, a.Bottom) < std::tie(b.Left, b.Top, b.Right, b.Bottom);
+  });
+}
+
 bool TcxGridTableViewExport::CanExportVisualItem(const TcxExportVisualItem& AItem) const {
   return !AItem.Slave() && !AItem.Hidden() && !AItem.FBounds.IsEmpty();
 }
@@ -150,10 +205,21 @@ TcxExportRect TcxGridTableViewExport::ExportVisualItem(const TcxExportVisualItem
     case TcxExportVisualItemKind::Data:
     case TcxExportVisualItemKind::FooterData:
       return ExportDataVisualItem(AItem, ASearchArea);
+    case TcxExportVisualItemKind::DataRow:
+      // Its cells are written one by one (ExportDataRowCell), each with a range of its own.
+      throw EInvalidOperation(u"A data row item is written cell by cell");
     case TcxExportVisualItemKind::Text:
       break;
   }
   return SetRealCellStyleAndValue(AItem.FBounds, ASearchArea, AItem.FStyle, Variant(FTexts[AItem.FRef]), u"");
+}
+
+TcxExportRect TcxGridTableViewExport::ExportDataRowCell(const TcxExportVisualItem& AItem, size_t ACell,
+                                                        const TcxExportRect& ASearchArea) {
+  const TcxRect bounds = FRowShapes[AItem.FColumn][ACell].Offset(0, AItem.FBounds.Top);
+  if (bounds.IsEmpty()) return TcxExportRect{};
+  return SetRealCellStyleAndValueEx(bounds, ASearchArea, FPatternStyles[ACell], *FRecordsList[AItem.FRef],
+                                    *FPatternsList[ACell].FColumn);
 }
 
 TcxExportRect TcxGridTableViewExport::ExportDataVisualItem(const TcxExportVisualItem& AItem,
@@ -250,6 +316,7 @@ void TcxGridTableViewExport::CreateRecordFromPattern(int ATop, int ALeft, uint32
   // for every record: its style is made once.
   const bool per_cell = bool(FGridView.Styles().OnGetContentStyle);
   if (FPatternStyles.size() != FPatternsList.size()) FPatternStyles.assign(FPatternsList.size(), -1);
+  FRowCells.clear();
   for (size_t i = 0; i < FPatternsList.size(); ++i) {
     const TcxExportPattern& pattern = FPatternsList[i];
     TcxRect r = pattern.FBounds.Offset(0, ATop);
@@ -260,8 +327,20 @@ void TcxGridTableViewExport::CreateRecordFromPattern(int ATop, int ALeft, uint32
       style = RegisterStyle(GetContentParams(record, *pattern.FColumn, FGridLines, FGridLineColor));
       if (!per_cell) FPatternStyles[i] = style;
     }
-    AddVisualDataItem(r, style, ARecord, uint16_t(i));
+    if (FDataRowsAsItems) FRowCells.push_back(r.Offset(0, -ATop));
+    else AddVisualDataItem(r, style, ARecord, uint16_t(i));
   }
+  if (!FDataRowsAsItems) return;
+  // A row shaped as the one before it has had the column edges of its cells registered with
+  // that row: only the row edges are new.
+  const bool same_shape = !FRowShapes.empty() && FRowShapes[FLastRowShape] == FRowCells;
+  for (const TcxRect& cell : FRowCells) {
+    if (same_shape) FAdapter->AddRangeVert(ATop + cell.Top, ATop + cell.Bottom);
+    else FAdapter->AddBounds(cell.Offset(0, ATop));
+  }
+  if (!AddVisualDataRowItem(ATop, ARecord))
+    for (size_t i = 0; i < FRowCells.size(); ++i)
+      AddVisualDataItem(FRowCells[i].Offset(0, ATop), FPatternStyles[i], ARecord, uint16_t(i));
 }
 
 int TcxGridTableViewExport::AddIndents(int ATop, int ARowHeight, const TcxCustomGridRecord* ARow, bool AHasButton,

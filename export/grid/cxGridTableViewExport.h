@@ -6,11 +6,14 @@
 // edges of all of them become the sheet's columns and rows; the items are then written in
 // creation order, a later item replacing the style an earlier one gave to the same cells.
 //
-// Items are small values in one list (a million rows of eleven columns make eleven million of
-// them): a data cell keeps its record and column, never a copy of its text; the texts of
-// headers, group rows and footer cells live in a side list.
+// Items are small values in one list: a data cell keeps its record and column, never a copy of
+// its text; the texts of headers, group rows and footer cells live in a side list. A data row
+// whose cells take their columns' styles and merge with no neighbour is one item over a row
+// shape, the rectangles of its cells relative to the row's top, shared by every row laid out
+// alike: a million rows of eleven columns make a million items, not eleven million.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "export/grid/cxGridCustomExport.h"
@@ -22,6 +25,8 @@ enum class TcxExportVisualItemKind : uint8_t {
   Background,  // a fill with an outline (group row background, footer band)
   Data,        // a data cell: FRef indexes the records, FColumn the patterns
   FooterData,  // a footer cell with a typed value: FRef indexes the footer values
+  DataRow,     // a data row's cells: FRef indexes the records, FColumn the row shapes;
+               // FBounds.Top is the row's top (the cells' bounds are registered one by one)
 };
 
 struct TcxExportVisualItem {
@@ -75,11 +80,17 @@ class TcxGridTableViewExport : public TcxGridCustomExport {
                                        TcxAlignmentHorz AAlignment, TcxBorders ABorders, TColor ABorderColor,
                                        bool AIsBackground, bool AWordWrap);
   void AddVisualDataItem(const TcxRect& ABounds, int AStyleIndex, uint32_t ARecord, uint16_t APattern);
+  // A data row as one item over the shape of FRowCells (rectangles relative to ATop); false,
+  // with nothing added, when the list of shapes is full.
+  bool AddVisualDataRowItem(int ATop, uint32_t ARecord);
   uint32_t AddText(UStringView AText);
   bool CanExportVisualItem(const TcxExportVisualItem& AItem) const;
-  // Write an item; the result is the range of cells it styled.
+  // Write a cell item; the result is the range of cells it styled.
   TcxExportRect ExportVisualItem(const TcxExportVisualItem& AItem, const TcxExportRect& ASearchArea);
   TcxExportRect ExportDataVisualItem(const TcxExportVisualItem& AItem, const TcxExportRect& ASearchArea);
+  // Writes one cell of a data row item as a cell item with its bounds would be written (an
+  // empty cell writes nothing and gives an empty range).
+  TcxExportRect ExportDataRowCell(const TcxExportVisualItem& AItem, size_t ACell, const TcxExportRect& ASearchArea);
   void InitVisualItemListCapacity();
 
   // --- layout ---
@@ -99,6 +110,17 @@ class TcxGridTableViewExport : public TcxGridCustomExport {
   std::vector<TcxExportVisualItem> FVisualItemList;
   std::vector<TcxExportPattern> FPatternsList;
   std::vector<int> FPatternStyles;  // the data cell style of each pattern's column, or -1
+  // Data rows become row items (no column merges cells, no handler styles a cell).
+  bool FDataRowsAsItems = false;
+  std::vector<std::vector<TcxRect>> FRowShapes;
+  struct TRowShapeLess {
+    bool operator()(const std::vector<TcxRect>& A, const std::vector<TcxRect>& B) const;
+  };
+  std::map<std::vector<TcxRect>, uint16_t, TRowShapeLess> FRowShapeIndexes;
+  uint16_t FLastRowShape = 0;
+  std::vector<TcxRect> FRowCells;  // the cells of the row being laid out, relative to its top
+  size_t FRowItemCells = 0;        // the cells the row items hold
+  size_t FRowItemCount = 0;
   std::vector<UString> FTexts;
   std::vector<TcxExportFooterValue> FFooterValues;
   int FFooterHeight = 0;

@@ -7,6 +7,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Hashing.h"
 
 namespace halvenk {
 
@@ -55,6 +56,23 @@ TcxCacheCellStyle CreateDefaultCellStyle() {
 const TcxCacheCellStyle& DefaultCellStyle() {
   static const TcxCacheCellStyle style = CreateDefaultCellStyle();
   return style;
+}
+
+bool TcxCacheCellStyle::operator==(const TcxCacheCellStyle& AOther) const {
+  return AlignText == AOther.AlignText && AlignTextVert == AOther.AlignTextVert && Borders == AOther.Borders &&
+         BrushBkColor == AOther.BrushBkColor && BrushFgColor == AOther.BrushFgColor &&
+         BrushStyle == AOther.BrushStyle && FontCharset == AOther.FontCharset && FontColor == AOther.FontColor &&
+         FontName == AOther.FontName && FontSize == AOther.FontSize && FontStyle == AOther.FontStyle &&
+         SingleLine == AOther.SingleLine;
+}
+
+size_t TcxCacheCellStyleHash::operator()(const TcxCacheCellStyle& AStyle) const {
+  size_t hash = HashValues(AStyle.AlignText, AStyle.AlignTextVert, AStyle.BrushBkColor, AStyle.BrushFgColor,
+                           AStyle.BrushStyle, AStyle.FontCharset, AStyle.FontColor, AStyle.FontName,
+                           AStyle.FontSize, AStyle.FontStyle, AStyle.SingleLine);
+  for (const TcxCellBorders& border : AStyle.Borders)
+    hash = HashCombine(hash, HashValues(border.IsDefault, border.Width, border.Color));
+  return hash;
 }
 
 // ---------------------------------------------------------------------------------------------

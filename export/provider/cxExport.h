@@ -54,11 +54,17 @@ struct TcxCellBorders {
   bool IsDefault = false;  // the border is not drawn by this style
   int32_t Width = 0;       // pixels
   TColor Color = 0;
+
+  bool operator==(const TcxCellBorders&) const = default;
 };
 
 // The visual style of one export cell. Copied by value; `Reference` is a non-owning pointer
 // that only the provider sets: after registration it is the provider's interned style, on
 // which the provider holds the reference.
+//
+// A record's identity is every field but `Reference`: two records that differ only there are
+// equal and hash alike (TcxCacheCellStyleHash), so a record registered again finds the index
+// it got the first time whoever set its reference.
 struct TcxCacheCellStyle {
   TcxAlignText AlignText = catLeft;
   TcxAlignTextVert AlignTextVert = atvDefault;
@@ -73,6 +79,12 @@ struct TcxCacheCellStyle {
   TFontStyles FontStyle = 0;  // fsBold | fsItalic | fsUnderline | fsStrikeOut
   TdxSpreadSheetCellStyleHandle* Reference = nullptr;
   bool SingleLine = false;
+
+  bool operator==(const TcxCacheCellStyle& AOther) const;
+};
+
+struct TcxCacheCellStyleHash {
+  size_t operator()(const TcxCacheCellStyle& AStyle) const;
 };
 
 // Colours resolved once from the system palette: window background, button text and button
@@ -324,8 +336,8 @@ template <class T>
 const TcxExportProviderClass& ExportProviderClassOf() {
   static const TcxExportProviderClass cls{
       &T::ExportType, &T::ExportName,
-      [](const UString& file_name) -> TcxCustomExportProviderPtr {
-        return std::make_shared<T>(file_name);
+      [](const UString& AFileName) -> TcxCustomExportProviderPtr {
+        return std::make_shared<T>(AFileName);
       }};
   return cls;
 }

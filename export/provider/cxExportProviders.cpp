@@ -56,9 +56,12 @@ void TcxExportProvider::Clear() {
     FTableView->EndUpdate();
   }
   FProxyCell = nullptr;
+  ForgetFormattedStyles();
   for (TcxCacheCellStyle& style : FStyles)
     if (style.Reference) style.Reference->Release();
   FStyles.clear();
+  FStyleIndexes.clear();
+  FHandleIndexes.clear();
 }
 
 // --- Styles -----------------------------------------------------------------------------------
@@ -114,21 +117,20 @@ TdxSpreadSheetCellStyleHandle* TcxExportProvider::CreateStyle(const TcxCacheCell
   return styles.AddStyle(std::move(handle));
 }
 
-int TcxExportProvider::GetStyleIndex(const TdxSpreadSheetCellStyleHandle* AHandle) const {
-  for (size_t i = 0; i < FStyles.size(); ++i)
-    if (FStyles[i].Reference == AHandle) return int(i);
-  return -1;
-}
-
 int32_t TcxExportProvider::RegisterStyle(const TcxCacheCellStyle& AStyle) {
+  if (auto known = FStyleIndexes.find(AStyle); known != FStyleIndexes.end()) return known->second;
+  // A record not met before is converted once; the workbook interns what it converts to, so a
+  // record that differs only in what the conversion leaves out finds the existing style.
   TdxSpreadSheetCellStyleHandle* handle = CreateStyle(AStyle);
-  int index = GetStyleIndex(handle);
-  if (index >= 0) return index;
-  handle->AddRef();
-  TcxCacheCellStyle copy = AStyle;
-  copy.Reference = handle;
-  FStyles.push_back(std::move(copy));
-  return int32_t(FStyles.size() - 1);
+  const auto [slot, added] = FHandleIndexes.try_emplace(handle, int32_t(FStyles.size()));
+  if (added) {
+    handle->AddRef();
+    TcxCacheCellStyle copy = AStyle;
+    copy.Reference = handle;
+    FStyles.push_back(std::move(copy));
+  }
+  FStyleIndexes.emplace(AStyle, slot->second);
+  return slot->second;
 }
 
 const TcxCacheCellStyle& TcxExportProvider::RegisteredStyle(int32_t AStyleIndex) const {
@@ -161,15 +163,56 @@ void TcxExportProvider::StoreValue(TdxSpreadSheetCell& ACell, const Variant& AVa
   else
     ACell.SetAsVariant(AValue);
   if (AType == vdftAuto) AType = ACell.DataType() == cdtDateTime ? vdftDateTime : vdftNumeric;
+  if (!ADisplayFormat.empty() && AType != vdftDateTime) {
+    // A column's numbers share their display format: it is converted once.
+    if (ADisplayFormat != FLastNumberFormat.DisplayFormat) {
+      FLastNumberFormat.DisplayFormat = ADisplayFormat;
+      FLastNumberFormat.Code = TdxSpreadSheetDisplayFormatConverter::ConvertFloatValueDisplayFormat(ADisplayFormat);
+    }
+    SetDataFormat(ACell, FLastNumberFormat.Code);
+    return;
+  }
   UString code;
   if (!ADisplayFormat.empty())
-    code = AType == vdftDateTime ? TdxSpreadSheetDisplayFormatConverter::ConvertDateTimeDisplayFormat(
-                                       ADisplayFormat, ACell.GetAsDateTime())
-                                 : TdxSpreadSheetDisplayFormatConverter::ConvertFloatValueDisplayFormat(
-                                       ADisplayFormat);
+    code = TdxSpreadSheetDisplayFormatConverter::ConvertDateTimeDisplayFormat(ADisplayFormat, ACell.GetAsDateTime());
   else if (AType == vdftDateTime)
     code = TdxSpreadSheetDateTimeFormatHelper::GetDefaultFormat(ACell.GetAsDateTime());
-  TdxSpreadSheetCellStyleHelper::SetDataFormat(ACell, code);
+  SetDataFormat(ACell, code);
+}
+
+void TcxExportProvider::SetDataFormat(TdxSpreadSheetCell& ACell, const UString& AFormatCode) {
+  if (AFormatCode.empty()) return;
+  TdxSpreadSheetCellStyleHandle* from = ACell.GetStyleHandle();
+  if (auto known = FFormattedStyles.find(TStyleFormat{from, AFormatCode}); known != FFormattedStyles.end()) {
+    ACell.SetStyleHandle(known->second->Style);
+    return;
+  }
+  TdxSpreadSheetCellStyleHelper::SetDataFormat(ACell, AFormatCode);
+  auto made = std::make_unique<TFormattedStyle>(TFormattedStyle{AFormatCode, ACell.GetStyleHandle()});
+  from->AddRef();
+  made->Style->AddRef();
+  const TStyleFormat key{from, made->FormatCode};
+  FFormattedStyles.emplace(key, std::move(made));
+}
+
+void TcxExportProvider::ForgetFormattedStyles() {
+  for (auto& [key, made] : FFormattedStyles) {
+    key.Style->Release();
+    made->Style->Release();
+  }
+  FFormattedStyles.clear();
+}
+
+bool TcxExportProvider::StoresValueAndFormatOnly(const Variant& AValue, TcxValueDisplayFormatType AType) {
+  if (AType == vdftRTF) return false;
+  switch (AValue.VarType()) {
+    case varEmpty: case varNull: case varSmallint: case varInteger: case varShortInt: case varByte:
+    case varWord: case varSingle: case varDouble: case varUInt32: case varInt64: case varCurrency:
+    case varDate: case varBoolean: case varUString: case varOleStr: case varString:
+      return true;
+    default:
+      return false;  // stored through the text rules, which may restyle more than the format
+  }
 }
 
 void TcxExportProvider::SetCellValue(int32_t ACol, int32_t ARow, const Variant& AValue,
@@ -218,7 +261,7 @@ void TcxExportProvider::ApplyCellStyle(TdxSpreadSheetCell& ACell, const TcxCache
   }
   const UString code = ACell.GetStyleHandle()->DataFormat()->FormatCode();
   ACell.SetStyleHandle(AStyle.Reference);
-  TdxSpreadSheetCellStyleHelper::SetDataFormat(ACell, code);
+  SetDataFormat(ACell, code);
 }
 
 void TcxExportProvider::SetCellValueAndStyle(const TcxExportRect& AArea, const Variant& AValue,
@@ -231,6 +274,19 @@ void TcxExportProvider::SetCellValueAndStyle(const TcxExportRect& AArea, const V
     return;
   }
   TdxSpreadSheetCell& cell = *FTableView->CreateCell(AArea.Top, AArea.Left);
+  if (AStyleIndex >= 0 && size_t(AStyleIndex) < FStyles.size()) {
+    TdxSpreadSheetCellStyleHandle* style = FStyles[size_t(AStyleIndex)].Reference;
+    // A cell whose number format is already the style's (a new cell: both General) may take
+    // the style first and then the value, whose number format is then set on the style: the
+    // same cell as the value stored and the style applied after it, keeping the cell's format,
+    // without a style made for the value's format on the cell's old style.
+    if (cell.GetStyleHandle()->DataFormat() == style->DataFormat() &&
+        StoresValueAndFormatOnly(AValue, AValueDisplayFormatType)) {
+      cell.SetStyleHandle(style);
+      StoreValue(cell, AValue, AValueDisplayFormat, AValueDisplayFormatType);
+      return;
+    }
+  }
   StoreValue(cell, AValue, AValueDisplayFormat, AValueDisplayFormatType);
   ApplyCellStyle(cell, RegisteredStyle(AStyleIndex));
 }
@@ -384,18 +440,18 @@ void TcxExportProvider::AddConditionalFormattingRule(TdxSpreadSheetConditionalFo
   RaiseNotSupported(u"Conditional formats");
 }
 
-void TcxExportProvider::AddSharedImageHandle(TcxImageList* image_list, int32_t image_index,
-                                             TdxSpreadSheetImageHandle* handle) {
-  FSharedImagesMap[image_list][image_index] = handle;
+void TcxExportProvider::AddSharedImageHandle(TcxImageList* AImageList, int32_t AImageIndex,
+                                             TdxSpreadSheetImageHandle* AHandle) {
+  FSharedImagesMap[AImageList][AImageIndex] = AHandle;
 }
 
-bool TcxExportProvider::TryGetSharedImageHandle(TcxImageList* image_list, int32_t image_index,
-                                                TdxSpreadSheetImageHandle*& handle) {
-  auto list = FSharedImagesMap.find(image_list);
+bool TcxExportProvider::TryGetSharedImageHandle(TcxImageList* AImageList, int32_t AImageIndex,
+                                                TdxSpreadSheetImageHandle*& AHandle) {
+  auto list = FSharedImagesMap.find(AImageList);
   if (list == FSharedImagesMap.end()) return false;
-  auto item = list->second.find(image_index);
-  if (item == list->second.end()) return false;
-  handle = item->second;
+  auto image = list->second.find(AImageIndex);
+  if (image == list->second.end()) return false;
+  AHandle = image->second;
   return true;
 }
 
@@ -427,35 +483,35 @@ TdxSpreadSheetCell& TcxExportProvider::ProxyCell() {
   return *FProxyCell;
 }
 
-void TcxExportProvider::CaptureProxyCell(TcxExportDataItem& item) {
+void TcxExportProvider::CaptureProxyCell(TcxExportDataItem& AItem) {
   TdxSpreadSheetCell& cell = ProxyCell();
   TdxSpreadSheetFormatHandle* format = cell.GetStyleHandle()->DataFormat();
   TdxSpreadSheetCellDataType type;
-  cell.ExtractValue(type, item.Value);
-  item.DataType = uint8_t(type);
+  cell.ExtractValue(type, AItem.Value);
+  AItem.DataType = uint8_t(type);
   if (format != FSpreadSheet->CellStyles().Formats().DefaultFormat()) {
     format->AddRef();
-    item.DataFormat = format;
+    AItem.DataFormat = format;
   } else {
-    item.DataFormat = nullptr;
+    AItem.DataFormat = nullptr;
   }
   cell.SetStyleHandle(FSpreadSheet->CellStyles().DefaultStyle());
 }
 
-void TcxExportProvider::AddText(TcxExportDataItem& item, UStringView text) {
-  ProxyCell().SetAsString(text);
-  CaptureProxyCell(item);
+void TcxExportProvider::AddText(TcxExportDataItem& AItem, UStringView AText) {
+  ProxyCell().SetAsString(AText);
+  CaptureProxyCell(AItem);
 }
 
-void TcxExportProvider::AddValue(TcxExportDataItem& item, const Variant& value,
-                                 const TcxExportEditProperties* properties,
-                                 UStringView display_format,
-                                 TcxValueDisplayFormatType display_format_type) {
-  if (properties && (properties->Kind == TcxEditPropertiesKind::epkImage ||
-                     properties->Kind == TcxEditPropertiesKind::epkImageComboBox))
+void TcxExportProvider::AddValue(TcxExportDataItem& AItem, const Variant& AValue,
+                                 const TcxExportEditProperties* AProperties,
+                                 UStringView ADisplayFormat,
+                                 TcxValueDisplayFormatType ADisplayFormatType) {
+  if (AProperties && (AProperties->Kind == TcxEditPropertiesKind::epkImage ||
+                      AProperties->Kind == TcxEditPropertiesKind::epkImageComboBox))
     RaiseNotSupported(u"Pictures");
-  StoreValue(ProxyCell(), value, display_format, display_format_type);
-  CaptureProxyCell(item);
+  StoreValue(ProxyCell(), AValue, ADisplayFormat, ADisplayFormatType);
+  CaptureProxyCell(AItem);
 }
 
 void TcxExportProvider::AddGraphic(TcxExportDataItem&, TGraphic*, TcxImageFitMode) {
@@ -466,26 +522,26 @@ void TcxExportProvider::AddImageListItem(TcxExportDataItem&, TcxImageList*, int3
   RaiseNotSupported(u"Pictures");
 }
 
-void TcxExportProvider::SetData(TcxExportDataItem& item) {
-  if (item.DataType == cxDataTypePicture) RaiseNotSupported(u"Pictures");
-  RegisteredStyle(item.Style);
-  TdxSpreadSheetCell* cell = FTableView->CreateCell(item.Bounds.Top, item.Bounds.Left);
+void TcxExportProvider::SetData(TcxExportDataItem& AItem) {
+  if (AItem.DataType == cxDataTypePicture) RaiseNotSupported(u"Pictures");
+  RegisteredStyle(AItem.Style);
+  TdxSpreadSheetCell* cell = FTableView->CreateCell(AItem.Bounds.Top, AItem.Bounds.Left);
   // The captured value and format pass from the item to the cell.
-  if (item.DataType == cdtBlank)
+  if (AItem.DataType == cdtBlank)
     cell->Clear();
   else
-    cell->StoreValue(TdxSpreadSheetCellDataType(item.DataType), item.Value);
-  item.DataType = cdtBlank;
-  item.Value.Raw = 0;
-  if (TdxSpreadSheetFormatHandle* format = item.DataFormat) {
+    cell->StoreValue(TdxSpreadSheetCellDataType(AItem.DataType), AItem.Value);
+  AItem.DataType = cdtBlank;
+  AItem.Value.Raw = 0;
+  if (TdxSpreadSheetFormatHandle* format = AItem.DataFormat) {
     TdxSpreadSheetCellStyles& styles = FSpreadSheet->CellStyles();
     auto clone = cell->GetStyleHandle()->Clone();
     clone->SetDataFormat(format);
     cell->SetStyleHandle(styles.AddStyle(std::move(clone)));
-    item.DataFormat = nullptr;
+    AItem.DataFormat = nullptr;
     format->Release();
   }
-  SetCellStyle(item.Bounds, item.Style);
+  SetCellStyle(AItem.Bounds, AItem.Style);
 }
 
 // --- The six providers ----------------------------------------------------------------------

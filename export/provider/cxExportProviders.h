@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "export/provider/cxExport.h"
@@ -34,11 +35,11 @@ class TcxExportProvider : public TcxCustomExportProvider,
   // IcxExportProvider
   // Not available: the workbook has no conditional formats, pictures or formulas; these
   // raise ENotSupportedException.
-  void AddConditionalFormattingRule(TdxSpreadSheetConditionalFormattingRule* rule,
-                                    const std::vector<TcxExportRect>& areas) override;
+  void AddConditionalFormattingRule(TdxSpreadSheetConditionalFormattingRule* ARule,
+                                    const std::vector<TcxExportRect>& AAreas) override;
   void AddOutlineGroup(int32_t AStart, int32_t AFinish) override;
-  void AddSharedImageHandle(TcxImageList* image_list, int32_t image_index,
-                            TdxSpreadSheetImageHandle* handle) override;
+  void AddSharedImageHandle(TcxImageList* AImageList, int32_t AImageIndex,
+                            TdxSpreadSheetImageHandle* AHandle) override;
   // Sizes every existing visible column and row to its content and marks the sizes as best
   // fit.
   void ApplyBestFit() override;
@@ -50,7 +51,8 @@ class TcxExportProvider : public TcxCustomExportProvider,
   // EArgumentOutOfRangeException "Argument out of range" for an index not registered.
   TcxCacheCellStyle GetStyle(int32_t AStyleIndex) override;
   // The index of the registered record that converts to the same workbook style, or a new
-  // index; BrushStyle takes no part (fills are always solid).
+  // index; BrushStyle takes no part (fills are always solid). Indexes follow the order of
+  // first registration, as do the workbook styles made for them.
   int32_t RegisterStyle(const TcxCacheCellStyle& AStyle) override;
   TdxSpreadSheetImageHandle* SetCellGraphic(const TcxExportRect& AArea, int32_t AStyleIndex,
                                             TGraphic* AGraphic, TcxImageFitMode AFitMode) override;
@@ -80,26 +82,26 @@ class TcxExportProvider : public TcxCustomExportProvider,
   void SetDefaultStyle(const TcxCacheCellStyle& AStyle) override;
   void SetRange(int32_t AColCount, int32_t ARowCount, bool IsVisible) override;
   void SetRowHeight(int32_t ARow, int32_t AHeight) override;
-  bool TryGetSharedImageHandle(TcxImageList* image_list, int32_t image_index,
-                               TdxSpreadSheetImageHandle*& handle) override;
+  bool TryGetSharedImageHandle(TcxImageList* AImageList, int32_t AImageIndex,
+                               TdxSpreadSheetImageHandle*& AHandle) override;
   // False: the workbook cannot hold pictures.
   bool SupportGraphic() override;
   bool SupportRTF() override;
 
   // IcxExportProvider2
-  void AddGraphic(TcxExportDataItem& item, TGraphic* graphic, TcxImageFitMode fit_mode) override;
-  void AddImageListItem(TcxExportDataItem& item, TcxImageList* image_list, int32_t image_index,
-                        TColor background_color) override;
-  void AddText(TcxExportDataItem& item, UStringView text) override;
-  void AddValue(TcxExportDataItem& item, const Variant& value,
-                const TcxExportEditProperties* properties, UStringView display_format,
-                TcxValueDisplayFormatType display_format_type) override;
-  void SetData(TcxExportDataItem& item) override;
+  void AddGraphic(TcxExportDataItem& AItem, TGraphic* AGraphic, TcxImageFitMode AFitMode) override;
+  void AddImageListItem(TcxExportDataItem& AItem, TcxImageList* AImageList, int32_t AImageIndex,
+                        TColor ABackgroundColor) override;
+  void AddText(TcxExportDataItem& AItem, UStringView AText) override;
+  void AddValue(TcxExportDataItem& AItem, const Variant& AValue,
+                const TcxExportEditProperties* AProperties, UStringView ADisplayFormat,
+                TcxValueDisplayFormatType ADisplayFormatType) override;
+  void SetData(TcxExportDataItem& AItem) override;
 
   // IcxNameExportProvider
   void SetName(UStringView AName) override;
   // ENotSupportedException: the workbook has no defined names.
-  void SetRangeName(UStringView name, const TcxExportRect& area) override;
+  void SetRangeName(UStringView AName, const TcxExportRect& AArea) override;
 
   // Provider-specific behaviour.
   virtual bool CellAutoHeight() { return false; }
@@ -119,7 +121,6 @@ class TcxExportProvider : public TcxCustomExportProvider,
  protected:
   // Converts a record into an interned workbook style (no reference taken).
   TdxSpreadSheetCellStyleHandle* CreateStyle(const TcxCacheCellStyle& AStyle);
-  int GetStyleIndex(const TdxSpreadSheetCellStyleHandle* AHandle) const;
   const TcxCacheCellStyle& RegisteredStyle(int32_t AStyleIndex) const;
   void ProgressHandler(int APosition);
   // Writes the workbook into AStream; with a progress helper, on a worker thread while this
@@ -130,8 +131,14 @@ class TcxExportProvider : public TcxCustomExportProvider,
                   TcxValueDisplayFormatType AType);
   // The body of SetCellStyle for one cell.
   void ApplyCellStyle(TdxSpreadSheetCell& ACell, const TcxCacheCellStyle& AStyle);
+  // Whether StoreValue changes nothing of the cell's style but its number format.
+  static bool StoresValueAndFormatOnly(const Variant& AValue, TcxValueDisplayFormatType AType);
+  // TdxSpreadSheetCellStyleHelper::SetDataFormat, remembering the style each style and code
+  // made: the workbook interns styles, so that is the style the helper would find again.
+  void SetDataFormat(TdxSpreadSheetCell& ACell, const UString& AFormatCode);
+  void ForgetFormattedStyles();
   // Captures the proxy cell's value into a data item and resets the proxy cell.
-  void CaptureProxyCell(TcxExportDataItem& item);
+  void CaptureProxyCell(TcxExportDataItem& AItem);
   TdxSpreadSheetCell& ProxyCell();
 
   TcxCustomProgressCalculationHelper* FProgressHelper = nullptr;
@@ -139,11 +146,39 @@ class TcxExportProvider : public TcxCustomExportProvider,
   TProgressRelay* FSaveRelay = nullptr;
   TdxSpreadSheetCell* FProxyCell = nullptr;
   std::unique_ptr<TdxSpreadSheetBasedExporter> FSpreadSheet;
+  // The registered records by index, each holding a reference on its workbook style.
   std::vector<TcxCacheCellStyle> FStyles;
+  // Every record registered so far, to its index; records that differ only in what the
+  // workbook style leaves out (the brush style, say) share the index of the first.
+  std::unordered_map<TcxCacheCellStyle, int32_t, TcxCacheCellStyleHash> FStyleIndexes;
+  // The workbook style of each index, to that index.
+  std::unordered_map<const TdxSpreadSheetCellStyleHandle*, int32_t> FHandleIndexes;
   TdxSpreadSheetTableView* FTableView = nullptr;
   TdxSpreadSheetDataAlignVert FDefaultAlignVert = ssavTop;
   std::map<TcxImageList*, std::map<int32_t, TdxSpreadSheetImageHandle*>> FSharedImagesMap;
   std::shared_ptr<IcxExportStreamFactory> FStreamFactory;
+  // The styles SetDataFormat made, by the style it started from and the format code; a
+  // reference is held on both styles, so neither goes while it is remembered.
+  struct TStyleFormat {
+    const TdxSpreadSheetCellStyleHandle* Style;
+    UStringView Code;  // the key's own text (FormatCode) or, in a lookup, the caller's
+  };
+  struct TStyleFormatLess {
+    using is_transparent = void;
+    bool operator()(const TStyleFormat& A, const TStyleFormat& B) const {
+      return A.Style != B.Style ? std::less<>()(A.Style, B.Style) : A.Code < B.Code;
+    }
+  };
+  struct TFormattedStyle {
+    UString FormatCode;
+    TdxSpreadSheetCellStyleHandle* Style;
+  };
+  std::map<TStyleFormat, std::unique_ptr<TFormattedStyle>, TStyleFormatLess> FFormattedStyles;
+  // The last number display format StoreValue converted, and its format code.
+  struct {
+    UString DisplayFormat;
+    UString Code;
+  } FLastNumberFormat;
 };
 
 class TcxExportToCSVProvider : public TcxExportProvider {

@@ -49,63 +49,63 @@ int SyncPath(const std::string& path) {
 // words (FileSaveErrorMessage).
 class TTargetFileStream : public TStream {
  public:
-  TTargetFileStream(const std::string& path, const UString& target) : target_(target) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) RaiseCreateError(target_, errno);
+  TTargetFileStream(const std::string& APath, const UString& ATarget) : FTarget(ATarget) {
+    FHandle = ::open(APath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (FHandle < 0) RaiseCreateError(FTarget, errno);
   }
   ~TTargetFileStream() override {
-    if (fd_ >= 0) ::close(fd_);
+    if (FHandle >= 0) ::close(FHandle);
   }
   TTargetFileStream(const TTargetFileStream&) = delete;
   TTargetFileStream& operator=(const TTargetFileStream&) = delete;
 
-  size_t Write(const void* buffer, size_t count) override {
-    const auto* p = static_cast<const char*>(buffer);
+  size_t Write(const void* ABuffer, size_t ACount) override {
+    const auto* p = static_cast<const char*>(ABuffer);
     size_t done = 0;
-    while (done < count) {
-      const ssize_t n = ::write(fd_, p + done, count - done);
+    while (done < ACount) {
+      const ssize_t n = ::write(FHandle, p + done, ACount - done);
       if (n < 0) {
         if (errno == EINTR) continue;
-        RaiseWriteError(target_, errno);
+        RaiseWriteError(FTarget, errno);
       }
-      if (n == 0) RaiseWriteError(target_, ENOSPC);
+      if (n == 0) RaiseWriteError(FTarget, ENOSPC);
       done += size_t(n);
     }
     return done;
   }
-  size_t Read(void* buffer, size_t count) override {
-    auto* p = static_cast<char*>(buffer);
+  size_t Read(void* ABuffer, size_t ACount) override {
+    auto* p = static_cast<char*>(ABuffer);
     size_t done = 0;
-    while (done < count) {
-      const ssize_t n = ::read(fd_, p + done, count - done);
+    while (done < ACount) {
+      const ssize_t n = ::read(FHandle, p + done, ACount - done);
       if (n < 0) {
         if (errno == EINTR) continue;
-        throw EReadError(FileSaveErrorMessage(target_, errno));
+        throw EReadError(FileSaveErrorMessage(FTarget, errno));
       }
       if (n == 0) break;
       done += size_t(n);
     }
     return done;
   }
-  int64_t Seek(int64_t offset, TSeekOrigin origin) override {
-    const int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET
-                       : origin == TSeekOrigin::soCurrent ? SEEK_CUR
+  int64_t Seek(int64_t AOffset, TSeekOrigin AOrigin) override {
+    const int whence = AOrigin == TSeekOrigin::soBeginning ? SEEK_SET
+                       : AOrigin == TSeekOrigin::soCurrent ? SEEK_CUR
                                                          : SEEK_END;
-    const off_t r = ::lseek(fd_, off_t(offset), whence);
-    if (r < 0) throw EStreamError(FileSaveErrorMessage(target_, errno));
+    const off_t r = ::lseek(FHandle, off_t(AOffset), whence);
+    if (r < 0) throw EStreamError(FileSaveErrorMessage(FTarget, errno));
     return int64_t(r);
   }
   // Some file systems (network shares) report a full disk only when the file is closed.
   void Close() {
-    if (fd_ < 0) return;
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) RaiseWriteError(target_, errno);
+    if (FHandle < 0) return;
+    const int fd = FHandle;
+    FHandle = -1;
+    if (::close(fd) != 0 && errno != EINTR) RaiseWriteError(FTarget, errno);
   }
 
  private:
-  UString target_;
-  int fd_ = -1;
+  UString FTarget;
+  int FHandle = -1;
 };
 
 std::atomic<unsigned> g_counter{0};
@@ -191,20 +191,20 @@ constexpr mode_t kKeptModeBits = 0666;
 
 }  // namespace
 
-TcxExportTargetFile::TcxExportTargetFile(const UString& target, IcxExportStreamFactory* factory)
-    : target_(target) {
-  if (target.empty()) throw EFCreateError(U("Dosya adı boş: kaydedilecek dosyanın adını yazın"));
-  const std::string native = FileNameToNative(target);
+TcxExportTargetFile::TcxExportTargetFile(const UString& ATarget, IcxExportStreamFactory* AFactory)
+    : FTarget(ATarget) {
+  if (ATarget.empty()) throw EFCreateError(U("Dosya adı boş: kaydedilecek dosyanın adını yazın"));
+  const std::string native = FileNameToNative(ATarget);
   struct stat st;
   const bool exists = ::stat(native.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) {
-    if (S_ISDIR(st.st_mode)) RaiseCreateError(target, EISDIR);
-    working_name_ = target;
+    if (S_ISDIR(st.st_mode)) RaiseCreateError(ATarget, EISDIR);
+    FWorkingName = ATarget;
   } else {
     std::string resolved = native;
     if (exists) {
       // A file the user may not change is not replaced behind his back.
-      if (::access(native.c_str(), W_OK) != 0) RaiseCreateError(target, errno);
+      if (::access(native.c_str(), W_OK) != 0) RaiseCreateError(ATarget, errno);
       // Through a symbolic link the file it points to is replaced, and the link stays.
       if (char* real = ::realpath(native.c_str(), nullptr)) {
         resolved = real;
@@ -212,22 +212,22 @@ TcxExportTargetFile::TcxExportTargetFile(const UString& target, IcxExportStreamF
       }
     }
     const std::string folder = FolderOf(resolved);
-    rename_to_ = FileNameFromNative(resolved);
-    // Without a stream factory the file is created unnamed (O_TMPFILE) where the file system
+    FRenameTo = FileNameFromNative(resolved);
+    // Without a stream AFactory the file is created unnamed (O_TMPFILE) where the file system
     // allows it: whatever ends the program before Commit, even a signal, leaves nothing
-    // behind. Commit gives it a name only to rename it over the target.
-    if (!factory) {
-      anonymous_fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-      if (anonymous_fd_ >= 0) {
-        if (exists) ::fchmod(anonymous_fd_, st.st_mode & kKeptModeBits);
-        folder_ = folder;
-        working_name_ = FromUtf8("/proc/self/fd/" + std::to_string(anonymous_fd_));
+    // behind. Commit gives it a name only to rename it over the ATarget.
+    if (!AFactory) {
+      FAnonymousFd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+      if (FAnonymousFd >= 0) {
+        if (exists) ::fchmod(FAnonymousFd, st.st_mode & kKeptModeBits);
+        FFolder = folder;
+        FWorkingName = FromUtf8("/proc/self/fd/" + std::to_string(FAnonymousFd));
         try {
-          stream_ = std::make_unique<TTargetFileStream>(FileNameToNative(working_name_), target_);
+          FStream = std::make_unique<TTargetFileStream>(FileNameToNative(FWorkingName), FTarget);
           return;
         } catch (const Exception&) {
-          ::close(anonymous_fd_);  // no /proc: the named temporary file below
-          anonymous_fd_ = -1;
+          ::close(FAnonymousFd);  // no /proc: the named temporary file below
+          FAnonymousFd = -1;
         }
       }
     }
@@ -240,77 +240,77 @@ TcxExportTargetFile::TcxExportTargetFile(const UString& target, IcxExportStreamF
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
       temp = TemporaryName(folder);
       fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd < 0 && errno != EEXIST) RaiseCreateError(target, errno);
+      if (fd < 0 && errno != EEXIST) RaiseCreateError(ATarget, errno);
     }
-    if (fd < 0) RaiseCreateError(target, EEXIST);
-    remove_on_signal_ = std::make_unique<TRemoveOnSignal>(temp);
+    if (fd < 0) RaiseCreateError(ATarget, EEXIST);
+    FRemoveOnSignal = std::make_unique<TRemoveOnSignal>(temp);
     // The new file keeps the permissions of the one it replaces.
     if (exists) ::fchmod(fd, st.st_mode & kKeptModeBits);
     ::close(fd);
-    working_name_ = FileNameFromNative(temp);
+    FWorkingName = FileNameFromNative(temp);
   }
   // A file that cannot be opened for writing is not left behind.
   TScopeFail remove_file([&] {
-    if (!rename_to_.empty()) ::unlink(FileNameToNative(working_name_).c_str());
-    remove_on_signal_.reset();
+    if (!FRenameTo.empty()) ::unlink(FileNameToNative(FWorkingName).c_str());
+    FRemoveOnSignal.reset();
   });
-  if (factory)
-    stream_ = factory->CreateStream(working_name_);
+  if (AFactory)
+    FStream = AFactory->CreateStream(FWorkingName);
   else
-    stream_ = std::make_unique<TTargetFileStream>(FileNameToNative(working_name_), target_);
+    FStream = std::make_unique<TTargetFileStream>(FileNameToNative(FWorkingName), FTarget);
 }
 
 TcxExportTargetFile::~TcxExportTargetFile() {
-  if (anonymous_fd_ >= 0) ::close(anonymous_fd_);  // an unnamed file vanishes with it
-  if (!committed_) {
+  if (FAnonymousFd >= 0) ::close(FAnonymousFd);  // an unnamed file vanishes with it
+  if (!FCommitted) {
     try {
-      stream_.reset();
+      FStream.reset();
     } catch (...) {
     }
-    if (!rename_to_.empty() && anonymous_fd_ < 0) ::unlink(FileNameToNative(working_name_).c_str());
+    if (!FRenameTo.empty() && FAnonymousFd < 0) ::unlink(FileNameToNative(FWorkingName).c_str());
   }
-  remove_on_signal_.reset();  // only once the file is gone or renamed
+  FRemoveOnSignal.reset();  // only once the file is gone or renamed
 }
 
 void TcxExportTargetFile::CloseStream() {
-  if (auto* file = dynamic_cast<TTargetFileStream*>(stream_.get())) file->Close();
-  else if (auto* other = dynamic_cast<TFileStream*>(stream_.get())) other->Close();
-  stream_.reset();
+  if (auto* file = dynamic_cast<TTargetFileStream*>(FStream.get())) file->Close();
+  else if (auto* other = dynamic_cast<TFileStream*>(FStream.get())) other->Close();
+  FStream.reset();
 }
 
 void TcxExportTargetFile::Commit() {
   CloseStream();
-  if (rename_to_.empty()) {
-    committed_ = true;
+  if (FRenameTo.empty()) {
+    FCommitted = true;
     return;
   }
-  std::string working = FileNameToNative(working_name_);
-  const std::string final_name = FileNameToNative(rename_to_);
-  if (anonymous_fd_ >= 0) {
-    if (::fsync(anonymous_fd_) != 0) RaiseWriteError(target_, errno);
+  std::string working = FileNameToNative(FWorkingName);
+  const std::string final_name = FileNameToNative(FRenameTo);
+  if (FAnonymousFd >= 0) {
+    if (::fsync(FAnonymousFd) != 0) RaiseWriteError(FTarget, errno);
     // A name of its own first: linkat cannot replace an existing target, rename can.
-    const std::string fd_path = FileNameToNative(working_name_);
+    const std::string fd_path = FileNameToNative(FWorkingName);
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-      working = TemporaryName(folder_);
+      working = TemporaryName(FFolder);
       error = ::linkat(AT_FDCWD, fd_path.c_str(), AT_FDCWD, working.c_str(), AT_SYMLINK_FOLLOW) == 0
                   ? 0
                   : errno;
     }
-    if (error) RaiseCreateError(target_, error);
+    if (error) RaiseCreateError(FTarget, error);
     TRemoveOnSignal named(working);  // for the moment it has a name of its own
     if (::rename(working.c_str(), final_name.c_str()) != 0) {
       error = errno;
       ::unlink(working.c_str());
-      RaiseCreateError(target_, error);
+      RaiseCreateError(FTarget, error);
     }
-    committed_ = true;
+    FCommitted = true;
     SyncPath(FolderOf(final_name));
     return;
   }
-  if (int error = SyncPath(working)) RaiseWriteError(target_, error);
-  if (::rename(working.c_str(), final_name.c_str()) != 0) RaiseCreateError(target_, errno);
-  committed_ = true;
+  if (int error = SyncPath(working)) RaiseWriteError(FTarget, error);
+  if (::rename(working.c_str(), final_name.c_str()) != 0) RaiseCreateError(FTarget, errno);
+  FCommitted = true;
   SyncPath(FolderOf(final_name));  // the new name reaches the disk too; best effort
 }
 

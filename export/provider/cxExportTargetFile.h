@@ -24,24 +24,24 @@ class TRemoveOnSignal;
 class IcxExportStreamFactory {
  public:
   virtual ~IcxExportStreamFactory() = default;
-  // A stream that writes `file_name` from its start (the file exists and is empty).
-  virtual std::unique_ptr<TStream> CreateStream(const UString& file_name) = 0;
+  // A stream that writes `AFileName` from its start (the file exists and is empty).
+  virtual std::unique_ptr<TStream> CreateStream(const UString& AFileName) = 0;
 };
 
 class TcxExportTargetFile {
  public:
-  // Prepares the save of `target`. A missing or unwritable folder raises EFCreateError
+  // Prepares the save of `ATarget`. A missing or unwritable folder raises EFCreateError
   // "\"<target>\" kaydedilemedi: <reason>". A target that exists but is not a regular file
   // (a device such as /dev/full) is written directly, as replacing it would destroy it; a
   // folder of that name is refused. A file that is replaced passes on its read and write
   // permission bits, nothing else.
-  explicit TcxExportTargetFile(const UString& target, IcxExportStreamFactory* factory = nullptr);
+  explicit TcxExportTargetFile(const UString& ATarget, IcxExportStreamFactory* AFactory = nullptr);
   // Without Commit: closes and removes the temporary file.
   ~TcxExportTargetFile();
   TcxExportTargetFile(const TcxExportTargetFile&) = delete;
   TcxExportTargetFile& operator=(const TcxExportTargetFile&) = delete;
 
-  TStream& Stream() { return *stream_; }
+  TStream& Stream() { return *FStream; }
   // Closes the stream, flushes the file to the disk and puts it in the target's place.
   // Raises EWriteError / EFCreateError naming the target; the temporary file is then removed
   // by the destructor.
@@ -49,19 +49,19 @@ class TcxExportTargetFile {
 
   // The file being written: the temporary file (/proc/self/fd/N for an unnamed one), or the
   // target itself when it is written directly.
-  const UString& WorkingName() const { return working_name_; }
+  const UString& WorkingName() const { return FWorkingName; }
 
  private:
   void CloseStream();
 
-  UString target_;
-  UString rename_to_;  // the resolved target; empty when writing directly
-  UString working_name_;
-  std::string folder_;     // the target's folder, for an unnamed file
-  int anonymous_fd_ = -1;  // the unnamed (O_TMPFILE) file, kept open until it is linked
-  std::unique_ptr<TStream> stream_;
-  std::unique_ptr<TRemoveOnSignal> remove_on_signal_;  // the named temporary file's
-  bool committed_ = false;
+  UString FTarget;
+  UString FRenameTo;  // the resolved target; empty when writing directly
+  UString FWorkingName;
+  std::string FFolder;     // the target's folder, for an unnamed file
+  int FAnonymousFd = -1;  // the unnamed (O_TMPFILE) file, kept open until it is linked
+  std::unique_ptr<TStream> FStream;
+  std::unique_ptr<TRemoveOnSignal> FRemoveOnSignal;  // the named temporary file's
+  bool FCommitted = false;
 };
 
 }  // namespace halvenk

@@ -129,11 +129,11 @@ bool EndsLiteralRun(UStringView s, size_t i) {
 
 namespace detail {
 
-UString ConvertFloatValueDisplayFormatSection(UStringView s) {
+UString ConvertFloatValueDisplayFormatSection(UStringView ASection) {
   UString out;
   size_t i = 0;
-  while (i < s.size()) {
-    const char16_t c = s[i];
+  while (i < ASection.size()) {
+    const char16_t c = ASection[i];
     switch (c) {
       case u' ':
       case u'#':
@@ -148,13 +148,13 @@ UString ConvertFloatValueDisplayFormatSection(UStringView s) {
         break;
       case u'"':
       case u'\'': {
-        const size_t close = s.find(c, i + 1);
+        const size_t close = ASection.find(c, i + 1);
         out += u'"';
         if (close == UStringView::npos) {
           out += u'"';
           ++i;
         } else {
-          out += s.substr(i + 1, close - i - 1);
+          out += ASection.substr(i + 1, close - i - 1);
           out += u'"';
           i = close + 1;
         }
@@ -173,19 +173,19 @@ UString ConvertFloatValueDisplayFormatSection(UStringView s) {
         } else {
           out += u',';
           ++i;
-          while (i < s.size() && IsPlaceholder(s[i])) out += s[i++];
+          while (i < ASection.size() && IsPlaceholder(ASection[i])) out += ASection[i++];
           CorrectGrouping(out);
         }
         break;
       default: {
         size_t end = i + 1;
-        while (end < s.size() && !EndsLiteralRun(s, end)) ++end;
+        while (end < ASection.size() && !EndsLiteralRun(ASection, end)) ++end;
         if (end - i == 1) {
           out += u'\\';
           out += c;
         } else {
           out += u'"';
-          out += s.substr(i, end - i);
+          out += ASection.substr(i, end - i);
           out += u'"';
         }
         i = end;
@@ -198,37 +198,37 @@ UString ConvertFloatValueDisplayFormatSection(UStringView s) {
 
 }  // namespace detail
 
-UString TdxSpreadSheetDisplayFormatConverter::ConvertDateTimeDisplayFormat(UStringView format,
-                                                                           TDateTime value) {
-  return ConvertDateTime(format, value, 0);
+UString TdxSpreadSheetDisplayFormatConverter::ConvertDateTimeDisplayFormat(UStringView AFormat,
+                                                                           TDateTime AValue) {
+  return ConvertDateTime(AFormat, AValue, 0);
 }
 
-UString TdxSpreadSheetDisplayFormatConverter::ConvertFloatValueDisplayFormat(UStringView format) {
+UString TdxSpreadSheetDisplayFormatConverter::ConvertFloatValueDisplayFormat(UStringView AFormat) {
   UString result;
-  for (const UString& section : TdxSpreadSheetNumberFormatSplitter::Split(format)) {
+  for (const UString& section : TdxSpreadSheetNumberFormatSplitter::Split(AFormat)) {
     if (!result.empty()) result += u';';
     result += detail::ConvertFloatValueDisplayFormatSection(section);
   }
   return result;
 }
 
-UString TdxSpreadSheetDateTimeFormatHelper::GetDefaultFormat(TDateTime value) {
+UString TdxSpreadSheetDateTimeFormatHelper::GetDefaultFormat(TDateTime AValue) {
   const TFormatSettings& fs = FormatSettings();
   UString start;
-  if (std::trunc(value) != 0)
-    start = value - std::trunc(value) != 0 ? UString(u"C") : fs.ShortDateFormat;
+  if (std::trunc(AValue) != 0)
+    start = AValue - std::trunc(AValue) != 0 ? UString(u"C") : fs.ShortDateFormat;
   else
     start = fs.ShortTimeFormat;
-  return TdxSpreadSheetDisplayFormatConverter::ConvertDateTimeDisplayFormat(start, value);
+  return TdxSpreadSheetDisplayFormatConverter::ConvertDateTimeDisplayFormat(start, AValue);
 }
 
-std::vector<UString> TdxSpreadSheetNumberFormatSplitter::Split(UStringView code) {
+std::vector<UString> TdxSpreadSheetNumberFormatSplitter::Split(UStringView AFormatCode) {
   std::vector<UString> sections;
-  if (code.empty()) return sections;
+  if (AFormatCode.empty()) return sections;
   UString current;
   bool quoted = false;
   bool escaped = false;
-  for (char16_t c : code) {
+  for (char16_t c : AFormatCode) {
     if (c == u'"') {
       if (!escaped) quoted = !quoted;
       escaped = false;

@@ -15,20 +15,20 @@ class TdxSpreadSheetDisplayFormatConverter {
  public:
   // Date-time letters: "AMPM" (any case) becomes "AM/PM", "n" the minutes "m", "t"/"tt" the
   // short and long times, "z" runs the fraction of a second, "ddddd"/"dddddd" and "C" expand
-  // to the converted regional formats ("C" adds the long time only when `value` has a time
+  // to the converted regional formats ("C" adds the long time only when `AValue` has a time
   // part). Everything else is copied, quoted text included.
-  static UString ConvertDateTimeDisplayFormat(UStringView format, TDateTime value);
+  static UString ConvertDateTimeDisplayFormat(UStringView AFormat, TDateTime AValue);
   // Number formats section by section: placeholders, signs and exponents stay, "%" and
   // literal text are escaped or quoted, a thousands separator gets one placeholder before it
   // and three after it.
-  static UString ConvertFloatValueDisplayFormat(UStringView format);
+  static UString ConvertFloatValueDisplayFormat(UStringView AFormat);
 };
 
 class TdxSpreadSheetDateTimeFormatHelper {
  public:
   // "C" for a date with a time, the short date for a whole day, the short time for a value
   // without a day part; converted as above.
-  static UString GetDefaultFormat(TDateTime value);
+  static UString GetDefaultFormat(TDateTime AValue);
 };
 
 class TdxSpreadSheetNumberFormatSplitter {
@@ -36,12 +36,12 @@ class TdxSpreadSheetNumberFormatSplitter {
   // The ";"-separated sections of a number format; a ";" inside double quotes or after a
   // backslash does not split. An empty code has no sections; the last section is kept even
   // when empty ("0;" gives "0" and "").
-  static std::vector<UString> Split(UStringView format_code);
+  static std::vector<UString> Split(UStringView AFormatCode);
 };
 
 namespace detail {
 // One section of a number format, converted (no ";" inside).
-UString ConvertFloatValueDisplayFormatSection(UStringView section);
+UString ConvertFloatValueDisplayFormatSection(UStringView ASection);
 }  // namespace detail
 
 }  // namespace halvenk

@@ -13,27 +13,27 @@ TdxSpreadSheetTextService* g_installed = nullptr;
 
 bool TdxSpreadSheetTextService::SetAsRTF(TdxSpreadSheetCell&, UStringView) { return false; }
 
-void TdxSpreadSheetTextService::MeasureCell(TdxSpreadSheetCell& cell, int& width, int& height) {
-  TdxSpreadSheetCellStyleHandle* style = cell.GetStyleHandle();
+void TdxSpreadSheetTextService::MeasureCell(TdxSpreadSheetCell& ACell, int& AWidth, int& AHeight) {
+  TdxSpreadSheetCellStyleHandle* style = ACell.GetStyleHandle();
   const TFontDesc font = style->Font()->GetFontDesc();
-  const UString& text = cell.GetDisplayText();
+  const UString& text = ACell.GetDisplayText();
   ITextMeasurer& measurer = TextMeasurer();
-  width = 0;
+  AWidth = 0;
   int lines = 1;
   if (!text.empty()) {
     size_t start = 0;
     while (true) {
       size_t end = text.find_first_of(u"\r\n", start);
       UStringView line = UStringView(text).substr(start, end == UString::npos ? UString::npos : end - start);
-      width = std::max(width, measurer.TextWidth(font, line));
+      AWidth = std::max(AWidth, measurer.TextWidth(font, line));
       if (end == UString::npos) break;
       // "\r\n" is one line break.
       start = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
       ++lines;
     }
-    width += 2 * ContentMarginHorz + style->AlignHorzIndent();
+    AWidth += 2 * ContentMarginHorz + style->AlignHorzIndent();
   }
-  height = measurer.LineHeight(font) * lines + 2 * ContentMarginVert;
+  AHeight = measurer.LineHeight(font) * lines + 2 * ContentMarginVert;
 }
 
 TdxSpreadSheetTextService& SpreadSheetTextService() {
@@ -41,6 +41,6 @@ TdxSpreadSheetTextService& SpreadSheetTextService() {
   return g_installed ? *g_installed : start_up;
 }
 
-void SetSpreadSheetTextService(TdxSpreadSheetTextService* service) { g_installed = service; }
+void SetSpreadSheetTextService(TdxSpreadSheetTextService* AService) { g_installed = AService; }
 
 }  // namespace halvenk

@@ -12,13 +12,13 @@ class TdxSpreadSheetTextService {
  public:
   virtual ~TdxSpreadSheetTextService() = default;
   virtual bool IsRTFSupported() const { return false; }
-  // Stores `text` in `cell` as rich text; false when the service does not take it, and the
+  // Stores `AText` in `ACell` as rich text; false when the service does not take it, and the
   // caller then stores the value the ordinary way.
-  virtual bool SetAsRTF(TdxSpreadSheetCell& cell, UStringView text);
+  virtual bool SetAsRTF(TdxSpreadSheetCell& ACell, UStringView AText);
   // The pixels a cell needs to show its display text in its style's font: the widest line
   // plus the content margins and the horizontal indent, and the lines' height plus the
   // margins. An empty display text needs no width. Measures through TextMeasurer().
-  virtual void MeasureCell(TdxSpreadSheetCell& cell, int& width, int& height);
+  virtual void MeasureCell(TdxSpreadSheetCell& ACell, int& AWidth, int& AHeight);
 
   // Content margins of a cell, in pixels on each side.
   static constexpr int ContentMarginHorz = 3;
@@ -34,7 +34,7 @@ class TdxSpreadSheetFormattedTextService : public TdxSpreadSheetTextService {
 };
 
 TdxSpreadSheetTextService& SpreadSheetTextService();
-// Installs `service` (not owned); nullptr restores the start-up service.
-void SetSpreadSheetTextService(TdxSpreadSheetTextService* service);
+// Installs `AService` (not owned); nullptr restores the start-up service.
+void SetSpreadSheetTextService(TdxSpreadSheetTextService* AService);
 
 }  // namespace halvenk

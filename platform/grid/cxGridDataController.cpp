@@ -148,6 +148,25 @@ Variant TcxGridDataController::Values(int ARecordIndex, const TcxGridColumn& ACo
   return ds->Value(ARecordIndex, f);
 }
 
+bool TcxGridDataController::TextValue(int ARecordIndex, const TcxGridColumn& AColumn, UStringView& AText) const {
+  const int f = AColumn.DataBinding().FieldIndex();
+  const IDataSet* ds = DataSet();
+  if (f < 0 || !ds || !IsTextField(ds->FieldDef(f).DataType) || ds->IsNull(ARecordIndex, f)) return false;
+  AText = ds->TextValue(ARecordIndex, f);
+  return true;
+}
+
+bool TcxGridDataController::NumberValue(int ARecordIndex, const TcxGridColumn& AColumn, double& ANumber) const {
+  const int f = AColumn.DataBinding().FieldIndex();
+  const IDataSet* ds = DataSet();
+  if (f < 0 || !ds) return false;
+  const TFieldType type = ds->FieldDef(f).DataType;
+  if (!IsNumericField(type) || type == TFieldType::ftBCD || type == TFieldType::ftFMTBcd || ds->IsNull(ARecordIndex, f))
+    return false;
+  ANumber = ds->NumberValue(ARecordIndex, f);
+  return true;
+}
+
 UString TcxGridDataController::DisplayTexts(int ARecordIndex, const TcxGridColumn& AColumn) const {
   int f = AColumn.DataBinding().FieldIndex();
   if (f < 0 || !DataSet()) return UString();

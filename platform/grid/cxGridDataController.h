@@ -71,6 +71,12 @@ class TcxGridDataController : private IDataSetObserver {
   // The field's value: texts as UnicodeString, numbers as Double, date-times as Date, NULL as
   // Null; Empty for an unbound column.
   Variant Values(int ARecordIndex, const TcxGridColumn& AColumn) const;
+  // The text Values holds for a text field, without a copy: valid until the dataset changes.
+  // False for NULL, a field of another kind and an unbound column.
+  bool TextValue(int ARecordIndex, const TcxGridColumn& AColumn, UStringView& AText) const;
+  // The number Values holds, as a Double, for a numeric field other than the decimal (BCD)
+  // kinds; false for NULL, a field of another kind and an unbound column.
+  bool NumberValue(int ARecordIndex, const TcxGridColumn& AColumn, double& ANumber) const;
   // The field's display text: numbers in the general form (FloatToStr) or the field's display
   // format, currency fields as amounts, date-times with the regional formats, NULL as "".
   UString DisplayTexts(int ARecordIndex, const TcxGridColumn& AColumn) const;

@@ -66,6 +66,14 @@ Variant TcxCustomGridRecord::Values(const TcxGridColumn& AColumn) const {
   return Variant();
 }
 
+bool TcxCustomGridRecord::TextValue(const TcxGridColumn& AColumn, UStringView& AText) const {
+  return IsData() && FView->DataController().TextValue(FRef, AColumn, AText);
+}
+
+bool TcxCustomGridRecord::NumberValue(const TcxGridColumn& AColumn, double& ANumber) const {
+  return IsData() && FView->DataController().NumberValue(FRef, AColumn, ANumber);
+}
+
 UString TcxCustomGridRecord::DisplayTexts(const TcxGridColumn& AColumn) const {
   if (IsData()) return FView->DataController().DisplayTexts(FRef, AColumn);
   if (GroupedColumns(0) == &AColumn) return FView->DataController().GroupDisplayText(FRef);

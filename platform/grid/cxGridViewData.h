@@ -52,6 +52,11 @@ class TcxCustomGridRecord {
   // for the others.
   Variant Values(const TcxGridColumn& AColumn) const;
   UString DisplayTexts(const TcxGridColumn& AColumn) const;
+  // A data row's text value for a column bound to a text field, without a copy (see
+  // TcxGridDataController::TextValue); false for group rows.
+  bool TextValue(const TcxGridColumn& AColumn, UStringView& AText) const;
+  // Likewise a data row's number (see TcxGridDataController::NumberValue).
+  bool NumberValue(const TcxGridColumn& AColumn, double& ANumber) const;
 
   // --- group rows ---
   // The grouped columns that make up this group row (one per level in this grid).

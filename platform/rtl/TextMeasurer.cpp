@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/rtl/Hashing.h"
+
 namespace halvenk {
 
 namespace {
@@ -25,6 +27,10 @@ TFontDesc TFontDesc::FromPixels(UStringView AName, double APixels, TFontStyles A
 }
 
 int TFontDesc::PointSize() const { return int(std::floor(PixelSize * 72.0 / 96.0 + 0.5)); }
+
+size_t TFontDescHash::operator()(const TFontDesc& AFont) const {
+  return HashValues(AFont.Name, AFont.PixelSize, AFont.Style, AFont.Charset);
+}
 
 ITextMeasurer& TextMeasurer() { return g_measurer ? *g_measurer : DefaultMeasurer(); }
 void SetTextMeasurer(ITextMeasurer* AMeasurer) { g_measurer = AMeasurer; }

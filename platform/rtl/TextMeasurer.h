@@ -2,6 +2,7 @@
 // fit uses it, and the export reads that layout, so the workbook reproduces the screen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/rtl/Strings.h"
@@ -26,6 +27,11 @@ struct TFontDesc {
   // Whole points as the font dialog shows them (pixels * 72 / 96 rounded half up).
   int PointSize() const;
   bool operator==(const TFontDesc&) const = default;
+};
+
+// Over the fields == compares, so a font cache keyed by it tells fonts apart as == does.
+struct TFontDescHash {
+  size_t operator()(const TFontDesc& AFont) const;
 };
 
 struct TFontMetrics {

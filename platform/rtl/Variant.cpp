@@ -102,6 +102,11 @@ Variant::Variant(const UString& AValue) : FType(varUString), FString(AValue) {}
 Variant::Variant(UString&& AValue) : FType(varUString), FString(std::move(AValue)) {}
 Variant::Variant(const char16_t* AValue) : FType(varUString), FString(AValue) {}
 
+void Variant::SetString(UStringView AValue) {
+  FType = varUString;
+  FString.assign(AValue);
+}
+
 Variant Variant::Null() {
   Variant v;
   v.FType = varNull;

@@ -61,6 +61,9 @@ class Variant {
   Variant(const UString& AValue);
   Variant(UString&& AValue);
   Variant(const char16_t* AValue);
+  // Makes the variant that text (UnicodeString), keeping its text storage: a variant reused
+  // for many texts allocates only for a text longer than any before.
+  void SetString(UStringView AValue);
 
   static Variant Null();
   static Variant FromSmallint(int16_t AValue);

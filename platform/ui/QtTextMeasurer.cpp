@@ -49,7 +49,7 @@ struct TQtTextMeasurer::FontCache {
 
 // The fonts of one thread; measurers share them, since a cache depends on the font alone.
 struct TQtTextMeasurer::ThreadCaches {
-  std::unordered_map<std::u16string, std::unique_ptr<FontCache>> Caches;
+  std::unordered_map<TFontDesc, std::unique_ptr<FontCache>, TFontDescHash> Caches;
   FontCache* Last = nullptr;
   TFontDesc LastFont;
 };
@@ -71,12 +71,7 @@ void TQtTextMeasurer::ReleaseThreadFonts() {
 TQtTextMeasurer::FontCache& TQtTextMeasurer::CacheFor(const TFontDesc& AFont) {
   ThreadCaches& caches = CachesOfThisThread();
   if (caches.Last && AFont == caches.LastFont) return *caches.Last;
-  std::u16string key = AFont.Name;
-  key.push_back(u'\x01');
-  key += std::u16string(reinterpret_cast<const char16_t*>(&AFont.PixelSize),
-                        sizeof(double) / sizeof(char16_t));
-  key.push_back(char16_t(AFont.Style));
-  auto& slot = caches.Caches[key];
+  auto& slot = caches.Caches[AFont];
   if (!slot) slot = std::make_unique<FontCache>(ToQFont(AFont));
   caches.Last = slot.get();
   caches.LastFont = AFont;

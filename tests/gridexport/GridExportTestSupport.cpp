@@ -1,5 +1,7 @@
 #include "gridexport/GridExportTestSupport.h"
 
+#include <algorithm>
+
 #include "platform/rtl/Strings.h"
 
 namespace halvenk::gridexporttest {
@@ -12,6 +14,8 @@ std::string AreaText(const TcxExportRect& r) {
 }  // namespace
 
 int32_t TRecordingProvider::RegisterStyle(const TcxCacheCellStyle& AStyle) {
+  const auto known = std::find(Styles.begin(), Styles.end(), AStyle);
+  if (known != Styles.end()) return int32_t(known - Styles.begin());
   Styles.push_back(AStyle);
   return int32_t(Styles.size() - 1);
 }

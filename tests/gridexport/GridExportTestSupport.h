@@ -13,7 +13,7 @@
 namespace halvenk::gridexporttest {
 
 // Records every call as one line ("SetRange 2 1", "SetColumnWidth 0 100", "SetCellValue 0 1 ...")
-// and registers styles by position.
+// and registers styles by position, an equal record getting the index of the first.
 class TRecordingProvider : public IcxExportProvider {
  public:
   std::vector<std::string> Calls;

@@ -8,6 +8,7 @@
 #include "platform/rtl/TextMeasurer.h"
 #include "support/SheetSizeProbe.h"
 #include "support/WorkbookCheck.h"
+#include "support/ZipReader.h"
 
 namespace halvenk {
 namespace {
@@ -176,6 +177,59 @@ TEST_F(ListExport, shouldWriteEachGroupRowAsItsIndentAndOneMergedTextCell) {
                                     "merge B5:J5", "cell C6 n 2"}))
       << back.output;
   EXPECT_EQ(test::ValidateXlsx(dir_.File("afet.xlsx")).status, 0);
+}
+
+// Records the share of the cells' phase at each notice.
+class TCellsPhaseRecorder : public IcxExportPhaseProgress {
+ public:
+  void OnPhaseProgress(TcxGrid&, TcxExportPhase APhase, int APermille, bool&) override {
+    if (APhase == TcxExportPhase::epCells) permilles.push_back(APermille);
+  }
+  std::vector<int> permilles;
+};
+
+// A data row is laid out as one item over the shape of its cells unless a handler may style
+// each cell; then every cell is an item of its own. A handler that changes nothing must give
+// the same workbook, part by part, and the same notices of the cells' phase, in a plain list
+// and in a grouped one (data rows after their indents, group rows between them).
+TEST_F(ListExport, shouldWriteTheSameWorkbookWhetherDataRowsAreOneItemOrOneItemPerCell) {
+  std::vector<std::vector<Variant>> rows;
+  for (int i = 0; i < 60; ++i) {
+    std::vector<Variant> row = Afet(u"01.02.2023", i, i % 3 ? u"AYAKTA" : u"YATAN");
+    if (i % 7 == 0) row[2] = Variant::Null();  // a NULL text among the texts
+    if (i % 5 == 0) row[5] = Variant(u"Acil " + IntToStr(i));
+    rows.push_back(row);
+  }
+  struct Case {
+    const char* name;
+    bool grouped;
+  };
+  const Case cases[] = {{"plain list", false}, {"grouped list", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TListGrid t(TReportList::rlAfet, rows);
+    t.DataSet->Open();
+    if (c.grouped) t.View->FindColumnByFieldName(u"TEDAVI")->SetGroupIndex(0);
+    // Both under one name, which the workbook's sheet takes.
+    const std::string file = dir_.File(c.grouped ? "grouped" : "plain");
+    TCellsPhaseRecorder by_rows, by_cells;
+    ExportGridToXLSX(FromUtf8(file), &t.Grid, true, true, true, u"xlsx", &by_rows);
+    const test::ToolResult back = test::ReadBackXlsx(file + ".xlsx");
+    EXPECT_TRUE(test::HasLines(back, {c.grouped ? "cell C3 n 1" : "cell B3 n 1"})) << back.output;
+    const test::ZipArchive a = test::ReadZip(test::ReadFileBytes(file + ".xlsx"));
+    t.View->Styles().OnGetContentStyle = [](const TcxCustomGridRecord*, const TcxGridColumn*, const TcxStyle*&) {};
+    ExportGridToXLSX(FromUtf8(file), &t.Grid, true, true, true, u"xlsx", &by_cells);
+    const test::ZipArchive b = test::ReadZip(test::ReadFileBytes(file + ".xlsx"));
+    EXPECT_EQ(by_rows.permilles, by_cells.permilles);
+    ASSERT_TRUE(a.ok()) << a.error;
+    ASSERT_TRUE(b.ok()) << b.error;
+    ASSERT_EQ(a.Names(), b.Names());
+    for (size_t i = 0; i < a.entries.size(); ++i) {
+      if (a.entries[i].name == "docProps/core.xml") continue;  // holds the times of writing
+      SCOPED_TRACE(a.entries[i].name);
+      EXPECT_EQ(a.entries[i].data, b.entries[i].data);
+    }
+  }
 }
 
 }  // namespace

@@ -55,6 +55,83 @@ TEST_F(ProviderTest, RecordsDifferingOnlyInBrushStyleShareAnIndex) {
   EXPECT_GE(got.Reference->RefCount(), 1) << "the provider holds a reference on each registered style";
 }
 
+// A record's identity is every field but the reference: near-equal records, each differing
+// from the default in one field, are all told apart, hash alike only when equal, and a record
+// whose reference is set stays equal to one whose reference is not.
+TEST_F(ProviderTest, StyleRecordsAreEqualExactlyWhenEveryFieldButTheReferenceIs) {
+  struct Case {
+    const char* name;
+    TcxCacheCellStyle style;
+    int identity;  // cases with the same identity are equal
+  };
+  std::vector<Case> cases;
+  auto add = [&](const char* name, auto change) {
+    TcxCacheCellStyle s = Plain();
+    change(s);
+    cases.push_back({name, s, int(cases.size())});
+  };
+  add("default", [](TcxCacheCellStyle&) {});
+  add("empty record", [](TcxCacheCellStyle& s) { s = TcxCacheCellStyle{}; });
+  add("align text", [](TcxCacheCellStyle& s) { s.AlignText = catRight; });
+  add("align vertically", [](TcxCacheCellStyle& s) { s.AlignTextVert = atvBottom; });
+  add("left side not drawn", [](TcxCacheCellStyle& s) { s.Borders[bLeft].IsDefault = true; });
+  add("top side wider", [](TcxCacheCellStyle& s) { s.Borders[bTop].Width = 2; });
+  add("right side coloured", [](TcxCacheCellStyle& s) { s.Borders[bRight].Color = 0x0000FF; });
+  add("bottom side coloured", [](TcxCacheCellStyle& s) { s.Borders[bBottom].Color = 0x0000FF; });
+  add("background", [](TcxCacheCellStyle& s) { s.BrushBkColor ^= 1; });
+  add("pattern colour", [](TcxCacheCellStyle& s) { s.BrushFgColor ^= 1; });
+  add("brush style", [](TcxCacheCellStyle& s) { s.BrushStyle = s.BrushStyle == cbsSolid ? cbsClear : cbsSolid; });
+  add("character set", [](TcxCacheCellStyle& s) { s.FontCharset = 162; });
+  add("font colour", [](TcxCacheCellStyle& s) { s.FontColor ^= 1; });
+  add("font name", [](TcxCacheCellStyle& s) { s.FontName = u"Tahomb"; });
+  add("font name case", [](TcxCacheCellStyle& s) { s.FontName = u"tahoma"; });
+  add("font size", [](TcxCacheCellStyle& s) { s.FontSize += 1; });
+  add("font style", [](TcxCacheCellStyle& s) { s.FontStyle = fsBold; });
+  add("single line", [](TcxCacheCellStyle& s) { s.SingleLine = !s.SingleLine; });
+  const int registered = provider_.RegisterStyle(Plain());
+  add("reference set", [&](TcxCacheCellStyle& s) { s.Reference = provider_.GetStyle(registered).Reference; });
+  cases.back().identity = 0;
+  ASSERT_NE(cases.back().style.Reference, nullptr);
+
+  const TcxCacheCellStyleHash hash;
+  for (const Case& a : cases)
+    for (const Case& b : cases) {
+      SCOPED_TRACE(std::string(a.name) + " / " + b.name);
+      EXPECT_EQ(a.style == b.style, a.identity == b.identity);
+      if (a.identity == b.identity) {
+        EXPECT_EQ(hash(a.style), hash(b.style));
+      }
+    }
+}
+
+// Indexes follow the order in which records are first registered, whatever order the lookup
+// keeps; a record registered again, with or without a
+// reference of its own, gets its first index back.
+TEST_F(ProviderTest, RegisteredStylesKeepTheOrderOfFirstRegistration) {
+  std::vector<TcxCacheCellStyle> records;
+  for (int i = 0; i < 64; ++i) {
+    TcxCacheCellStyle s = Plain();
+    s.FontSize = 6 + (i * 37) % 64;  // distinct sizes in a scrambled order
+    s.FontStyle = TFontStyles(i % 2 ? fsBold : 0);
+    records.push_back(s);
+  }
+  for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(provider_.RegisterStyle(records[i]), int(i));
+  for (size_t i = records.size(); i-- > 0;) {
+    TcxCacheCellStyle again = records[i];
+    again.Reference = provider_.GetStyle(int(records.size() - 1 - i)).Reference;
+    EXPECT_EQ(provider_.RegisterStyle(again), int(i));
+  }
+  EXPECT_EQ(provider_.StyleCount(), int(records.size()));
+  // Each index keeps its own record and the workbook style converted from it.
+  for (size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE(i);
+    const TcxCacheCellStyle got = provider_.GetStyle(int(i));
+    EXPECT_TRUE(got == records[i]);
+    EXPECT_EQ(got.Reference->Font()->Size, records[i].FontSize);
+    EXPECT_EQ(bool(got.Reference->Font()->Style & fsBold), bool(records[i].FontStyle & fsBold));
+  }
+}
+
 TEST_F(ProviderTest, BorderWidthsAndDefaultBorders) {
   struct Case {
     const char* name;

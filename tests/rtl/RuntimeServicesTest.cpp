@@ -95,6 +95,34 @@ TEST(TextMeasurer, shouldSplitTextIntoLinesAtEveryKindOfBreak) {
   }
 }
 
+// A font cache keyed by the hash tells fonts apart exactly as == does: the character set
+// counts, and a size of -0 is the size 0.
+TEST(TextMeasurer, shouldHashFontsAlikeExactlyWhenTheyAreEqual) {
+  struct Case {
+    const char* name;
+    TFontDesc font;
+    int identity;  // cases with the same identity are equal
+  } cases[] = {
+      {"Calibri 11", TFontDesc::FromPoints(u"Calibri", 11), 0},
+      {"same, from pixels", TFontDesc::FromPixels(u"Calibri", 11 * 96.0 / 72.0), 0},
+      {"other name", TFontDesc::FromPoints(u"Carlito", 11), 1},
+      {"other size", TFontDesc::FromPoints(u"Calibri", 11.5), 2},
+      {"bold", TFontDesc::FromPoints(u"Calibri", 11, fsBold), 3},
+      {"Turkish character set", TFontDesc::FromPoints(u"Calibri", 11, 0, 162), 4},
+      {"size 0", TFontDesc::FromPixels(u"Calibri", 0.0), 5},
+      {"size -0", TFontDesc::FromPixels(u"Calibri", -0.0), 5},
+  };
+  const TFontDescHash hash;
+  for (const Case& a : cases)
+    for (const Case& b : cases) {
+      SCOPED_TRACE(std::string(a.name) + " / " + b.name);
+      EXPECT_EQ(a.font == b.font, a.identity == b.identity);
+      if (a.identity == b.identity) {
+        EXPECT_EQ(hash(a.font), hash(b.font));
+      }
+    }
+}
+
 TEST(SystemServices, shouldBeReplaceableForReproducibleOutput) {
   TFixedSystemServices fixed;
   fixed.FixedDisplayName = u"Ayşe Yılmaz";

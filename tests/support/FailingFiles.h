@@ -32,9 +32,9 @@ class TFailingFileStream : public TStream {
 class TFailingFileFactory : public IcxExportStreamFactory {
  public:
   explicit TFailingFileFactory(size_t fail_at) : fail_at_(fail_at) {}
-  std::unique_ptr<TStream> CreateStream(const UString& file_name) override {
-    opened.push_back(file_name);
-    return std::make_unique<TFailingFileStream>(file_name, writes, fail_at_);
+  std::unique_ptr<TStream> CreateStream(const UString& AFileName) override {
+    opened.push_back(AFileName);
+    return std::make_unique<TFailingFileStream>(AFileName, writes, fail_at_);
   }
   size_t writes = 0;
   std::vector<UString> opened;
