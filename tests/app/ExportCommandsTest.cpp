@@ -21,6 +21,7 @@
 
 #include "app/AppFixture.h"
 #include "app/main.h"
+#include "export/workbook/dxSpreadSheetColumnWidthHelper.h"
 #include "platform/grid/widget/cxGridWidget.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/QtStrings.h"
@@ -406,6 +407,7 @@ TEST_F(ExportCommandsTest, shouldWriteTheSameWorkbookFromTheWindowAndFromHalvenk
     TcxGridTableView& view = *(form_->*c.grid)->Grid().ActiveTableView();
     const TcxGridTableViewInfo& vi = view.ViewInfo();
     std::vector<std::string> expected;
+    TdxSpreadSheetExcelColumnWidthHelper widths;
     for (int col = 0; col < view.VisibleColumnCount(); ++col) {
       const std::string field = ToUtf8(view.VisibleColumns(col)->DataBinding().FieldName());
       const size_t f = size_t(std::find(rows[0].begin(), rows[0].end(), field) - rows[0].begin());
@@ -424,8 +426,9 @@ TEST_F(ExportCommandsTest, shouldWriteTheSameWorkbookFromTheWindowAndFromHalvenk
           expected.push_back("cell " + CellName(col, int(r) + 1) + " s \"" + value + "\"");
         }
       }
-      // The column's width, converted back from characters of 7 pixels, is the grid's (equal
-      // neighbouring widths share one "col MIN:MAX" range)
+      // The column's width in the file, in the pixels the spreadsheet shows it at (the
+      // workbook's own conversion with its default font), is the grid's (equal neighbouring
+      // widths share one "col MIN:MAX" range)
       const double chars = [&] {
         for (const std::string& line : test::Lines(back.output)) {
           int min = 0, max = 0;
@@ -434,7 +437,7 @@ TEST_F(ExportCommandsTest, shouldWriteTheSameWorkbookFromTheWindowAndFromHalvenk
         }
         return -1.0;
       }();
-      EXPECT_EQ(int((256 * chars + int(128 / 7)) / 256 * 7), vi.HeaderCellContentsBounds(col).Width()) << field;
+      EXPECT_EQ(widths.WidthToPixels(chars), vi.HeaderCellContentsBounds(col).Width()) << field;
     }
     EXPECT_TRUE(test::HasLines(back, expected)) << back.output;
     if (test::HaveLibreOffice()) {
