@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "data/HastaneFixture.h"
+#include "data/ResultViews.h"
 #include "data/datamodul.h"
 #include "platform/db/DBError.h"
 #include "platform/db/SqlText.h"
@@ -117,31 +118,26 @@ TEST_P(ReportRowsTest, shouldListDisasterVisitsInDateThenFileOrder) {
                   "10.02.2023|5002| Demir|9003|10|Dahiliye|100|Dr. Ayşe Kaya|DOĞAL AFET|AYAKTAN"}));
 }
 
-// One row of a list through its fixed fields, as a list shows it: each field by name, "#" before
-// a value the list holds as a number (summed, sorted and exported as one), the text the list
-// shows for it, "~" for NULL.
-std::string FieldsOfRow(IDataSet& ADataset, TDataSource& ASource, UStringView AKeyField,
-                        UStringView AKey) {
+// One row of a list as its own view shows it, column by column: the field, "#" before a value
+// the list holds as a number (summed, sorted and exported as one), the text the list shows for
+// it, "~" for NULL.
+std::string FieldsOfRow(TReportList AList, IDataSet& ADataset, TDataSource& ASource,
+                        UStringView AKeyField, UStringView AKey) {
   // The data source outlives the grid, whose data controller leaves it as the grid goes.
   TcxGrid grid;
-  auto& view = grid.AddLevel().CreateView<TcxGridDBTableView>();
-  std::vector<const TcxGridColumn*> columns;
-  for (int f = 0; f < ADataset.FieldCount(); ++f) {
-    TcxGridDBColumn& column = view.CreateColumn();
-    column.DataBinding().SetFieldName(ADataset.FieldDef(f).Name);
-    columns.push_back(&column);
-  }
-  view.DataController().SetDataSource(&ASource);
-  const int key = ADataset.FieldIndex(AKeyField);
-  for (int r = 0; r < ADataset.RecordCount(); ++r) {
-    if (view.DataController().DisplayTexts(r, *columns[size_t(key)]) != AKey) continue;
+  const TcxGridDBTableView& view = CreateResultView(grid, AList, ASource);
+  const TcxGridDataController& shown = view.DataController();
+  const TcxGridColumn* key = view.FindColumnByFieldName(AKeyField);
+  for (int r = 0; key && r < ADataset.RecordCount(); ++r) {
+    if (shown.DisplayTexts(r, *key) != AKey) continue;
     std::string row;
-    for (int f = 0; f < ADataset.FieldCount(); ++f) {
-      const Variant value = ADataset.Value(r, f);
-      row += (f ? " " : "") + ToUtf8(ADataset.FieldDef(f).Name) + "=";
-      const UString shown = view.DataController().DisplayTexts(r, *columns[size_t(f)]);
+    for (int i = 0; i < view.ColumnCount(); ++i) {
+      const TcxGridColumn& column = *view.Columns(i);
+      const UString field = column.DataBinding().FieldName();
+      const Variant value = ADataset.Value(r, ADataset.FieldIndex(field));
+      row += (i ? " " : "") + ToUtf8(field) + "=";
       if (value.IsNull()) row += "~";
-      else row += (value.IsNumeric() ? "#" : "") + ToUtf8(shown);
+      else row += (value.IsNumeric() ? "#" : "") + ToUtf8(shown.DisplayTexts(r, column));
     }
     return row;
   }
@@ -172,15 +168,15 @@ TEST_P(ReportRowsTest, shouldGiveEachListTheFieldsItShowsWhateverTheBackendRepor
        "TARIH=10.02.2023 DOSYA_NO=#5002 ADI_SOYADI= Demir PROTOKOL_NO=#9003 BOLUM=#10 "
        "BOLUM_ADI=Dahiliye DR_KODU=#100 DOKTOR=Dr. Ayşe Kaya PROVIZYON=DOĞAL AFET TEDAVI=AYAKTAN"},
       {TReportList::rlRehber, u"AD", u"Çiğdem Er",
-       "AD=Çiğdem Er GOREV=Sorumlu Hemşire KAT=2. Kat DAHILI=2201 CEP=0533 000 00 02 MAIL=~ "
-       "TUR=Hemşire"},
+       "TUR=Hemşire DAHILI=2201 AD=Çiğdem Er GOREV=Sorumlu Hemşire KAT=2. Kat "
+       "CEP=0533 000 00 02 MAIL=~"},
   };
   for (const Case& c : cases) {
     TOraQuery& q = queries_.Query(c.list);
     SCOPED_TRACE(ToUtf8(q.Name));
     if (c.list == TReportList::rlRehber) RunDirectoryQuery(q);
     else RunDatedQuery(q, u"01.02.2023", u"10.02.2023");
-    EXPECT_EQ(FieldsOfRow(q, queries_.DataSource(c.list), c.key_field, c.key), c.row);
+    EXPECT_EQ(FieldsOfRow(c.list, q, queries_.DataSource(c.list), c.key_field, c.key), c.row);
   }
 }
 
