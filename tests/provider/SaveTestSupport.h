@@ -1,5 +1,6 @@
-// What the saving tests share: a fixture that fixes the regional settings (Turkish), the clock
-// and the user name, and gives each test a folder of its own; and what a folder holds.
+// What the tests that save a workbook share: a fixture that fixes the regional settings
+// (Turkish), the clock and the user name, and gives each test a folder of its own; and what a
+// folder holds.
 #pragma once
 
 #include <gtest/gtest.h>
