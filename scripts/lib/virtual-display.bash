@@ -29,17 +29,20 @@ virtual_display_start() {
     echo "$taken${hint:+; choose another with $hint}" >&2
     return 1
   fi
-  Xvfb "$display" -screen 0 "${size}x24" -dpi 96 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
+  # -noreset: the server keeps its state when its last client leaves, so the probe below and
+  # the window manager's start do not meet a server in the middle of a reset.
+  Xvfb "$display" -screen 0 "${size}x24" -dpi 96 -nolisten tcp -noreset >"$logs/xvfb.log" 2>&1 &
   local xvfb=$!
   virtual_display_track "$xvfb"
-  # The display takes clients once its socket exists; a server that failed has ended by then.
-  local socket="/tmp/.X11-unix/X$number"
+  # The display is up once its socket exists and a client is answered there; a server that
+  # failed has ended by then.
+  local socket="/tmp/.X11-unix/X$number" up=
   for _ in $(seq 1 100); do
-    [ -S "$socket" ] && break
+    [ -S "$socket" ] && DISPLAY=$display xprop -root >/dev/null 2>&1 && { up=1; break; }
     kill -0 "$xvfb" 2>/dev/null || break
     sleep 0.1
   done
-  if [ ! -S "$socket" ]; then
+  if [ -z "$up" ]; then
     echo "$name: the virtual display $display did not start:" >&2
     cat "$logs/xvfb.log" >&2
     return 1
@@ -56,7 +59,7 @@ virtual_display_start() {
     sleep 0.1
   done
   echo "$name: the window manager did not start on $display:" >&2
-  cat "$logs/openbox.log" >&2
+  cat "$logs/openbox.log" "$logs/xvfb.log" >&2
   return 1
 }
 
