@@ -1,5 +1,5 @@
-// What the tests that save a workbook share: a fixture that fixes the regional settings
-// (Turkish), the clock and the user name, and gives each test a folder of its own; and what a
+// What the provider's tests share: a fixture that fixes the regional settings (Turkish), the
+// clock and the user name, and gives each test a folder of its own to save into; and what a
 // folder holds.
 #pragma once
 
