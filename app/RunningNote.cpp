@@ -68,21 +68,20 @@ TRunningNote::TRunningNote(QWidget* APage, QWidget* AGrid)
 }
 
 void TRunningNote::ShowRunning(int64_t ARows) {
-  FText->setText(ToQString(u"Sorgulanıyor… " + GroupedCount(ARows) + u" satır"));
-  FCancel->show();
-  if (FVeil->isHidden()) {
+  ShowNote(u"Sorgulanıyor… " + GroupedCount(ARows) + u" satır", true);
+}
+
+void TRunningNote::ShowCancelled() { ShowNote(u"Sorgu iptal edildi; liste boş.", false); }
+
+void TRunningNote::ShowNote(const UString& AText, bool ARunning) {
+  FText->setText(ToQString(AText));
+  FCancel->setVisible(ARunning);
+  if (!ARunning) {
+    FVeil->hide();
+  } else if (FVeil->isHidden()) {
     FVeil->show();
     FVeil->raise();
   }
-  Place();
-  show();
-  raise();
-}
-
-void TRunningNote::ShowCancelled() {
-  FText->setText(ToQString(u"Sorgu iptal edildi; liste boş."));
-  FCancel->hide();
-  FVeil->hide();
   Place();
   show();
   raise();

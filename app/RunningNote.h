@@ -38,6 +38,9 @@ class TRunningNote : public QFrame {
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
  private:
+  // Shows `AText` centred over the page; while running with the cancel button and the rows
+  // veiled, otherwise without either.
+  void ShowNote(const UString& AText, bool ARunning);
   void Place();
 
   QWidget* FGrid;

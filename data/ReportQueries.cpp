@@ -6,34 +6,34 @@
 
 namespace halvenk {
 
-void ConfigureReportQuery(TOraQuery& query, TReportList list) {
-  const TReportDefinition& d = ReportDefinition(list);
-  query.Close();
-  query.Name = d.QueryName;
-  query.SetSQL(d.OracleSQL);
-  query.SetSQLiteSQL(d.SQLiteSQL);
-  query.SetFieldDefs(d.Fields);
+void ConfigureReportQuery(TOraQuery& AQuery, TReportList AList) {
+  const TReportDefinition& d = ReportDefinition(AList);
+  AQuery.Close();
+  AQuery.Name = d.QueryName;
+  AQuery.SetSQL(d.OracleSQL);
+  AQuery.SetSQLiteSQL(d.SQLiteSQL);
+  AQuery.SetFieldDefs(d.Fields);
   for (const TReportParamDesign& p : d.Params) {
-    TOraParam& param = query.ParamByName(p.Name);
+    TOraParam& param = AQuery.ParamByName(p.Name);
     param.DataType = TFieldType::ftDateTime;
     param.SetAsDateTime(p.Value);
   }
 }
 
-TReportQueries::TReportQueries(TOraSession* session)
+TReportQueries::TReportQueries(TOraSession* ASession)
     : ds_gss(&qr_gss), ds_fatura(&qr_fatura), ds_afet(&qr_afet), ds_rehber(&qr_rehber) {
   for (TReportList list :
        {TReportList::rlGss, TReportList::rlFatura, TReportList::rlAfet, TReportList::rlRehber})
     ConfigureReportQuery(Query(list), list);
-  SetSession(session);
+  SetSession(ASession);
 }
 
-void TReportQueries::SetSession(TOraSession* session) {
-  for (TOraQuery* q : {&qr_gss, &qr_fatura, &qr_afet, &qr_rehber}) q->SetSession(session);
+void TReportQueries::SetSession(TOraSession* ASession) {
+  for (TOraQuery* q : {&qr_gss, &qr_fatura, &qr_afet, &qr_rehber}) q->SetSession(ASession);
 }
 
-TOraQuery& TReportQueries::Query(TReportList list) {
-  switch (list) {
+TOraQuery& TReportQueries::Query(TReportList AList) {
+  switch (AList) {
     case TReportList::rlGss: return qr_gss;
     case TReportList::rlFatura: return qr_fatura;
     case TReportList::rlAfet: return qr_afet;
@@ -42,8 +42,8 @@ TOraQuery& TReportQueries::Query(TReportList list) {
   return qr_rehber;
 }
 
-TDataSource& TReportQueries::DataSource(TReportList list) {
-  switch (list) {
+TDataSource& TReportQueries::DataSource(TReportList AList) {
+  switch (AList) {
     case TReportList::rlGss: return ds_gss;
     case TReportList::rlFatura: return ds_fatura;
     case TReportList::rlAfet: return ds_afet;
@@ -52,26 +52,26 @@ TDataSource& TReportQueries::DataSource(TReportList list) {
   return ds_rehber;
 }
 
-void SetDateRange(TOraQuery& query, UStringView start_text, UStringView end_text) {
-  query.ParamByName(u"tar1").SetAsString(UString(start_text) + u" 00:00:00");
-  query.ParamByName(u"tar2").SetAsString(UString(end_text) + u" 23:59:59");
+void SetDateRange(TOraQuery& AQuery, UStringView AStartText, UStringView AEndText) {
+  AQuery.ParamByName(u"tar1").SetAsString(UString(AStartText) + u" 00:00:00");
+  AQuery.ParamByName(u"tar2").SetAsString(UString(AEndText) + u" 23:59:59");
 }
 
-void RunDatedQuery(TOraQuery& query, UStringView start_text, UStringView end_text) {
-  SetDateRange(query, start_text, end_text);
-  query.Close();
-  query.Execute();
+void RunDatedQuery(TOraQuery& AQuery, UStringView AStartText, UStringView AEndText) {
+  SetDateRange(AQuery, AStartText, AEndText);
+  AQuery.Close();
+  AQuery.Execute();
 }
 
-UString ReversedRangeNote(UStringView start_text, UStringView end_text) {
+UString ReversedRangeNote(UStringView AStartText, UStringView AEndText) {
   TDateTime start = 0, end = 0;
-  if (!TryStrToDate(Trim(start_text), start) || !TryStrToDate(Trim(end_text), end) || start <= end)
+  if (!TryStrToDate(Trim(AStartText), start) || !TryStrToDate(Trim(AEndText), end) || start <= end)
     return UString();
   return Format(U("Başlangıç tarihi (%s) bitiş tarihinden (%s) sonra: bu aralıkta kayıt "
                   "bulunmaz, liste boş gelir."),
-                {Trim(start_text), Trim(end_text)});
+                {Trim(AStartText), Trim(AEndText)});
 }
 
-void RunDirectoryQuery(TOraQuery& query) { query.Open(); }
+void RunDirectoryQuery(TOraQuery& AQuery) { AQuery.Open(); }
 
 }  // namespace halvenk

@@ -188,25 +188,25 @@ const std::vector<UString> kRehberSQLite = {
     u" ORDER BY NULLIF(AD, '') COLLATE TURKCE ASC NULLS LAST",
 };
 
-TFieldDef Text(const char16_t* name, int size) {
+TFieldDef Text(const char16_t* AName, int ASize) {
   TFieldDef f;
-  f.Name = name;
+  f.Name = AName;
   f.DataType = TFieldType::ftWideString;
-  f.Size = size;
+  f.Size = ASize;
   return f;
 }
 
-TFieldDef Number(const char16_t* name, bool required = false) {
+TFieldDef Number(const char16_t* AName, bool ARequired = false) {
   TFieldDef f;
-  f.Name = name;
+  f.Name = AName;
   f.DataType = TFieldType::ftFloat;
-  f.Required = required;
+  f.Required = ARequired;
   return f;
 }
 
 // Amounts show two decimals, without grouping: 66,70 beside 2162,32.
-TFieldDef Amount(const char16_t* name) {
-  TFieldDef f = Number(name);
+TFieldDef Amount(const char16_t* AName) {
+  TFieldDef f = Number(AName);
   f.DisplayFormat = u"0.00";
   return f;
 }
@@ -217,9 +217,9 @@ std::vector<TFieldDef> VisitFields() {
           Text(u"KURUM_ADI", 130)};
 }
 
-std::vector<TFieldDef> Concat(std::vector<TFieldDef> a, std::vector<TFieldDef> b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
+std::vector<TFieldDef> Concat(std::vector<TFieldDef> AFirst, std::vector<TFieldDef> ASecond) {
+  AFirst.insert(AFirst.end(), ASecond.begin(), ASecond.end());
+  return AFirst;
 }
 
 std::vector<TReportDefinition> MakeDefinitions() {
@@ -248,9 +248,9 @@ std::vector<TReportDefinition> MakeDefinitions() {
 
 }  // namespace
 
-const TReportDefinition& ReportDefinition(TReportList list) {
+const TReportDefinition& ReportDefinition(TReportList AList) {
   static const std::vector<TReportDefinition> definitions = MakeDefinitions();
-  return definitions[size_t(list)];
+  return definitions[size_t(AList)];
 }
 
 }  // namespace halvenk

@@ -29,6 +29,6 @@ struct TReportDefinition {
   std::vector<TReportParamDesign> Params;  // tar1, tar2; none for the directory
 };
 
-const TReportDefinition& ReportDefinition(TReportList list);
+const TReportDefinition& ReportDefinition(TReportList AList);
 
 }  // namespace halvenk

@@ -7,21 +7,21 @@ namespace halvenk {
 namespace {
 
 struct TColumnDesign {
-  const char16_t* name;
-  const char16_t* field;
-  const char16_t* caption;  // empty: the header shows the field name
-  int width;                // 0: the default from the field's display width
+  const char16_t* Name;
+  const char16_t* Field;
+  const char16_t* Caption;  // empty: the header shows the field name
+  int Width;                // 0: the default from the field's display width
   // A text that is read whole (a date, a telephone number) and is never cut when the columns
   // are fitted to the view's width; number fields are never cut either.
-  bool whole = false;
+  bool Whole = false;
 };
 
 struct TViewDesign {
-  const char16_t* grid;
-  const char16_t* level;
-  const char16_t* view;
-  bool group_by_box;
-  std::initializer_list<TColumnDesign> columns;
+  const char16_t* Grid;
+  const char16_t* Level;
+  const char16_t* View;
+  bool GroupByBox;
+  std::initializer_list<TColumnDesign> Columns;
 };
 
 const TViewDesign& Design(TReportList AList) {
@@ -132,12 +132,12 @@ void AddSummaries(TcxGridDBTableView& AView, TReportList AList) {
 
 }  // namespace
 
-const char16_t* ResultGridName(TReportList AList) { return Design(AList).grid; }
+const char16_t* ResultGridName(TReportList AList) { return Design(AList).Grid; }
 
 TcxGridDBTableView& CreateResultView(TcxGrid& AGrid, TReportList AList, TDataSource& ASource) {
   const TViewDesign& design = Design(AList);
-  TcxGridLevel& level = AGrid.AddLevel(design.level);
-  auto& view = level.CreateView<TcxGridDBTableView>(design.view);
+  TcxGridLevel& level = AGrid.AddLevel(design.Level);
+  auto& view = level.CreateView<TcxGridDBTableView>(design.View);
   view.DataController().SetDataSource(&ASource);
   // Read-only lists whose columns share the whole width, with a footer.
   TcxGridTableOptionsData& data = view.OptionsData();
@@ -148,13 +148,13 @@ TcxGridDBTableView& CreateResultView(TcxGrid& AGrid, TReportList AList, TDataSou
   data.CancelOnExit = false;
   view.OptionsView().ColumnAutoWidth = true;
   view.OptionsView().Footer = true;
-  view.OptionsView().GroupByBox = design.group_by_box;
-  for (const TColumnDesign& c : design.columns) {
-    TcxGridDBColumn& column = view.CreateColumn(c.name);
-    column.DataBinding().SetFieldName(c.field);
-    column.SetCaption(c.caption);
-    if (c.width > 0) column.SetWidth(c.width);
-    column.Options.KeepTextWhole = c.whole || IsNumberField(AList, c.field);
+  view.OptionsView().GroupByBox = design.GroupByBox;
+  for (const TColumnDesign& c : design.Columns) {
+    TcxGridDBColumn& column = view.CreateColumn(c.Name);
+    column.DataBinding().SetFieldName(c.Field);
+    column.SetCaption(c.Caption);
+    if (c.Width > 0) column.SetWidth(c.Width);
+    column.Options.KeepTextWhole = c.Whole || IsNumberField(AList, c.Field);
   }
   AddSummaries(view, AList);
   view.LayoutChanged();

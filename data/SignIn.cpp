@@ -19,11 +19,11 @@ constexpr const char16_t* kHospitalTables[] = {u"KURUM",    u"PROTOKOL", u"KIMLI
 
 // An SQLite file that holds no hospital database (an empty file is a valid empty database)
 // would sign in and fail only at the first list: its tables are looked at now, read-only.
-void CheckHospitalTables(TOraSession& session) {
-  if (session.Dialect() != TSqlDialect::sdSQLite) return;
+void CheckHospitalTables(TOraSession& ASession) {
+  if (ASession.Dialect() != TSqlDialect::sdSQLite) return;
   TOraQuery probe;
   probe.Name = u"SchemaProbe";
-  probe.SetSession(&session);
+  probe.SetSession(&ASession);
   probe.SetSQL({u"select upper(name) from sqlite_master where type in ('table', 'view')"});
   probe.Open();
   std::vector<UString> present;
@@ -41,19 +41,19 @@ void CheckHospitalTables(TOraSession& session) {
 
 }  // namespace
 
-void SignIn(TOraSession& session, UStringView server, UStringView username, UStringView password) {
-  session.SetServer(server);
-  session.SetUsername(username);
-  session.SetPassword(password);
+void SignIn(TOraSession& ASession, UStringView AServer, UStringView AUsername, UStringView APassword) {
+  ASession.SetServer(AServer);
+  ASession.SetUsername(AUsername);
+  ASession.SetPassword(APassword);
   // Always a new connection: one the server dropped since (its ODBC driver may not tell)
   // must not be kept because the typed values are the same.
-  session.Close();
-  session.Open();
+  ASession.Close();
+  ASession.Open();
   // A database that is not the hospital's is not kept open.
-  TScopeFail close_session([&] { session.Close(); });
-  CheckHospitalTables(session);
+  TScopeFail close_session([&] { ASession.Close(); });
+  CheckHospitalTables(ASession);
 }
 
-UString SignInFailureText(const Exception& error) { return kSignInFailureLead + error.Message; }
+UString SignInFailureText(const Exception& AError) { return kSignInFailureLead + AError.Message; }
 
 }  // namespace halvenk

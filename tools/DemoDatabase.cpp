@@ -168,21 +168,21 @@ constexpr TStaffType kStaffTypes[] = {
 // distributions are not fixed across implementations).
 class TRandom {
  public:
-  explicit TRandom(uint64_t seed) : state_(seed) {}
+  explicit TRandom(uint64_t ASeed) : FState(ASeed) {}
   uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    uint64_t z = (FState += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
   }
   // 0 <= result < n
-  uint64_t Below(uint64_t n) { return uint64_t((unsigned __int128)Next() * n >> 64); }
-  bool Percent(int p) { return Below(100) < uint64_t(p); }
+  uint64_t Below(uint64_t ABound) { return uint64_t((unsigned __int128)Next() * ABound >> 64); }
+  bool Percent(int APercent) { return Below(100) < uint64_t(APercent); }
   template <typename T, size_t N>
   const T& Pick(const T (&items)[N]) { return items[Below(N)]; }
 
  private:
-  uint64_t state_;
+  uint64_t FState;
 };
 
 // --- SQLite writing ----------------------------------------------------------------------------
@@ -194,54 +194,54 @@ struct TStatementFinalizer {
   void operator()(sqlite3_stmt* st) const noexcept { sqlite3_finalize(st); }
 };
 
-void Check(int rc, sqlite3* db) {
-  if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
-  throw EDatabaseError(FromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)),
-                       db ? sqlite3_extended_errcode(db) : rc);
+void Check(int ACode, sqlite3* ADb) {
+  if (ACode == SQLITE_OK || ACode == SQLITE_ROW || ACode == SQLITE_DONE) return;
+  throw EDatabaseError(FromUtf8(ADb ? sqlite3_errmsg(ADb) : sqlite3_errstr(ACode)),
+                       ADb ? sqlite3_extended_errcode(ADb) : ACode);
 }
 
-void Exec(sqlite3* db, std::string_view sql) {
-  Check(sqlite3_exec(db, std::string(sql).c_str(), nullptr, nullptr, nullptr), db);
+void Exec(sqlite3* ADb, std::string_view ASql) {
+  Check(sqlite3_exec(ADb, std::string(ASql).c_str(), nullptr, nullptr, nullptr), ADb);
 }
 
 // One prepared INSERT, bound column by column and stepped once per row.
 class TInserter {
  public:
-  TInserter(sqlite3* db, const char* sql) : db_(db) {
+  TInserter(sqlite3* ADb, const char* ASql) : FDb(ADb) {
     sqlite3_stmt* raw = nullptr;
-    Check(sqlite3_prepare_v2(db, sql, -1, &raw, nullptr), db);
-    statement_.reset(raw);
+    Check(sqlite3_prepare_v2(ADb, ASql, -1, &raw, nullptr), ADb);
+    FStatement.reset(raw);
   }
-  TInserter& Int(int64_t v) {
-    Check(sqlite3_bind_int64(statement_.get(), ++column_, v), db_);
+  TInserter& Int(int64_t AValue) {
+    Check(sqlite3_bind_int64(FStatement.get(), ++FColumn, AValue), FDb);
     return *this;
   }
-  TInserter& Real(double v) {
-    Check(sqlite3_bind_double(statement_.get(), ++column_, v), db_);
+  TInserter& Real(double AValue) {
+    Check(sqlite3_bind_double(FStatement.get(), ++FColumn, AValue), FDb);
     return *this;
   }
   // The text must stay alive until Row() returns.
-  TInserter& Text(std::string_view v) {
-    Check(sqlite3_bind_text(statement_.get(), ++column_, v.data(), int(v.size()), SQLITE_STATIC),
-          db_);
+  TInserter& Text(std::string_view AValue) {
+    Check(sqlite3_bind_text(FStatement.get(), ++FColumn, AValue.data(), int(AValue.size()), SQLITE_STATIC),
+          FDb);
     return *this;
   }
   TInserter& Null() {
-    Check(sqlite3_bind_null(statement_.get(), ++column_), db_);
+    Check(sqlite3_bind_null(FStatement.get(), ++FColumn), FDb);
     return *this;
   }
-  TInserter& IntOrNull(bool present, int64_t v) { return present ? Int(v) : Null(); }
-  TInserter& TextOrNull(bool present, std::string_view v) { return present ? Text(v) : Null(); }
+  TInserter& IntOrNull(bool APresent, int64_t AValue) { return APresent ? Int(AValue) : Null(); }
+  TInserter& TextOrNull(bool APresent, std::string_view AValue) { return APresent ? Text(AValue) : Null(); }
   void Row() {
-    Check(sqlite3_step(statement_.get()), db_);
-    Check(sqlite3_reset(statement_.get()), db_);
-    column_ = 0;
+    Check(sqlite3_step(FStatement.get()), FDb);
+    Check(sqlite3_reset(FStatement.get()), FDb);
+    FColumn = 0;
   }
 
  private:
-  sqlite3* db_;
-  std::unique_ptr<sqlite3_stmt, TStatementFinalizer> statement_;
-  int column_ = 0;
+  sqlite3* FDb;
+  std::unique_ptr<sqlite3_stmt, TStatementFinalizer> FStatement;
+  int FColumn = 0;
 };
 
 // The temporary file being written, for the signal handlers: SIGINT, SIGTERM, SIGHUP and
@@ -251,66 +251,66 @@ char g_temporary_path[4096];
 volatile sig_atomic_t g_has_temporary = 0;
 const int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-void RemoveTemporaryAndEnd(int signal) {
+void RemoveTemporaryAndEnd(int ASignal) {
   if (g_has_temporary) ::unlink(g_temporary_path);
-  RaiseWithDefaultAction(signal);
+  RaiseWithDefaultAction(ASignal);
 }
 
 // Removes the temporary file unless the database was completed and renamed, also when a
 // signal ends the program meanwhile.
 class TTemporaryFile {
  public:
-  explicit TTemporaryFile(std::string path) : path_(std::move(path)) {
-    if (path_.size() >= sizeof g_temporary_path)
-      throw EArgumentException(FromUtf8("The path '" + path_ + "' is too long"));
-    std::memcpy(g_temporary_path, path_.c_str(), path_.size() + 1);
+  explicit TTemporaryFile(std::string APath) : FPath(std::move(APath)) {
+    if (FPath.size() >= sizeof g_temporary_path)
+      throw EArgumentException(FromUtf8("The path '" + FPath + "' is too long"));
+    std::memcpy(g_temporary_path, FPath.c_str(), FPath.size() + 1);
     g_has_temporary = 1;
     struct sigaction handler {};
     handler.sa_handler = RemoveTemporaryAndEnd;
     sigemptyset(&handler.sa_mask);
     for (size_t i = 0; i < std::size(kCleanupSignals); ++i) {
-      ::sigaction(kCleanupSignals[i], nullptr, &previous_[i]);
+      ::sigaction(kCleanupSignals[i], nullptr, &FPrevious[i]);
       // A signal the caller ignores (nohup) stays ignored.
-      if (previous_[i].sa_handler != SIG_IGN) ::sigaction(kCleanupSignals[i], &handler, nullptr);
+      if (FPrevious[i].sa_handler != SIG_IGN) ::sigaction(kCleanupSignals[i], &handler, nullptr);
     }
   }
   ~TTemporaryFile() {
-    if (!path_.empty()) std::remove(path_.c_str());
+    if (!FPath.empty()) std::remove(FPath.c_str());
     g_has_temporary = 0;
     for (size_t i = 0; i < std::size(kCleanupSignals); ++i)
-      ::sigaction(kCleanupSignals[i], &previous_[i], nullptr);
+      ::sigaction(kCleanupSignals[i], &FPrevious[i], nullptr);
   }
   TTemporaryFile(const TTemporaryFile&) = delete;
   TTemporaryFile& operator=(const TTemporaryFile&) = delete;
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return FPath; }
   void Release() {
     g_has_temporary = 0;
-    path_.clear();
+    FPath.clear();
   }
 
  private:
-  std::string path_;
-  struct sigaction previous_[std::size(kCleanupSignals)] {};
+  std::string FPath;
+  struct sigaction FPrevious[std::size(kCleanupSignals)] {};
 };
 
 // --- Tables ------------------------------------------------------------------------------------
 
-void FillReferenceTables(sqlite3* db, TDemoCounts& counts) {
+void FillReferenceTables(sqlite3* ADb, TDemoCounts& ACounts) {
   {
-    TInserter kurum(db, "INSERT INTO KURUM VALUES (?, ?, ?)");
+    TInserter kurum(ADb, "INSERT INTO KURUM VALUES (?, ?, ?)");
     int no = 1;
     for (const TInstitution& k : kInstitutions) kurum.Int(no++).Text(k.name).Text(k.gss ? "T" : "F").Row();
-    counts.Institutions = no - 1;
+    ACounts.Institutions = no - 1;
   }
   {
-    TInserter bolum(db, "INSERT INTO BOLUM VALUES (?, ?)");
+    TInserter bolum(ADb, "INSERT INTO BOLUM VALUES (?, ?)");
     int code = 101;
     for (std::string_view name : kDepartments) bolum.Int(code++).Text(name).Row();
-    counts.Departments = int64_t(std::size(kDepartments));
+    ACounts.Departments = int64_t(std::size(kDepartments));
   }
   {
     TRandom random(0x5EED'D0C7);  // doctors do not change with the visits' seed
-    TInserter dradi(db, "INSERT INTO DRADI VALUES (?, ?)");
+    TInserter dradi(ADb, "INSERT INTO DRADI VALUES (?, ?)");
     const int doctors = int(std::size(kDepartments)) * kDoctorsPerDepartment;
     for (int code = 1; code <= doctors; ++code) {
       // One draw per statement: the order of evaluation within an expression is not fixed.
@@ -321,37 +321,37 @@ void FillReferenceTables(sqlite3* db, TDemoCounts& counts) {
       name += random.Pick(kSurnames);
       dradi.Int(code).Text(name).Row();
     }
-    counts.Doctors = doctors;
+    ACounts.Doctors = doctors;
   }
   {
-    TInserter tip(db, "INSERT INTO ISLEMTIPI VALUES (?, ?)");
+    TInserter tip(ADb, "INSERT INTO ISLEMTIPI VALUES (?, ?)");
     int code = 1;
     for (std::string_view name : kProcedures) tip.Int(code++).Text(name).Row();
-    TInserter malzeme(db, "INSERT INTO MALZEME VALUES (?, ?)");
+    TInserter malzeme(ADb, "INSERT INTO MALZEME VALUES (?, ?)");
     code = 1;
     for (std::string_view name : kMaterials) malzeme.Int(code++).Text(name).Row();
   }
   {
-    TInserter kasa(db, "INSERT INTO VEZNEKASA VALUES (?, ?)");
+    TInserter kasa(ADb, "INSERT INTO VEZNEKASA VALUES (?, ?)");
     for (int no = 1; no <= 8; ++no) {
       std::string name = "Kasa " + std::to_string(no);
       kasa.Int(no).Text(name).Row();
     }
-    TInserter vezne(db, "INSERT INTO VEZNEADI VALUES (?, ?)");
+    TInserter vezne(ADb, "INSERT INTO VEZNEADI VALUES (?, ?)");
     for (int no = 1; no <= 7; ++no) vezne.Int(no).Text(kCashDeskNames[no - 1]).Row();
     vezne.Int(9).Text("Eski Vezne").Row();
   }
 }
 
-void FillDirectory(sqlite3* db, TRandom& random, TDemoCounts& counts) {
-  TInserter rehber(db, "INSERT INTO REHBER VALUES (?, ?, ?, ?, ?, ?, ?)");
+void FillDirectory(sqlite3* ADb, TRandom& ARandom, TDemoCounts& ACounts) {
+  TInserter rehber(ADb, "INSERT INTO REHBER VALUES (?, ?, ?, ?, ?, ?, ?)");
   int total_weight = 0;
   for (const TStaffType& t : kStaffTypes) total_weight += t.weight;
   const int staff = 320;
   for (int i = 0; i < staff; ++i) {
-    const size_t first = random.Below(std::size(kFirstNames));
-    const size_t last = random.Below(std::size(kSurnames));
-    int w = int(random.Below(uint64_t(total_weight)));
+    const size_t first = ARandom.Below(std::size(kFirstNames));
+    const size_t last = ARandom.Below(std::size(kSurnames));
+    int w = int(ARandom.Below(uint64_t(total_weight)));
     const TStaffType* type = &kStaffTypes[0];
     for (const TStaffType& t : kStaffTypes) {
       if (w < t.weight) {
@@ -361,18 +361,18 @@ void FillDirectory(sqlite3* db, TRandom& random, TDemoCounts& counts) {
       w -= t.weight;
     }
     std::string name = std::string(kFirstNames[first]) + " " + std::string(kSurnames[last]);
-    std::string dahili = std::to_string(1000 + random.Below(9000));
-    const int operator_code = int(30 + random.Below(30)), block = int(random.Below(1000)),
-              pair1 = int(random.Below(100)), pair2 = int(random.Below(100));
+    std::string dahili = std::to_string(1000 + ARandom.Below(9000));
+    const int operator_code = int(30 + ARandom.Below(30)), block = int(ARandom.Below(1000)),
+              pair1 = int(ARandom.Below(100)), pair2 = int(ARandom.Below(100));
     char cep[32];
     std::snprintf(cep, sizeof cep, "05%02d %03d %02d %02d", operator_code, block, pair1, pair2);
     std::string mail = std::string(kFirstNamesAscii[first]) + "." +
                        std::string(kSurnamesAscii[last]) + "@corvala-hastanesi.example";
-    const bool has_name = !random.Percent(1);
-    std::string_view position = type->positions[random.Below(3)];
-    std::string_view floor = random.Pick(kFloors);
-    const bool has_dahili = !random.Percent(3), has_cep = random.Percent(60),
-               has_mail = random.Percent(70);
+    const bool has_name = !ARandom.Percent(1);
+    std::string_view position = type->positions[ARandom.Below(3)];
+    std::string_view floor = ARandom.Pick(kFloors);
+    const bool has_dahili = !ARandom.Percent(3), has_cep = ARandom.Percent(60),
+               has_mail = ARandom.Percent(70);
     rehber.TextOrNull(has_name, name)
         .Text(position)
         .Text(floor)
@@ -400,24 +400,24 @@ void FillDirectory(sqlite3* db, TRandom& random, TDemoCounts& counts) {
         .Text("S")
         .Row();
   }
-  counts.Staff = staff + int64_t(std::size(kOrderNames));
+  ACounts.Staff = staff + int64_t(std::size(kOrderNames));
 }
 
-void FillPatients(sqlite3* db, TRandom& random, int64_t patients, TDemoCounts& counts) {
-  TInserter kimlik(db, "INSERT INTO KIMLIK VALUES (?, ?, ?)");
-  for (int64_t i = 0; i < patients; ++i) {
+void FillPatients(sqlite3* ADb, TRandom& ARandom, int64_t APatients, TDemoCounts& ACounts) {
+  TInserter kimlik(ADb, "INSERT INTO KIMLIK VALUES (?, ?, ?)");
+  for (int64_t i = 0; i < APatients; ++i) {
     // About one patient in a hundred is registered without a first name.
-    const bool has_first_name = !random.Percent(1);
-    std::string_view first = random.Pick(kFirstNames);
-    std::string_view last = random.Pick(kSurnames);
+    const bool has_first_name = !ARandom.Percent(1);
+    std::string_view first = ARandom.Pick(kFirstNames);
+    std::string_view last = ARandom.Pick(kSurnames);
     kimlik.Int(1000001 + i).TextOrNull(has_first_name, first).Text(last).Row();
   }
-  counts.Patients = patients;
+  ACounts.Patients = APatients;
 }
 
-int PickInstitution(TRandom& random) {
-  if (random.Below(1000) < 5) return kUnknownInstitution;
-  int w = int(random.Below(1000));
+int PickInstitution(TRandom& ARandom) {
+  if (ARandom.Below(1000) < 5) return kUnknownInstitution;
+  int w = int(ARandom.Below(1000));
   for (size_t i = 0; i < std::size(kInstitutions); ++i) {
     if (w < kInstitutions[i].weight) return int(i) + 1;
     w -= kInstitutions[i].weight;
@@ -425,25 +425,25 @@ int PickInstitution(TRandom& random) {
   return 1;
 }
 
-void RandomCode(TRandom& random, char* out, int length) {
+void RandomCode(TRandom& ARandom, char* AOut, int ALength) {
   static const char alphabet[] = "ABCDEFGHJKLMNPRSTUVYZ0123456789";
-  for (int i = 0; i < length; ++i) out[i] = alphabet[random.Below(sizeof alphabet - 1)];
-  out[length] = 0;
+  for (int i = 0; i < ALength; ++i) AOut[i] = alphabet[ARandom.Below(sizeof alphabet - 1)];
+  AOut[ALength] = 0;
 }
 
-void FillVisits(sqlite3* db, TRandom& random, int64_t visits, int64_t patients, TDemoCounts& counts) {
-  TInserter protokol(db, "INSERT INTO PROTOKOL VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-  TInserter islem(db, "INSERT INTO ISLEMYAP VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+void FillVisits(sqlite3* ADb, TRandom& ARandom, int64_t AVisits, int64_t APatients, TDemoCounts& ACounts) {
+  TInserter protokol(ADb, "INSERT INTO PROTOKOL VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  TInserter islem(ADb, "INSERT INTO ISLEMYAP VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   const TDateTime first_day = EncodeDate(2023, 1, 1);
   const int64_t days = int64_t(EncodeDate(2027, 1, 1) - first_day);
   const int departments = int(std::size(kDepartments));
   int64_t charge_no = 0, invoice_no = 5000000;
   char gtarih[24], takip[12], basvuru[16];
-  for (int64_t i = 0; i < visits; ++i) {
+  for (int64_t i = 0; i < AVisits; ++i) {
     // Visits come in the order of their time: day by day across the four years.
-    const int64_t day = i * days / visits;
-    const int hour = random.Percent(85) ? int(8 + random.Below(10)) : int(random.Below(24));
-    const int minute = int(random.Below(60)), second = int(random.Below(60));
+    const int64_t day = i * days / AVisits;
+    const int hour = ARandom.Percent(85) ? int(8 + ARandom.Below(10)) : int(ARandom.Below(24));
+    const int minute = int(ARandom.Below(60)), second = int(ARandom.Below(60));
     TDateParts date = DecodeDate(first_day + double(day));
     std::snprintf(gtarih, sizeof gtarih, "%04d-%02d-%02d %02d:%02d:%02d", date.Year, date.Month,
                   date.Day, hour, minute, second);
@@ -451,27 +451,27 @@ void FillVisits(sqlite3* db, TRandom& random, int64_t visits, int64_t patients, 
     const int64_t protokol_no = 23000001 + i;
     // About two visits in a hundred carry a file number without an identity row.
     const int64_t dosya_no =
-        random.Percent(2) ? 1000001 + patients + int64_t(random.Below(uint64_t(patients / 10 + 1)))
-                          : 1000001 + int64_t(random.Below(uint64_t(patients)));
-    const int department = int(random.Below(uint64_t(departments)));
-    const int kurum = PickInstitution(random);
+        ARandom.Percent(2) ? 1000001 + APatients + int64_t(ARandom.Below(uint64_t(APatients / 10 + 1)))
+                          : 1000001 + int64_t(ARandom.Below(uint64_t(APatients)));
+    const int department = int(ARandom.Below(uint64_t(departments)));
+    const int kurum = PickInstitution(ARandom);
     const bool gss = kurum != kUnknownInstitution && kInstitutions[kurum - 1].gss;
-    const bool has_takip = gss ? random.Percent(80) : random.Percent(5);
-    RandomCode(random, takip, 7);
-    std::snprintf(basvuru, sizeof basvuru, "%010llu", (unsigned long long)random.Below(10000000000ull));
-    const uint64_t provizyon = random.Below(100);
+    const bool has_takip = gss ? ARandom.Percent(80) : ARandom.Percent(5);
+    RandomCode(ARandom, takip, 7);
+    std::snprintf(basvuru, sizeof basvuru, "%010llu", (unsigned long long)ARandom.Below(10000000000ull));
+    const uint64_t provizyon = ARandom.Below(100);
     const char* provizyon_tipi = provizyon < 88 ? "N" : provizyon < 92 ? "D" : provizyon < 95 ? "A"
                                  : provizyon < 97 ? "I" : provizyon < 99 ? "T" : nullptr;
-    const uint64_t takip_turu = random.Below(100);
+    const uint64_t takip_turu = ARandom.Below(100);
     const char* takip_turu_kodu = takip_turu < 75 ? "A" : takip_turu < 90 ? "Y" : takip_turu < 97 ? "G" : nullptr;
-    int dr_kodu = department * kDoctorsPerDepartment + 1 + int(random.Below(kDoctorsPerDepartment));
-    const uint64_t doctor_case = random.Below(200);  // 0: no doctor, 1-2: an unknown one
-    const bool has_bolum = !random.Percent(1);
-    const int hasta_a_y = random.Percent(85) ? 1 : 2;
-    const bool has_basvuru = random.Percent(50);
-    std::string_view acan = random.Pick(kLogins);
-    const bool changed = random.Percent(35);
-    std::string_view degistiren = random.Pick(kLogins);
+    int dr_kodu = department * kDoctorsPerDepartment + 1 + int(ARandom.Below(kDoctorsPerDepartment));
+    const uint64_t doctor_case = ARandom.Below(200);  // 0: no doctor, 1-2: an unknown one
+    const bool has_bolum = !ARandom.Percent(1);
+    const int hasta_a_y = ARandom.Percent(85) ? 1 : 2;
+    const bool has_basvuru = ARandom.Percent(50);
+    std::string_view acan = ARandom.Pick(kLogins);
+    const bool changed = ARandom.Percent(35);
+    std::string_view degistiren = ARandom.Pick(kLogins);
 
     protokol.Int(protokol_no)
         .Int(dosya_no)
@@ -489,18 +489,18 @@ void FillVisits(sqlite3* db, TRandom& random, int64_t visits, int64_t patients, 
         .Row();
 
     // About one visit in eight has no charge at all.
-    const int charges = random.Percent(12) ? 0 : int(1 + random.Below(5));
+    const int charges = ARandom.Percent(12) ? 0 : int(1 + ARandom.Below(5));
     for (int c = 0; c < charges; ++c) {
-      const bool material = random.Percent(15);
-      const bool invoiced = random.Percent(70);
-      const uint64_t type = random.Below(100);
+      const bool material = ARandom.Percent(15);
+      const bool invoiced = ARandom.Percent(70);
+      const uint64_t type = ARandom.Below(100);
       const int fatura_tipi = type < 50 ? 0 : type < 70 ? 1 : type < 80 ? 2 : type < 88 ? 3 : type < 93 ? 4 : type < 95 ? 9 : -1;
-      const uint64_t desk = random.Below(100);
-      const int kasa = desk < 75 ? int(1 + random.Below(8)) : desk < 78 ? 9 : 0;
-      const int64_t cents = int64_t(500 + random.Below(249500));
-      const int64_t kodu = int64_t(1 + random.Below(std::size(kProcedures)));
-      const int64_t malzeme = int64_t(1 + random.Below(std::size(kMaterials)));
-      std::string_view login = random.Pick(kLogins);
+      const uint64_t desk = ARandom.Below(100);
+      const int kasa = desk < 75 ? int(1 + ARandom.Below(8)) : desk < 78 ? 9 : 0;
+      const int64_t cents = int64_t(500 + ARandom.Below(249500));
+      const int64_t kodu = int64_t(1 + ARandom.Below(std::size(kProcedures)));
+      const int64_t malzeme = int64_t(1 + ARandom.Below(std::size(kMaterials)));
+      std::string_view login = ARandom.Pick(kLogins);
       if (invoiced) ++invoice_no;
       islem.Int(++charge_no)
           .Int(protokol_no)
@@ -515,15 +515,15 @@ void FillVisits(sqlite3* db, TRandom& random, int64_t visits, int64_t patients, 
           .Row();
     }
   }
-  counts.Visits = visits;
-  counts.Charges = charge_no;
+  ACounts.Visits = AVisits;
+  ACounts.Charges = charge_no;
 }
 
 }  // namespace
 
-TDemoCounts WriteDemoDatabase(const std::string& path, const TDemoOptions& options) {
-  if (options.Visits < 1) throw EArgumentException(u"The number of visits must be at least 1");
-  TTemporaryFile temporary(path + ".tmp-" + std::to_string(::getpid()));
+TDemoCounts WriteDemoDatabase(const std::string& APath, const TDemoOptions& AOptions) {
+  if (AOptions.Visits < 1) throw EArgumentException(u"The number of visits must be at least 1");
+  TTemporaryFile temporary(APath + ".tmp-" + std::to_string(::getpid()));
   std::remove(temporary.Path().c_str());
   TDemoCounts counts;
   {
@@ -539,12 +539,12 @@ TDemoCounts WriteDemoDatabase(const std::string& path, const TDemoOptions& optio
     Exec(db.get(), "PRAGMA temp_store = MEMORY");
     Exec(db.get(), "BEGIN");
     for (std::string_view table : HastaneSQLiteTables()) Exec(db.get(), table);
-    TRandom random(options.Seed);
-    const int64_t patients = std::max<int64_t>(50, options.Visits / 3);
+    TRandom random(AOptions.Seed);
+    const int64_t patients = std::max<int64_t>(50, AOptions.Visits / 3);
     FillReferenceTables(db.get(), counts);
     FillDirectory(db.get(), random, counts);
     FillPatients(db.get(), random, patients, counts);
-    FillVisits(db.get(), random, options.Visits, patients, counts);
+    FillVisits(db.get(), random, AOptions.Visits, patients, counts);
     for (std::string_view index : HastaneSQLiteIndexes()) Exec(db.get(), index);
     Exec(db.get(), "COMMIT");
     // Statistics, as a real schema has them, so the planner weighs the date index properly.
@@ -553,9 +553,9 @@ TDemoCounts WriteDemoDatabase(const std::string& path, const TDemoOptions& optio
     Check(sqlite3_close(db.release()), nullptr);
   }
   std::error_code ec;
-  std::filesystem::rename(temporary.Path(), path, ec);
+  std::filesystem::rename(temporary.Path(), APath, ec);
   if (ec)
-    throw EDatabaseError(FromUtf8("Cannot write '" + path + "': " + ec.message()));
+    throw EDatabaseError(FromUtf8("Cannot write '" + APath + "': " + ec.message()));
   temporary.Release();
   return counts;
 }

@@ -19,10 +19,10 @@ struct TDemoCounts {
           Charges = 0, Staff = 0;
 };
 
-// Writes the database to a temporary file beside `path` in one transaction and renames it over
-// `path` when complete, so a failure leaves no half-written database (nor changes an existing
+// Writes the database to a temporary file beside `APath` in one transaction and renames it over
+// `APath` when complete, so a failure leaves no half-written database (nor changes an existing
 // one). The same options give the same rows, on any platform. Raises EDatabaseError with
 // SQLite's message, or EArgumentException for a number of visits below 1.
-TDemoCounts WriteDemoDatabase(const std::string& path, const TDemoOptions& options);
+TDemoCounts WriteDemoDatabase(const std::string& APath, const TDemoOptions& AOptions);
 
 }  // namespace halvenk

@@ -31,7 +31,7 @@ struct TReportArguments {
 // naming what is wrong (an unknown or repeated option, a missing value, a value that is itself
 // an option, an empty date); there is no option for the password. The values of --xlsx and
 // --server keep their bytes (FileNameFromNative): a file name need not be UTF-8.
-TReportArguments ParseReportArguments(const std::vector<std::string>& arguments);
+TReportArguments ParseReportArguments(const std::vector<std::string>& AArguments);
 
 extern const char kReportUsage[];
 
@@ -39,26 +39,26 @@ extern const char kReportUsage[];
 // blanks (line feeds kept when asked), other controls (C0, DEL, C1) as "\xHH" and the
 // bidirectional marks and overrides (U+061C, U+200E/F, U+2028..U+202E, U+2066..U+2069) as
 // "\uHHHH". A backslash stays as it is.
-UString VisibleText(UStringView text, bool keep_line_breaks);
+UString VisibleText(UStringView AText, bool AKeepLineBreaks);
 
 // A message as the tools print it on a terminal: a lone carriage return (which ends a line in a
 // dialog) as a line feed, the rest shown by VisibleText with its line feeds kept. Every message
 // the tools print goes through it, since a database text may be part of any of them.
-UString TerminalText(UStringView text);
+UString TerminalText(UStringView AText);
 
 // A header line of field names, then one line per row: each value as the list shows it (the
 // grid's display text: texts as they are, numbers and date-times with the regional settings,
 // NULL as nothing), tabs and line breaks inside a value turned into blanks, other controls
 // escaped (VisibleText). UTF-8, lines ended by "\n".
-void WriteReportRows(IDataSet& dataset, std::ostream& out);
+void WriteReportRows(IDataSet& ADataset, std::ostream& AOut);
 
-// Signs in and runs the list. A failed sign-in writes the sign-in's message to `err` (its
+// Signs in and runs the list. A failed sign-in writes the sign-in's message to `AErr` (its
 // carriage return as a line break) and returns 1; a failed run writes the default error
-// handler's text and returns 1; otherwise the rows go to `out` and the result is 0, or 1 with
-// OutputErrorMessage on `err` when `out` could not take them (a full disk, a closed stdout).
-// A start date after the end date is noted on `err` (ReversedRangeNote) and runs as asked.
-int RunReport(const TReportArguments& arguments, UStringView password, std::ostream& out,
-              std::ostream& err);
+// handler's text and returns 1; otherwise the rows go to `AOut` and the result is 0, or 1 with
+// OutputErrorMessage on `AErr` when `AOut` could not take them (a full disk, a closed stdout).
+// A start date after the end date is noted on `AErr` (ReversedRangeNote) and runs as asked.
+int RunReport(const TReportArguments& AArguments, UStringView APassword, std::ostream& AOut,
+              std::ostream& AErr);
 
 // "Liste yazılamadı (standart çıktı): <reason>" for the error number of a failed write.
 UString OutputErrorMessage(int AErrorCode);

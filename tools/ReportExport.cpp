@@ -40,11 +40,11 @@ class TTerminalProgress : public IcxExportProgress, public IcxExportAfterSave {
 
 }  // namespace
 
-int RunReportExport(int& argc, char** argv, const TReportArguments& arguments, UStringView password,
-                    std::ostream& err, bool progress) {
+int RunReportExport(int& AArgc, char** AArgv, const TReportArguments& AArguments, UStringView APassword,
+                    std::ostream& AErr, bool AProgress) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (!std::getenv("QTWEBENGINE_DISABLE_SANDBOX")) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-  TApplication application(argc, argv);
+  TApplication application(AArgc, AArgv);
   application.Initialize();
   // What the window would show in a message box is written to the error stream instead.
   TRecordingDialogService dialogs;
@@ -52,45 +52,45 @@ int RunReportExport(int& argc, char** argv, const TReportArguments& arguments, U
   TForm1 form;
   Tdm module;
   form.setWindowState(Qt::WindowNoState);
-  form.resize(arguments.ScreenWidth, arguments.ScreenHeight);  // maximised: the whole screen
+  form.resize(AArguments.ScreenWidth, AArguments.ScreenHeight);  // maximised: the whole screen
   form.show();
   QApplication::processEvents();
   auto fail = [&](UStringView message) {
-    err << ToUtf8(TerminalText(message)) << '\n';
+    AErr << ToUtf8(TerminalText(message)) << '\n';
     return 1;
   };
   try {
-    SignIn(module.OraSession1, arguments.Server, arguments.User, password);
+    SignIn(module.OraSession1, AArguments.Server, AArguments.User, APassword);
   } catch (const Exception& e) {
     return fail(SignInFailureText(e));
   }
   // A reversed range runs as asked; the window shows its note in a message, printed here.
   const UString reversed =
-      arguments.List == TReportList::rlRehber ? UString() : ReversedRangeNote(arguments.From, arguments.To);
-  if (!reversed.empty()) err << "halvenk-report: " << ToUtf8(TerminalText(reversed)) << '\n';
+      AArguments.List == TReportList::rlRehber ? UString() : ReversedRangeNote(AArguments.From, AArguments.To);
+  if (!reversed.empty()) AErr << "halvenk-report: " << ToUtf8(TerminalText(reversed)) << '\n';
   TcxGridWidget* grid = nullptr;
   try {
     // The dates as a clerk types them: the run converts the editors' texts.
-    form.cxDateEdit1->setText(ToQString(arguments.From));
-    form.cxDateEdit2->setText(ToQString(arguments.To));
-    form.ShowList(arguments.List);
-    grid = &form.GridOf(arguments.List);
+    form.cxDateEdit1->setText(ToQString(AArguments.From));
+    form.cxDateEdit2->setText(ToQString(AArguments.To));
+    form.ShowList(AArguments.List);
+    grid = &form.GridOf(AArguments.List);
     form.WaitForRun();  // the list's rows and widths are in its grid, or its failure was shown
     QApplication::processEvents();  // the page and its grid at their final size
     for (const auto& shown : dialogs.Shown)
       if (shown.Text != reversed) return fail(shown.Text);
-    TTerminalProgress terminal(err, progress);
-    ExportGridToXLSX(arguments.Xlsx, &grid->Grid(), true, true, true, u"xlsx", &terminal);
+    TTerminalProgress terminal(AErr, AProgress);
+    ExportGridToXLSX(AArguments.Xlsx, &grid->Grid(), true, true, true, u"xlsx", &terminal);
     if (terminal.CutCellTexts() > 0)
-      err << ToUtf8(TerminalText(CutCellTextsNotice(terminal.CutCellTexts()))) << '\n';
+      AErr << ToUtf8(TerminalText(CutCellTextsNotice(terminal.CutCellTexts()))) << '\n';
   } catch (const Exception& e) {
     return fail(ErrorDisplayText(e.Message));
   }
   // The workbook's extension is always .xlsx: a name given with another one is not the name
   // written, so the file that was is named.
-  const UString written = cxChangeFileExt(arguments.Xlsx, u"xlsx", cxIsWindowsPlatform());
-  if (written != arguments.Xlsx)
-    err << "halvenk-report: " << ToUtf8(TerminalText(u"\"" + DisplayFileName(written) + U("\" yazıldı"))) << '\n';
+  const UString written = cxChangeFileExt(AArguments.Xlsx, u"xlsx", cxIsWindowsPlatform());
+  if (written != AArguments.Xlsx)
+    AErr << "halvenk-report: " << ToUtf8(TerminalText(u"\"" + DisplayFileName(written) + U("\" yazıldı"))) << '\n';
   return 0;
 }
 

@@ -10,9 +10,10 @@ namespace halvenk {
 
 // Creates the window and its data module offscreen, shows the window as if maximised on a
 // screen of the arguments' size, signs in, runs the list as its run routine does and exports
-// its grid with ExportGridToXLSX to arguments.Xlsx. Progress goes to `err` when `progress` is
-// set (a terminal). Any failure writes its message to `err` and returns 1; success returns 0.
-int RunReportExport(int& argc, char** argv, const TReportArguments& arguments, UStringView password,
-                    std::ostream& err, bool progress);
+// its grid with ExportGridToXLSX to `AArguments.Xlsx`. Progress goes to `AErr` when
+// `AProgress` is set (a terminal). Any failure writes its message to `AErr` and returns 1;
+// success returns 0.
+int RunReportExport(int& AArgc, char** AArgv, const TReportArguments& AArguments, UStringView APassword,
+                    std::ostream& AErr, bool AProgress);
 
 }  // namespace halvenk

@@ -11,10 +11,10 @@ namespace {
 
 const char kUsage[] = "usage: halvenk-demo-db OUT.db [--visits N] [--seed S]\n";
 
-bool ParseNumber(const char* text, uint64_t& value) {
-  const char* end = text + std::char_traits<char>::length(text);
-  auto [p, ec] = std::from_chars(text, end, value);
-  return ec == std::errc() && p == end && p != text;
+bool ParseNumber(const char* AText, uint64_t& AValue) {
+  const char* end = AText + std::char_traits<char>::length(AText);
+  auto [p, ec] = std::from_chars(AText, end, AValue);
+  return ec == std::errc() && p == end && p != AText;
 }
 
 }  // namespace

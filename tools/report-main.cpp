@@ -30,26 +30,26 @@ termios g_quiet{};
 volatile sig_atomic_t g_quiet_active = 0;
 const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU};
 
-void RestoreTerminal(int signal) {
+void RestoreTerminal(int ASignal) {
   const int saved_errno = errno;
   if (g_quiet_active) {
     ::tcsetattr(g_tty, TCSANOW, &g_saved);
     (void)!::write(g_tty, "\n", 1);
   }
   // The default action: ends the program, or stops it until it is continued.
-  halvenk::RaiseWithDefaultAction(signal);
+  halvenk::RaiseWithDefaultAction(ASignal);
   // Continued after a stop: echo off again and this handler back in place.
   struct sigaction again {};
   again.sa_handler = RestoreTerminal;
-  ::sigaction(signal, &again, nullptr);
+  ::sigaction(ASignal, &again, nullptr);
   if (g_quiet_active) ::tcsetattr(g_tty, TCSANOW, &g_quiet);
   errno = saved_errno;
 }
 
 // Overwrites bytes so that the compiler cannot drop the stores as dead.
-void Wipe(char* data, size_t size) {
-  volatile char* p = data;
-  for (size_t i = 0; i < size; ++i) p[i] = 0;
+void Wipe(char* AData, size_t ASize) {
+  volatile char* p = AData;
+  for (size_t i = 0; i < ASize; ++i) p[i] = 0;
 }
 
 // The password from HALVENK_PASSWORD, else typed on the terminal without echo; empty when

@@ -23,7 +23,7 @@ bool IsDateTimeKind(TToken::TKind AKind) {
   return AKind >= TToken::tkYear;
 }
 
-char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+char16_t Lower(char16_t AChar) { return AChar >= u'A' && AChar <= u'Z' ? char16_t(AChar + 32) : AChar; }
 
 bool StartsWithNoCase(UStringView AText, size_t APos, UStringView APrefix) {
   if (AText.size() - APos < APrefix.size()) return false;
@@ -84,19 +84,19 @@ void ParseBracket(TSection& ASection, UStringView AContent) {
     return;
   }
   if (first == u'<' || first == u'>' || first == u'=') {
-    size_t opLen = 1;
-    if (AContent.size() > 1 && (AContent[1] == u'=' || AContent[1] == u'>')) opLen = 2;
+    size_t op_len = 1;
+    if (AContent.size() > 1 && (AContent[1] == u'=' || AContent[1] == u'>')) op_len = 2;
     ASection.HasCondition = true;
-    ASection.ConditionOp = UString(AContent.substr(0, opLen));
-    std::string number = ToUtf8(AContent.substr(opLen));
+    ASection.ConditionOp = UString(AContent.substr(0, op_len));
+    std::string number = ToUtf8(AContent.substr(op_len));
     double value = 0;
     std::from_chars(number.data(), number.data() + number.size(), value);
     ASection.ConditionValue = value;
     return;
   }
-  bool allSame = std::all_of(AContent.begin(), AContent.end(),
+  bool all_same = std::all_of(AContent.begin(), AContent.end(),
                              [&](char16_t c) { return Lower(c) == first; });
-  if (allSame && (first == u'h' || first == u'm' || first == u's')) {
+  if (all_same && (first == u'h' || first == u'm' || first == u's')) {
     AddToken(ASection, first == u'h' ? TToken::tkElapsedHour
                                      : first == u'm' ? TToken::tkElapsedMinute : TToken::tkElapsedSecond,
              int(AContent.size()));
@@ -179,10 +179,10 @@ bool TSectionParser::ParseNumberElement() {
       ++FPos;
     }
   } else if (c == u',') {
-    bool prevDigit = !FSection.Tokens.empty() && IsDigitPlaceholder(FSection.Tokens.back().Kind);
-    bool nextDigit = i + 1 < S.size() && (S[i + 1] == u'0' || S[i + 1] == u'#' || S[i + 1] == u'?');
-    if (prevDigit && nextDigit) FSection.Grouping = true;
-    else if (prevDigit || (i > 0 && S[i - 1] == u',')) ++FSection.Scale;
+    bool prev_digit = !FSection.Tokens.empty() && IsDigitPlaceholder(FSection.Tokens.back().Kind);
+    bool next_digit = i + 1 < S.size() && (S[i + 1] == u'0' || S[i + 1] == u'#' || S[i + 1] == u'?');
+    if (prev_digit && next_digit) FSection.Grouping = true;
+    else if (prev_digit || (i > 0 && S[i - 1] == u',')) ++FSection.Scale;
     else AddLiteral(FSection, u",");
     ++FPos;
   } else if (c == u'%') {
@@ -253,11 +253,11 @@ void ResolveMinutes(TSection& ASection) {
   for (size_t j = 0; j < dt.size(); ++j) {
     TToken& t = ASection.Tokens[dt[j]];
     if (t.Kind != TToken::tkMonth) continue;
-    bool afterHour = j > 0 && (ASection.Tokens[dt[j - 1]].Kind == TToken::tkHour ||
+    bool after_hour = j > 0 && (ASection.Tokens[dt[j - 1]].Kind == TToken::tkHour ||
                                ASection.Tokens[dt[j - 1]].Kind == TToken::tkElapsedHour);
-    bool beforeSecond = j + 1 < dt.size() && (ASection.Tokens[dt[j + 1]].Kind == TToken::tkSecond ||
+    bool before_second = j + 1 < dt.size() && (ASection.Tokens[dt[j + 1]].Kind == TToken::tkSecond ||
                                               ASection.Tokens[dt[j + 1]].Kind == TToken::tkElapsedSecond);
-    if (afterHour || beforeSecond) t.Kind = TToken::tkMinute;
+    if (after_hour || before_second) t.Kind = TToken::tkMinute;
   }
 }
 
@@ -430,12 +430,12 @@ struct TFractionShape {
 
 TFractionShape FractionShape(const std::vector<TToken>& ATokens) {
   TFractionShape shape;
-  bool afterSlash = false;
+  bool after_slash = false;
   int group = 0;
   for (size_t k = 0; k < ATokens.size(); ++k) {
     const TToken& t = ATokens[k];
     if (t.Kind == TToken::tkFraction) {
-      afterSlash = true;
+      after_slash = true;
       if (k + 1 < ATokens.size() && ATokens[k + 1].Kind == TToken::tkLiteral) {
         std::string d = ToUtf8(ATokens[k + 1].Text);
         int64_t den = 0;
@@ -443,9 +443,9 @@ TFractionShape FractionShape(const std::vector<TToken>& ATokens) {
         if (ec == std::errc() && den > 0 && den < 1000000000000000) shape.FixedDen = double(den);
       }
     } else if (IsDigitPlaceholder(t.Kind)) {
-      if (afterSlash) ++shape.DenCount;
+      if (after_slash) ++shape.DenCount;
       else ++group;
-    } else if (!afterSlash && group > 0) {
+    } else if (!after_slash && group > 0) {
       shape.WholeGroup = true;
       group = 0;
     }
@@ -470,8 +470,8 @@ UString FormatFractionSection(const std::vector<TToken>& ATokens, double AValue,
   const TFractionShape shape = FractionShape(ATokens);
   UString result = ANegative ? u"-" : u"";
   if (shape.FixedDen > 0) return FormatFixedDenominator(shape, AValue, std::move(result));
-  uint64_t maxDen = uint64_t(std::pow(10.0, std::clamp(shape.DenCount, 1, 15))) - 1;
-  TFractionParts f = BestFraction(AValue, maxDen);
+  uint64_t max_den = uint64_t(std::pow(10.0, std::clamp(shape.DenCount, 1, 15))) - 1;
+  TFractionParts f = BestFraction(AValue, max_den);
   if (shape.WholeGroup) {
     if (f.Num == f.Den) f.Whole += 1, f.Num = 0;
     if (f.Whole != 0 || f.Num == 0) result += Digits(f.Whole, 0) + u" ";
@@ -507,13 +507,13 @@ TNumberDigits FixedDigits(double AValue, const TNumberLayout& ALayout) {
 // The mantissa has as many integer digits as its placeholders (one at least); with more than
 // one, the exponent is a multiple of their count ("##0.0E+0" shows engineering exponents).
 TNumberDigits ScientificDigits(double AValue, const TNumberLayout& ALayout) {
-  const int intCount = ALayout.IntCount;
+  const int int_count = ALayout.IntCount;
   int exponent = 0;
   if (AValue != 0) {
     exponent = int(std::floor(std::log10(AValue)));
-    int step = std::max(1, intCount);
-    if (intCount > 1) exponent = int(std::floor(double(exponent) / step)) * step;
-    else exponent -= std::max(0, intCount - 1);
+    int step = std::max(1, int_count);
+    if (int_count > 1) exponent = int(std::floor(double(exponent) / step)) * step;
+    else exponent -= std::max(0, int_count - 1);
   }
   double mantissa = ScaleByPowerOfTen(AValue, -exponent);
   UString m = Digits(mantissa, ALayout.DecCount);
@@ -521,7 +521,7 @@ TNumberDigits ScientificDigits(double AValue, const TNumberLayout& ALayout) {
   const std::string text = ToUtf8(m);
   double rounded = 0;
   std::from_chars(text.data(), text.data() + text.size(), rounded);
-  if (m.size() > 1 && std::fabs(rounded) >= std::pow(10.0, std::max(1, intCount)) && intCount <= 1) {
+  if (m.size() > 1 && std::fabs(rounded) >= std::pow(10.0, std::max(1, int_count)) && int_count <= 1) {
     exponent += 1;
     m = Digits(ScaleByPowerOfTen(AValue, -exponent), ALayout.DecCount);
   }
@@ -561,19 +561,19 @@ class TPlaceholderWriter {
 
 // How many digit positions the integer part shows (for grouping).
 void TPlaceholderWriter::PadInteger() {
-  const UString& intDigits = FDigits.Int;
-  int zeroPad = 0;
+  const UString& int_digits = FDigits.Int;
+  int zero_pad = 0;
   int k = 0;
   for (const TToken& t : FSection.Tokens) {
     if (t.Kind == TToken::tkDecimalPoint || t.Kind == TToken::tkExponent) break;
     if (IsDigitPlaceholder(t.Kind)) {
-      int fromRight = FLayout.IntCount - 1 - k;
-      if (t.Kind == TToken::tkDigitZero && fromRight >= int(intDigits.size()))
-        zeroPad = std::max(zeroPad, fromRight + 1 - int(intDigits.size()));
+      int from_right = FLayout.IntCount - 1 - k;
+      if (t.Kind == TToken::tkDigitZero && from_right >= int(int_digits.size()))
+        zero_pad = std::max(zero_pad, from_right + 1 - int(int_digits.size()));
       ++k;
     }
   }
-  FPadded = UString(size_t(zeroPad), u'0') + intDigits;
+  FPadded = UString(size_t(zero_pad), u'0') + int_digits;
 }
 
 void TPlaceholderWriter::EmitIntDigit(char16_t ADigit) {
@@ -584,37 +584,37 @@ void TPlaceholderWriter::EmitIntDigit(char16_t ADigit) {
 }
 
 void TPlaceholderWriter::IntegerDigit(TToken::TKind AKind) {
-  const int totalIntShown = int(FPadded.size());
-  int fromRight = FLayout.IntCount - 1 - FIntSeen;
+  const int total_int_shown = int(FPadded.size());
+  int from_right = FLayout.IntCount - 1 - FIntSeen;
   if (FIntSeen == 0) {
-    int extra = totalIntShown - FLayout.IntCount;
+    int extra = total_int_shown - FLayout.IntCount;
     for (int x = 0; x < extra; ++x) EmitIntDigit(FPadded[size_t(x)]);
   }
-  int pos = totalIntShown - 1 - fromRight;
+  int pos = total_int_shown - 1 - from_right;
   if (pos >= 0) EmitIntDigit(FPadded[size_t(pos)]);
   else if (AKind == TToken::tkDigitSpace) FOut += u' ';
   ++FIntSeen;
 }
 
 void TPlaceholderWriter::DecimalDigit(TToken::TKind AKind) {
-  const UString& decDigits = FDigits.Dec;
+  const UString& dec_digits = FDigits.Dec;
   // Trailing zeros of optional placeholders are dropped ("#") or blanked ("?").
   // More placeholders than the 30 decimals Digits gives: the rest are zeros.
-  bool trailing = size_t(FDecSeen) >= decDigits.size() ||
-                  std::all_of(decDigits.begin() + FDecSeen, decDigits.end(), [](char16_t c) { return c == u'0'; });
-  char16_t digit = size_t(FDecSeen) < decDigits.size() ? decDigits[size_t(FDecSeen)] : u'0';
+  bool trailing = size_t(FDecSeen) >= dec_digits.size() ||
+                  std::all_of(dec_digits.begin() + FDecSeen, dec_digits.end(), [](char16_t c) { return c == u'0'; });
+  char16_t digit = size_t(FDecSeen) < dec_digits.size() ? dec_digits[size_t(FDecSeen)] : u'0';
   if (AKind == TToken::tkDigitZero || !trailing) FOut += digit;
   else if (AKind == TToken::tkDigitSpace) FOut += u' ';
   ++FDecSeen;
 }
 
 void TPlaceholderWriter::ExponentDigit(TToken::TKind AKind) {
-  const UString& expDigits = FDigits.Exp;
-  int fromRight = FLayout.ExpCount - 1 - FExpSeen;
+  const UString& exp_digits = FDigits.Exp;
+  int from_right = FLayout.ExpCount - 1 - FExpSeen;
   if (FExpSeen == 0)
-    for (int x = 0; x < int(expDigits.size()) - FLayout.ExpCount; ++x) FOut += expDigits[size_t(x)];
-  int pos = int(expDigits.size()) - 1 - fromRight;
-  if (pos >= 0) FOut += expDigits[size_t(pos)];
+    for (int x = 0; x < int(exp_digits.size()) - FLayout.ExpCount; ++x) FOut += exp_digits[size_t(x)];
+  int pos = int(exp_digits.size()) - 1 - from_right;
+  if (pos >= 0) FOut += exp_digits[size_t(pos)];
   else if (AKind == TToken::tkDigitZero) FOut += u'0';
   ++FExpSeen;
 }
@@ -692,10 +692,10 @@ TdxSpreadSheetNumberFormat::TdxSpreadSheetNumberFormat(UStringView ACode) : FCod
   for (const UString& part : SplitSections(ACode)) FSections.push_back(ParseSection(part));
   const TSection& first = FSections.front();
   FIsDateTime = first.IsDateTime;
-  bool hasNumber = std::any_of(first.Tokens.begin(), first.Tokens.end(), [](const TToken& t) {
+  bool has_number = std::any_of(first.Tokens.begin(), first.Tokens.end(), [](const TToken& t) {
     return IsDigitPlaceholder(t.Kind) || t.Kind == TToken::tkGeneral;
   });
-  FIsText = FSections.size() == 1 && first.IsText && !hasNumber && !first.IsDateTime;
+  FIsText = FSections.size() == 1 && first.IsText && !has_number && !first.IsDateTime;
 }
 
 const TSection* TdxSpreadSheetNumberFormat::SectionFor(double AValue, bool& AUseAbsolute) const {
@@ -739,11 +739,11 @@ UString TdxSpreadSheetNumberFormat::Format(double AValue, const TFormatSettings&
   // number error, whatever the code.
   if (!std::isfinite(AValue)) return dxNumberErrorText;
   if (FIsGeneral) return dxFormatGeneralNumber(AValue, ASettings);
-  bool useAbsolute;
-  const TSection* section = SectionFor(AValue, useAbsolute);
+  bool use_absolute;
+  const TSection* section = SectionFor(AValue, use_absolute);
   if (!section) return dxFormatGeneralNumber(AValue, ASettings);
   if (section->IsDateTime) return FormatDateTimeSection(*section, AValue, ASettings);
-  return FormatNumberSection(*section, useAbsolute ? std::fabs(AValue) : AValue, useAbsolute, ASettings);
+  return FormatNumberSection(*section, use_absolute ? std::fabs(AValue) : AValue, use_absolute, ASettings);
 }
 
 UString TdxSpreadSheetNumberFormat::FormatText(UStringView AText) const {
@@ -771,8 +771,8 @@ UString TdxSpreadSheetNumberFormat::FormatNumberSection(const TSection& ASection
   if (layout.HasFraction) return FormatFractionSection(ASection.Tokens, v, negative);
   TNumberDigits digits = layout.Scientific ? ScientificDigits(v, layout) : FixedDigits(v, layout);
   if (digits.Int == u"0") digits.Int.clear();
-  bool isZero = digits.Int.empty() && std::all_of(digits.Dec.begin(), digits.Dec.end(), [](char16_t c) { return c == u'0'; });
-  if (isZero && !layout.Scientific) negative = false;
+  bool is_zero = digits.Int.empty() && std::all_of(digits.Dec.begin(), digits.Dec.end(), [](char16_t c) { return c == u'0'; });
+  if (is_zero && !layout.Scientific) negative = false;
   UString out = TPlaceholderWriter(ASection, layout, digits, ASettings).Write();
   return negative ? u"-" + out : out;
 }
@@ -780,10 +780,10 @@ UString TdxSpreadSheetNumberFormat::FormatDateTimeSection(const TSection& ASecti
                                                           const TFormatSettings& ASettings) const {
   // Before 1900-01-00 or after 9999-12-31 the cell is too narrow for any date: "#".
   if (AValue < 0 || AValue >= MaxDateTime + 1) return u"#";
-  bool subSeconds = std::any_of(ASection.Tokens.begin(), ASection.Tokens.end(),
+  bool sub_seconds = std::any_of(ASection.Tokens.begin(), ASection.Tokens.end(),
                                 [](const TToken& t) { return t.Kind == TToken::tkSubSecond; });
   // Rounded to the shown precision: whole seconds unless sub-seconds are shown.
-  double serial = subSeconds ? AValue : std::round(AValue * SecsPerDay) / SecsPerDay;
+  double serial = sub_seconds ? AValue : std::round(AValue * SecsPerDay) / SecsPerDay;
   TDateTime dt = serial >= 1 && serial < 60 ? serial + 1 : serial;
   TDateParts date;
   TTimeParts time;

@@ -166,9 +166,9 @@ TdxSpreadSheetCell* TdxSpreadSheetTableRow::NewCell(void* APlace, int AColumn) {
 
 void TdxSpreadSheetTableRow::DoCellCreated(TdxSpreadSheetCell& ACell) {
   TdxSpreadSheetCellStyleHandle* def = View().SpreadSheet().CellStyles().DefaultStyle();
-  TdxSpreadSheetCellStyleHandle* rowStyle = GetStyleHandle();
-  if (rowStyle != def) {
-    ACell.SetStyleHandle(rowStyle);
+  TdxSpreadSheetCellStyleHandle* row_style = GetStyleHandle();
+  if (row_style != def) {
+    ACell.SetStyleHandle(row_style);
     return;
   }
   if (TdxSpreadSheetTableColumn* column = View().Columns().GetItem(ACell.GetColumnIndex()))

@@ -14,7 +14,7 @@ namespace halvenk {
 
 namespace {
 
-// A decimal number 0.d1d2d3... x 10^exponent; `digits` has no trailing zeros; zero has none.
+// A decimal number 0.d1d2d3... x 10^Exponent; Digits has no trailing zeros; zero has none.
 struct TDecimal {
   bool Negative = false;
   std::string Digits;
@@ -22,7 +22,7 @@ struct TDecimal {
   bool IsZero() const { return Digits.empty(); }
 };
 
-// The value rounded to `precision` significant digits (1..17).
+// The value rounded to `APrecision` significant digits (1..17).
 TDecimal ToDecimal(double AValue, int APrecision) {
   TDecimal d;
   if (APrecision < 1) APrecision = 1;
@@ -48,7 +48,7 @@ TDecimal ToDecimal(double AValue, int APrecision) {
   return d;
 }
 
-// Rounds half away from zero so that at most `decimals` digits follow the decimal point.
+// Rounds half away from zero so that at most `ADecimals` digits follow the decimal point.
 void RoundAt(TDecimal& ADecimal, int ADecimals) {
   int keep = ADecimal.Exponent + ADecimals;
   if (keep >= int(ADecimal.Digits.size())) return;
@@ -148,7 +148,7 @@ UString GeneralText(const TDecimal& ADecimal, int APrecision, int AMinExpDigits,
   return out;
 }
 
-// Fixed-point text of |d| with exactly `decimals` decimals, optionally grouped.
+// Fixed-point text of |d| with exactly `ADecimals` decimals, optionally grouped.
 UString FixedMagnitude(const TDecimal& ADecimal, int ADecimals, bool AGrouped,
                        const TFormatSettings& AFormatSettings) {
   UString integer = IntegerDigits(ADecimal);

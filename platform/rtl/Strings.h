@@ -16,7 +16,7 @@ using UStringView = std::u16string_view;
 // encoded in UTF-8, code points above U+10FFFF, truncated sequences) yields U+FFFD per bad
 // sequence; nothing is dropped silently.
 UString FromUtf8(std::string_view AUtf8);
-// The same decoding appended to `out` (no temporary string; for filling large text blocks).
+// The same decoding appended to `AOut` (no temporary string; for filling large text blocks).
 void AppendFromUtf8(UString& AOut, std::string_view AUtf8);
 // UTF-16 -> UTF-8. A lone surrogate (high without low, or low first) is encoded as U+FFFD.
 std::string ToUtf8(UStringView AText);

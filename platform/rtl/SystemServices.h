@@ -25,7 +25,7 @@ class ISystemServices {
 
 // The services in use; the real machine unless a test installed others.
 ISystemServices& SystemServices();
-// Installs `services` (not owned); nullptr restores the real machine.
+// Installs `AServices` (not owned); nullptr restores the real machine.
 void SetSystemServices(ISystemServices* AServices);
 
 // The real machine: the system clock, the account database (full name from the account's

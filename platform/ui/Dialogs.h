@@ -39,7 +39,7 @@ class TQtDialogService : public IDialogService {
   bool AskYesNo(const UString& ACaption, const UString& AText) override;
 };
 
-// Keeps what would have been shown, in order; `on_show` (when set) runs for each, as the
+// Keeps what would have been shown, in order; OnShow (when set) runs for each, as the
 // moment a modal box would be on screen.
 class TRecordingDialogService : public IDialogService {
  public:

@@ -121,13 +121,17 @@ void TAppTest::CreateWindow() {
   dm_ = new Tdm();
 }
 
-void TAppTest::SignedInOnFixture() {
+void TAppTest::ShownOnFixture() {
   WriteFixtureDatabase(db_path_);
   WriteSettings(QString::fromStdString(db_path_), QString("hastane"));
   CreateWindow();
   form_->setWindowState(Qt::WindowNoState);
   form_->resize(1200, 700);
   form_->show();
+}
+
+void TAppTest::SignedInOnFixture() {
+  ShownOnFixture();
   form_->cxDateEdit1->SetDate(EncodeDate(2023, 2, 1));
   form_->cxDateEdit2->SetDate(EncodeDate(2023, 2, 10));
   form_->m_login();

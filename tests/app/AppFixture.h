@@ -53,8 +53,11 @@ class TAppTest : public ::testing::Test {
   void CreateWindow();
   // Frees the data module and the window, as the application object does at the end.
   void DestroyWindow();
-  // Creates the window with the fixture database's prefill, shows it and signs in, with the
-  // date range 01.02.2023 to 10.02.2023.
+  // Writes the fixture database and its prefill, creates the window and shows it at 1200 x 700,
+  // the sign-in box open.
+  void ShownOnFixture();
+  // The window as ShownOnFixture leaves it, signed in, with the date range 01.02.2023 to
+  // 10.02.2023.
   void SignedInOnFixture();
   // Sends a key with its text to a widget, as typing does.
   static void Type(QWidget* target, int key, const QString& text);

@@ -22,6 +22,7 @@
 #include "app/AppFixture.h"
 #include "app/main.h"
 #include "data/ReportStatements.h"
+#include "export/workbook/dxSpreadSheetColumnWidthHelper.h"
 #include "platform/grid/widget/cxGridWidget.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/QtStrings.h"
@@ -405,6 +406,7 @@ TEST_F(ExportCommandsTest, shouldWriteTheSameWorkbookFromTheWindowAndFromHalvenk
     TcxGridTableView& view = *form_->GridOf(c.id).Grid().ActiveTableView();
     const TcxGridTableViewInfo& vi = view.ViewInfo();
     std::vector<std::string> expected;
+    TdxSpreadSheetExcelColumnWidthHelper widths;
     for (int col = 0; col < view.VisibleColumnCount(); ++col) {
       const std::string field = ToUtf8(view.VisibleColumns(col)->DataBinding().FieldName());
       const size_t f = size_t(std::find(rows[0].begin(), rows[0].end(), field) - rows[0].begin());
@@ -423,8 +425,9 @@ TEST_F(ExportCommandsTest, shouldWriteTheSameWorkbookFromTheWindowAndFromHalvenk
           expected.push_back("cell " + CellName(col, int(r) + 1) + " s \"" + value + "\"");
         }
       }
-      // The column's width, converted back from characters of 7 pixels, is the grid's (equal
-      // neighbouring widths share one "col MIN:MAX" range)
+      // The column's width in the file, in the pixels the spreadsheet shows it at (the
+      // workbook's own conversion with its default font), is the grid's (equal neighbouring
+      // widths share one "col MIN:MAX" range)
       const double chars = [&] {
         for (const std::string& line : test::Lines(back.output)) {
           int min = 0, max = 0;
@@ -433,7 +436,7 @@ TEST_F(ExportCommandsTest, shouldWriteTheSameWorkbookFromTheWindowAndFromHalvenk
         }
         return -1.0;
       }();
-      EXPECT_EQ(int((256 * chars + int(128 / 7)) / 256 * 7), vi.HeaderCellContentsBounds(col).Width()) << field;
+      EXPECT_EQ(widths.WidthToPixels(chars), vi.HeaderCellContentsBounds(col).Width()) << field;
     }
     EXPECT_TRUE(test::HasLines(back, expected)) << back.output;
     if (test::HaveLibreOffice()) {

@@ -74,12 +74,7 @@ class KeyboardTest : public TAppTest {
 };
 
 TEST_F(KeyboardTest, shouldRunTheWholeDayFromTheKeyboard) {
-  WriteFixtureDatabase(db_path_);
-  WriteSettings(QString::fromStdString(db_path_), QString("hastane"));
-  CreateWindow();
-  form_->setWindowState(Qt::WindowNoState);
-  form_->resize(1200, 700);
-  form_->show();
+  ShownOnFixture();
   form_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
 

@@ -27,45 +27,67 @@ namespace {
 
 using ResultViewsTest = TAppTest;
 
-// The header row of a view as one string: each column's header text, its field and its stored
-// width ("default" where none is stored), in display order. Each column is named after its view
-// and field (cxGrid1DBTableView1 + ADI), as the window's fields for the columns expect.
-std::string HeaderRow(const TcxGridTableView& view) {
-  std::string row;
-  for (int i = 0; i < view.ColumnCount(); ++i) {
-    const TcxGridColumn& column = *view.Columns(i);
-    const UString field = column.DataBinding().FieldName();
-    EXPECT_EQ(column.Name, view.Name + field);
-    if (!row.empty()) row += " | ";
-    row += "\"" + ToUtf8(column.CaptionText()) + "\" " + ToUtf8(field) + " " +
-           (column.StoredWidth() > 0 ? std::to_string(column.StoredWidth()) : "default");
+// What the clerk reads of one row of a list: each header as the list shows it, in display
+// order, with the text under it in the row whose column `AKeyField` shows `AKey`.
+std::string ShownRow(const TcxGridTableView& AView, UStringView AKeyField, UStringView AKey) {
+  const TcxGridViewData& data = AView.ViewData();
+  const TcxGridColumn* key = AView.FindColumnByFieldName(AKeyField);
+  for (int r = 0; key && r < data.RecordCount(); ++r) {
+    if (key->GetDisplayText(*data.Records(r)) != AKey) continue;
+    std::string row;
+    for (int i = 0; i < AView.VisibleColumnCount(); ++i) {
+      const TcxGridColumn& column = *AView.VisibleColumns(i);
+      row += (i ? " | " : "") + ToUtf8(column.CaptionText()) + "=" +
+             ToUtf8(column.GetDisplayText(*data.Records(r)));
+    }
+    return row;
   }
-  return row;
+  return "no row with " + ToUtf8(AKeyField) + " " + ToUtf8(AKey);
 }
 
-TEST_F(ResultViewsTest, shouldShowTheColumnsOfEachListInOrder) {
-  CreateWindow();
-  EXPECT_EQ(HeaderRow(*form_->cxGrid1DBTableView1),
-            "\"Hasta Adı\" ADI 66 | \"Hasta Soyadı\" SOYADI 117 | \"Dosya\" DOSYA_NO 75 | "
-            "\"Protokol\" PROTOKOL_NO 22 | \"Poliklinik\" BOLUM_ADI 66 | \"Doktor\" ADI_SOYADI 70 | "
-            "\"Kurum Adı\" KURUM_ADI 280 | \"GSS Takip No\" GSS_TAKIP_NO 44 | "
-            "\"GSS Başvuru\" GSS_BASVURU_NO 45 | \"Protokol Açan\" KULLANICI_ACAN 69 | "
-            "\"Protokol Değiştiren\" KULLANICI_DEGISTIREN 70");
-  // Two headers read "Soyadı", the file number's has a trailing blank, CIRO has no caption.
-  EXPECT_EQ(HeaderRow(*form_->cxGridDBTableView1),
-            "\"Adı\" ADI 133 | \"Soyadı\" SOYADI 133 | \"Dosya \" DOSYA_NO 27 | "
-            "\"Protokol\" PROTOKOL_NO 28 | \"Bölüm\" BOLUM_ADI 80 | \"Soyadı\" ADI_SOYADI 120 | "
-            "\"Kurum Adı\" KURUM_ADI 228 | \"Fatura Tipi\" FATURATIPI 68 | \"CIRO\" CIRO 67 | "
-            "\"İşlem Yapan KASA\" ODETMEALAN default | \"Ekleyen\" EKLEYEN default");
-  EXPECT_EQ(HeaderRow(*form_->cxGrid3DBTableView1),
-            "\"Personel Tipi\" TUR 90 | \"Dahili\" DAHILI 46 | \"Personel\" AD 133 | "
-            "\"Görevi\" GOREV 149 | \"Kat\" KAT 30 | \"Cep\" CEP 239 | \"Mail\" MAIL 237");
-  EXPECT_EQ(HeaderRow(*form_->cxGridDBTableView2),
-            "\"TARIH\" TARIH default | \"DOSYA_NO\" DOSYA_NO default | "
-            "\"ADI_SOYADI\" ADI_SOYADI default | \"PROTOKOL_NO\" PROTOKOL_NO default | "
-            "\"BOLUM\" BOLUM default | \"BOLUM_ADI\" BOLUM_ADI default | "
-            "\"DR_KODU\" DR_KODU default | \"DOKTOR\" DOKTOR default | "
-            "\"PROVIZYON\" PROVIZYON default | \"TEDAVI\" TEDAVI default");
+// Each list's headers, in the order the clerk reads them, over the values they name (two
+// headers of the invoice list read "Soyadı", the second over the doctor; its file number's
+// header keeps a trailing blank; CIRO and the natural-disaster list's headers show their field
+// names). Every column is named after its view and field, which the window's members for single
+// columns (cxGrid1DBTableView1DOSYA_NO, ...) rely on.
+TEST_F(ResultViewsTest, shouldShowEachListsHeadersOverTheValuesTheyName) {
+  SignedInOnFixture();
+  struct Case {
+    TcxGridDBTableView* view;
+    const char16_t* key_field;
+    const char16_t* key;
+    const char* row;
+  } cases[] = {
+      {form_->cxGrid1DBTableView1, u"PROTOKOL_NO", u"7654321",
+       "Hasta Adı=Işık | Hasta Soyadı=Çelik | Dosya=1234567 | Protokol=7654321 | "
+       "Poliklinik=Dahiliye | Doktor=Dr. Ayşe Yılmaz | Kurum Adı=SGK Genel Sağlık Sigortası | "
+       "GSS Takip No= | GSS Başvuru=B-100 | Protokol Açan=ayse | Protokol Değiştiren=mehmet"},
+      {form_->cxGridDBTableView1, u"PROTOKOL_NO", u"7654321",
+       "Adı=Işık | Soyadı=Çelik | Dosya =1234567 | Protokol=7654321 | Bölüm=Dahiliye | "
+       "Soyadı=Dr. Ayşe Yılmaz | Kurum Adı=SGK Genel Sağlık Sigortası | Fatura Tipi=AnaKurum | "
+       "CIRO=250,00 | İşlem Yapan KASA=Merkez Vezne | Ekleyen=veznedar"},
+      {form_->cxGridDBTableView2, u"PROTOKOL_NO", u"7654321",
+       "TARIH=01.02.2023 | DOSYA_NO=1234567 | ADI_SOYADI=Işık Çelik | PROTOKOL_NO=7654321 | "
+       "BOLUM=10 | BOLUM_ADI=Dahiliye | DR_KODU=100 | DOKTOR=Dr. Ayşe Yılmaz | "
+       "PROVIZYON=DOĞAL AFET | TEDAVI=AYAKTAN"},
+      {form_->cxGrid3DBTableView1, u"AD", u"Zeynep Kaya",
+       "Personel Tipi=Hemşire | Dahili=2201 | Personel=Zeynep Kaya | Görevi=Başhemşire | Kat=2 | "
+       "Cep=0555 000 00 01 | Mail=zeynep@hastane.example"},
+  };
+  for (void (TForm1::*run)() : {&TForm1::v_gss_sorgula, &TForm1::v_fatura_sorgula,
+                                &TForm1::v_afet_sorgula, &TForm1::v_rehber_sorgula}) {
+    (form_->*run)();
+    form_->WaitForRun();
+  }
+  ASSERT_TRUE(dialogs_.Shown.empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.view->Name));
+    EXPECT_EQ(ShownRow(*c.view, c.key_field, c.key), c.row);
+    for (int i = 0; i < c.view->ColumnCount(); ++i) {
+      const TcxGridColumn& column = *c.view->Columns(i);
+      EXPECT_EQ(column.Name, c.view->Name + column.DataBinding().FieldName());
+    }
+  }
 }
 
 TEST_F(ResultViewsTest, shouldMakeEveryListReadOnlyWithAFooterAndFittedColumns) {

@@ -42,6 +42,27 @@ class THeldClipboard : public IClipboard {
   UString AsText() override { return UString(); }
 };
 
+// Right-clicks the visible row of a list whose column `column_index` shows `text`.
+void RightClickRow(TcxGridWidget& grid, const TcxGridTableView& view, int column_index,
+                   UStringView text) {
+  for (const TcxGridRowViewInfo& row : view.ViewInfo().Rows) {
+    if (row.Cells.size() > size_t(column_index) && row.Cells[size_t(column_index)].Text == text) {
+      const TcxRect& r = row.Cells[size_t(column_index)].Bounds;
+      const QPoint at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+      QTest::mouseClick(grid.viewport(), Qt::RightButton, Qt::NoModifier, at);
+      return;
+    }
+  }
+  FAIL() << "no visible row shows " << ToUtf8(text);
+}
+
+// A list as the window shows it: the page it is on, its grid and its view.
+struct TListPage {
+  int page;
+  TcxGridWidget* grid;
+  TcxGridTableView* view;
+};
+
 class RowCommandsTest : public TAppTest {
  protected:
   void SetUp() override {
@@ -49,6 +70,28 @@ class RowCommandsTest : public TAppTest {
     SignedInOnFixture();
   }
   void Trigger(QAction* action) { action->trigger(); }
+
+  TListPage Gss() const { return {0, form_->cxGrid1, form_->cxGrid1DBTableView1}; }
+  TListPage Fatura() const { return {1, form_->cxGrid2, form_->cxGridDBTableView1}; }
+  TListPage Rehber() const { return {2, form_->cxGrid3, form_->cxGrid3DBTableView1}; }
+  TListPage Afet() const { return {3, form_->cxGrid4, form_->cxGridDBTableView2}; }
+
+  // Runs every list on the fixture's range, each to its end.
+  void RunAllLists() {
+    for (void (TForm1::*run)() : {&TForm1::v_gss_sorgula, &TForm1::v_fatura_sorgula,
+                                  &TForm1::v_afet_sorgula, &TForm1::v_rehber_sorgula}) {
+      (form_->*run)();
+      form_->WaitForRun();
+    }
+  }
+
+  // Shows the list's page and right-clicks its visible row whose column `column_index` shows
+  // `text`.
+  void RightClickOn(const TListPage& list, int column_index, UStringView text) {
+    form_->cxPageControl1->SetActivePageIndex(list.page);
+    QCoreApplication::processEvents();
+    RightClickRow(*list.grid, *list.view, column_index, text);
+  }
 };
 
 TEST_F(RowCommandsTest, shouldOfferTheMenuEntriesInOrder) {
@@ -88,47 +131,24 @@ TEST_F(RowCommandsTest, shouldOfferTheMenuEntriesInOrder) {
   EXPECT_FALSE(form_->DosyaKopyala1->icon().isNull());
 }
 
-// Right-clicks the visible row of a list whose column `column_index` shows `text`.
-void RightClickRow(TcxGridWidget& grid, const TcxGridTableView& view, int column_index,
-                   UStringView text) {
-  for (const TcxGridRowViewInfo& row : view.ViewInfo().Rows) {
-    if (row.Cells.size() > size_t(column_index) && row.Cells[size_t(column_index)].Text == text) {
-      const TcxRect& r = row.Cells[size_t(column_index)].Bounds;
-      const QPoint at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-      QTest::mouseClick(grid.viewport(), Qt::RightButton, Qt::NoModifier, at);
-      return;
-    }
-  }
-  FAIL() << "no visible row shows " << ToUtf8(text);
-}
-
 // The clerk selects a patient in the GSS list, turns to another list and right-clicks a patient
 // there: every copy entry copies that patient's number, never the hidden GSS row's.
 TEST_F(RowCommandsTest, shouldCopyTheRightClickedRowOfTheListTheMenuWasOpenedOn) {
-  form_->v_gss_sorgula();
-  form_->WaitForRun();
-  form_->v_fatura_sorgula();
-  form_->WaitForRun();
-  form_->v_afet_sorgula();
-  form_->WaitForRun();
+  RunAllLists();
   FocusRow(*form_->cxGrid1DBTableView1, *form_->cxGrid1DBTableView1PROTOKOL_NO, u"7654321");
   struct Case {
-    int page;
-    TcxGridWidget* grid;
-    TcxGridTableView* view;
+    TListPage list;
     const char16_t* protocol;  // the row right-clicked, by its protocol number
     const char16_t* file;
   } cases[] = {
-      {3, form_->cxGrid4, form_->cxGridDBTableView2, u"7654323", u"2345678"},
-      {1, form_->cxGrid2, form_->cxGridDBTableView1, u"7654321", u"1234567"},
-      {0, form_->cxGrid1, form_->cxGrid1DBTableView1, u"7654321", u"1234567"},
+      {Afet(), u"7654323", u"2345678"},
+      {Fatura(), u"7654321", u"1234567"},
+      {Gss(), u"7654321", u"1234567"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.grid->objectName().toStdString());
-    form_->cxPageControl1->SetActivePageIndex(c.page);
-    QCoreApplication::processEvents();
-    const int column = c.view->FindColumnByFieldName(u"PROTOKOL_NO")->VisibleIndex();
-    RightClickRow(*c.grid, *c.view, column, c.protocol);
+    SCOPED_TRACE(c.list.grid->objectName().toStdString());
+    const int column = c.list.view->FindColumnByFieldName(u"PROTOKOL_NO")->VisibleIndex();
+    RightClickOn(c.list, column, c.protocol);
     ASSERT_TRUE(form_->PopupMenu1->isVisible());
     form_->PopupMenu1->hide();
     const std::pair<QAction*, const char16_t*> entries[] = {{form_->DosyaKopyala1, c.file},
@@ -150,32 +170,21 @@ TEST_F(RowCommandsTest, shouldCopyTheRightClickedRowOfTheListTheMenuWasOpenedOn)
 
 // The menu opens on the GSS, invoice and natural-disaster lists, not on the directory.
 TEST_F(RowCommandsTest, shouldOpenTheMenuOnThreeListsOnly) {
-  form_->v_gss_sorgula();
-  form_->WaitForRun();
-  form_->v_fatura_sorgula();
-  form_->WaitForRun();
-  form_->v_afet_sorgula();
-  form_->WaitForRun();
-  form_->v_rehber_sorgula();
-  form_->WaitForRun();
+  RunAllLists();
   struct Case {
-    int page;
-    TcxGridWidget* grid;
-    TcxGridTableView* view;
+    TListPage list;
     int column;
     const char16_t* row_text;
     bool menu;
   } cases[] = {
-      {0, form_->cxGrid1, form_->cxGrid1DBTableView1, 3, u"7654321", true},
-      {1, form_->cxGrid2, form_->cxGridDBTableView1, 3, u"7654321", true},
-      {3, form_->cxGrid4, form_->cxGridDBTableView2, 3, u"7654323", true},
-      {2, form_->cxGrid3, form_->cxGrid3DBTableView1, 2, u"Can Arslan", false},
+      {Gss(), 3, u"7654321", true},
+      {Fatura(), 3, u"7654321", true},
+      {Afet(), 3, u"7654323", true},
+      {Rehber(), 2, u"Can Arslan", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.grid->objectName().toStdString());
-    form_->cxPageControl1->SetActivePageIndex(c.page);
-    QCoreApplication::processEvents();
-    RightClickRow(*c.grid, *c.view, c.column, c.row_text);
+    SCOPED_TRACE(c.list.grid->objectName().toStdString());
+    RightClickOn(c.list, c.column, c.row_text);
     EXPECT_EQ(form_->PopupMenu1->isVisible(), c.menu);
     form_->PopupMenu1->hide();
   }
@@ -187,9 +196,7 @@ TEST_F(RowCommandsTest, shouldKeepTheClipboardAndSaySoWhenThereIsNothingToCopy) 
   form_->v_gss_sorgula();
   form_->WaitForRun();
   FocusRow(*form_->cxGrid1DBTableView1, *form_->cxGrid1DBTableView1PROTOKOL_NO, u"7654322");
-  form_->cxPageControl1->SetActivePageIndex(0);
-  QCoreApplication::processEvents();
-  RightClickRow(*form_->cxGrid1, *form_->cxGrid1DBTableView1, 3, u"7654322");
+  RightClickOn(Gss(), 3, u"7654322");
   form_->PopupMenu1->hide();
   Clipboard().SetAsText(u"önceki");
   Trigger(form_->DosyaKopyala1);
@@ -208,12 +215,13 @@ TEST_F(RowCommandsTest, shouldKeepTheClipboardAndSaySoWhenThereIsNothingToCopy) 
   form_->v_fatura_sorgula();
   form_->WaitForRun();
   ASSERT_EQ(form_->qr_fatura->RecordCount(), 0);
-  for (int page : {1, 3}) {
-    SCOPED_TRACE(page);
-    form_->cxPageControl1->SetActivePageIndex(page);
+  for (const TListPage& list : {Fatura(), Afet()}) {
+    SCOPED_TRACE(list.page);
+    form_->cxPageControl1->SetActivePageIndex(list.page);
     QCoreApplication::processEvents();
-    TcxGridWidget* grid = page == 1 ? form_->cxGrid2 : form_->cxGrid4;
-    QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(40, grid->viewport()->height() / 2));
+    QWidget* viewport = list.grid->viewport();
+    QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier,
+                      QPoint(40, viewport->height() / 2));
     ASSERT_TRUE(form_->PopupMenu1->isVisible());
     form_->PopupMenu1->hide();
     dialogs_.Shown.clear();

@@ -9,29 +9,25 @@ for tool in Xvfb openbox; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
+scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
+source "$scripts/lib/virtual-display.bash"
+source "$scripts/lib/sign-in-prefill.bash"
 work=$(mktemp -d)
-pids=()
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  virtual_display_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 "$bin/halvenk-demo-db" "$work/hastane.db" --visits 200 >/dev/null
-mkdir -p "$work/config/Brintel" "$work/runtime" "$work/shots"
+mkdir -p "$work/runtime" "$work/shots"
 chmod 700 "$work/runtime"
-printf '[General]\nserver="%s"\nusername=hastane\n' "$work/hastane.db" > "$work/config/Brintel/Corvala.conf"
+write_sign_in_prefill "$work/config/Brintel/Corvala.conf" "$work/hastane.db"
 
 # A free display number: the first without a lock file.
 n=120
 while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1382x744x24 -dpi 96 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do [ -S "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-DISPLAY=":$n" openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 1
+virtual_display_start maximised-on-display ":$n" "$work"
 
 DISPLAY=":$n" QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
   QTWEBENGINE_DISABLE_SANDBOX=1 "$bin/halvenk-screenshots" "$work/shots" 01.02.2023 28.02.2023 \

@@ -7,9 +7,12 @@
 #include <algorithm>
 
 #include "data/HastaneFixture.h"
+#include "data/ResultViews.h"
 #include "data/datamodul.h"
 #include "platform/db/DBError.h"
 #include "platform/db/SqlText.h"
+#include "platform/grid/cxGrid.h"
+#include "platform/grid/cxGridTableView.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 
@@ -113,6 +116,68 @@ TEST_P(ReportRowsTest, shouldListDisasterVisitsInDateThenFileOrder) {
             (Rows{"08.02.2023|5001|Ali Yılmaz|9011|10|Dahiliye|100|Dr. Ayşe Kaya|DOĞAL AFET|YATAN",
                   "08.02.2023|5003|Zeynep Çelik|9010|20|Çocuk Sağlığı|200|Dr. Mehmet Öz|DOĞAL AFET|~",
                   "10.02.2023|5002| Demir|9003|10|Dahiliye|100|Dr. Ayşe Kaya|DOĞAL AFET|AYAKTAN"}));
+}
+
+// One row of a list as its own view shows it, column by column: the field, "#" before a value
+// the list holds as a number (summed, sorted and exported as one), the text the list shows for
+// it, "~" for NULL.
+std::string FieldsOfRow(TReportList AList, IDataSet& ADataset, TDataSource& ASource,
+                        UStringView AKeyField, UStringView AKey) {
+  // The data source outlives the grid, whose data controller leaves it as the grid goes.
+  TcxGrid grid;
+  const TcxGridDBTableView& view = CreateResultView(grid, AList, ASource);
+  const TcxGridDataController& shown = view.DataController();
+  const TcxGridColumn* key = view.FindColumnByFieldName(AKeyField);
+  for (int r = 0; key && r < ADataset.RecordCount(); ++r) {
+    if (shown.DisplayTexts(r, *key) != AKey) continue;
+    std::string row;
+    for (int i = 0; i < view.ColumnCount(); ++i) {
+      const TcxGridColumn& column = *view.Columns(i);
+      const UString field = column.DataBinding().FieldName();
+      const Variant value = ADataset.Value(r, ADataset.FieldIndex(field));
+      row += (i ? " " : "") + ToUtf8(field) + "=";
+      if (value.IsNull()) row += "~";
+      else row += (value.IsNumeric() ? "#" : "") + ToUtf8(shown.DisplayTexts(r, column));
+    }
+    return row;
+  }
+  return "no row with " + ToUtf8(AKeyField) + " " + ToUtf8(AKey);
+}
+
+// Each list gets the fields it was made for, whatever the backend reports for a column (an
+// SQLite sum is an integer or a real, the ODBC driver may describe a column as text): the
+// numbers come as numbers, the amount shows its two decimals, texts stay texts (a leading
+// blank and the directory's extension digits included).
+TEST_P(ReportRowsTest, shouldGiveEachListTheFieldsItShowsWhateverTheBackendReports) {
+  TScopedFormatSettings turkish(TFormatSettings::Turkish());
+  struct Case {
+    TReportList list;
+    const char16_t* key_field;
+    const char16_t* key;
+    const char* row;
+  } cases[] = {
+      {TReportList::rlGss, u"PROTOKOL_NO", u"9001",
+       "ADI=Ali SOYADI=Yılmaz DOSYA_NO=#5001 PROTOKOL_NO=#9001 BOLUM_ADI=Dahiliye "
+       "ADI_SOYADI=Dr. Ayşe Kaya KURUM_ADI=SGK GSS_TAKIP_NO=~ GSS_BASVURU_NO=B-11 "
+       "KULLANICI_ACAN=ayse KULLANICI_DEGISTIREN=~"},
+      {TReportList::rlFatura, u"FATURATIPI", u"AnaKurum",
+       "ADI=Ali SOYADI=Yılmaz DOSYA_NO=#5001 PROTOKOL_NO=#9001 BOLUM_ADI=Dahiliye "
+       "ADI_SOYADI=Dr. Ayşe Kaya KURUM_ADI=SGK FATURATIPI=AnaKurum CIRO=#150,30 "
+       "ODETMEALAN=Merkez Vezne EKLEYEN=ali"},
+      {TReportList::rlAfet, u"PROTOKOL_NO", u"9003",
+       "TARIH=10.02.2023 DOSYA_NO=#5002 ADI_SOYADI= Demir PROTOKOL_NO=#9003 BOLUM=#10 "
+       "BOLUM_ADI=Dahiliye DR_KODU=#100 DOKTOR=Dr. Ayşe Kaya PROVIZYON=DOĞAL AFET TEDAVI=AYAKTAN"},
+      {TReportList::rlRehber, u"AD", u"Çiğdem Er",
+       "TUR=Hemşire DAHILI=2201 AD=Çiğdem Er GOREV=Sorumlu Hemşire KAT=2. Kat "
+       "CEP=0533 000 00 02 MAIL=~"},
+  };
+  for (const Case& c : cases) {
+    TOraQuery& q = queries_.Query(c.list);
+    SCOPED_TRACE(ToUtf8(q.Name));
+    if (c.list == TReportList::rlRehber) RunDirectoryQuery(q);
+    else RunDatedQuery(q, u"01.02.2023", u"10.02.2023");
+    EXPECT_EQ(FieldsOfRow(c.list, q, queries_.DataSource(c.list), c.key_field, c.key), c.row);
+  }
 }
 
 TEST_P(ReportRowsTest, shouldTakeInWholeDaysAndNothingBeyond) {

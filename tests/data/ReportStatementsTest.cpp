@@ -1,5 +1,6 @@
-// The statements go to the database exactly as written, line for line, with their parameters,
-// fields and design values; the session picks the text a query runs.
+// The statements go to the database exactly as written, line for line, with their parameters
+// and design values; the session picks the text a query runs. What the fixed fields make of the
+// rows is shown in ReportRowsTest.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -65,34 +66,6 @@ TEST(ReportStatementsTest, shouldChangeNothingButTheParameterMarkers) {
     EXPECT_EQ(MarkParameters(JoinStatementLines(ReportDefinition(c.list).SQLiteSQL)).Markers,
               marked.Markers);
   }
-}
-
-std::string Describe(const std::vector<TFieldDef>& fields) {
-  std::string s;
-  for (const TFieldDef& f : fields) {
-    if (!s.empty()) s += ' ';
-    s += ToUtf8(f.Name) + ':';
-    s += IsTextField(f.DataType) ? "text" + std::to_string(f.Size) : f.DataType == TFieldType::ftFloat ? "float" : "?";
-    if (f.Required) s += '!';
-    if (!f.DisplayFormat.empty()) s += "'" + ToUtf8(f.DisplayFormat) + "'";
-  }
-  return s;
-}
-
-TEST(ReportStatementsTest, shouldFixEachListsFields) {
-  const std::string visit =
-      "ADI:text50 SOYADI:text50 DOSYA_NO:float PROTOKOL_NO:float BOLUM_ADI:text30 "
-      "ADI_SOYADI:text45 KURUM_ADI:text130 ";
-  EXPECT_EQ(Describe(ReportDefinition(TReportList::rlGss).Fields),
-            visit + "GSS_TAKIP_NO:text20 GSS_BASVURU_NO:text20 KULLANICI_ACAN:text32 "
-                    "KULLANICI_DEGISTIREN:text32");
-  EXPECT_EQ(Describe(ReportDefinition(TReportList::rlFatura).Fields),
-            visit + "FATURATIPI:text9 CIRO:float'0.00' ODETMEALAN:text25 EKLEYEN:text32");
-  EXPECT_EQ(Describe(ReportDefinition(TReportList::rlAfet).Fields),
-            "TARIH:text10 DOSYA_NO:float! ADI_SOYADI:text101 PROTOKOL_NO:float! BOLUM:float "
-            "BOLUM_ADI:text30 DR_KODU:float DOKTOR:text45 PROVIZYON:text10 TEDAVI:text7");
-  EXPECT_EQ(Describe(ReportDefinition(TReportList::rlRehber).Fields),
-            "AD:text100 GOREV:text100 KAT:text100 DAHILI:text100 CEP:text100 MAIL:text100 TUR:text8");
 }
 
 TEST(ReportQueriesTest, shouldConfigureTheFourQueriesWithTheirSourcesAndDesignValues) {

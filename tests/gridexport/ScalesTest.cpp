@@ -109,15 +109,22 @@ TEST(ExportScales, shouldArrangeLargeListsInParallelExactlyAsSequentially) {
   }
 }
 
-TEST(ExportScales, shouldGrowTheListByDoublingFrom1024) {
+// A list of a large layout's edges grows by a constant factor: a million values added one by one
+// and in pairs move the list's memory a handful of times, never once per addition, and every
+// value stays where it was added.
+TEST(ExportScales, shouldKeepEveryValueAndMoveTheMemoryRarelyAsTheListGrows) {
   TcxExportIntList list;
-  list.Add(1);
-  EXPECT_EQ(list.Capacity(), 1024u);
-  for (int i = 0; i < 511; ++i) list.AddPairs(i, i);
-  EXPECT_EQ(list.Count(), 1023);
-  EXPECT_EQ(list.Capacity(), 1024u);
-  list.AddPairs(0, 0);  // one free place left: twice the count
-  EXPECT_EQ(list.Capacity(), 2046u);
+  int moves = 0;
+  size_t capacity = list.Capacity();
+  for (int32_t i = 0; i < 1000000; i += 3) {
+    list.Add(i);
+    list.AddPairs(i + 1, i + 2);
+    ASSERT_GE(list.Capacity(), size_t(list.Count()));
+    if (list.Capacity() != capacity) ++moves, capacity = list.Capacity();
+  }
+  EXPECT_LE(moves, 12);  // doubling from about a thousand reaches a million in ten steps
+  ASSERT_EQ(list.Count(), 1000002);
+  for (int i = 0; i < list.Count(); ++i) ASSERT_EQ(list.Items(i), i) << i;
 }
 
 TEST(ExportScales, shouldRefuseASheetTooLargeBeforeAnythingReachesTheProvider) {

@@ -24,6 +24,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SystemServices.h"
+#include "provider/SaveTestSupport.h"
 #include "support/FailingFiles.h"
 #include "support/WorkbookCheck.h"
 
@@ -34,23 +35,11 @@ namespace fs = std::filesystem;
 
 using test::TFailingFileFactory;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::FolderEntries;
+using test::ReadFileBytes;
 
-std::set<std::string> Entries(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
-
-class AtomicSaveTest : public ::testing::Test {
+class AtomicSaveTest : public test::TSaveTest {
  protected:
-  TScopedFormatSettings turkish_{TFormatSettings::Turkish()};
-  TFixedSystemServices services_;
-  TScopedSystemServices scoped_services_{services_};
-  test::TTempDir dir_;
 
   // A provider with a small but complete list: styles, values, a merged header, sizes.
   static std::shared_ptr<TcxExportProvider> FilledProvider(const std::string& path,
@@ -98,13 +87,13 @@ TEST_F(AtomicSaveTest, FailureAtEveryWriteLeavesTheTargetAndNoTemporaryFile) {
     ASSERT_EQ(factory->opened.size(), 1u);
     EXPECT_NE(factory->opened[0], FromUtf8(target)) << "written beside the target, not over it";
     EXPECT_EQ(fs::path(ToUtf8(factory->opened[0])).parent_path(), fs::path(dir_.path()));
-    EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
+    EXPECT_EQ(FolderEntries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
     if (!failed) break;
-    ASSERT_EQ(ReadFile(target), old_bytes);
+    ASSERT_EQ(ReadFileBytes(target), old_bytes);
   }
   RecordProperty("failed_saves_before_success", int(fail_at - 1));
   EXPECT_GT(fail_at, 2u) << "the workbook takes several writes";
-  EXPECT_NE(ReadFile(target), old_bytes);
+  EXPECT_NE(ReadFileBytes(target), old_bytes);
   EXPECT_TRUE(test::CheckSavedWorkbook(target, {"cell A1 s \"Hasta\"", "merge A1:B1"}));
 }
 
@@ -149,7 +138,7 @@ TEST_F(AtomicSaveTest, TargetsTheSystemRefusesFailNamingTheFileInTheClerksWords)
       EXPECT_EQ(e.Message, c.message);
     }
   }
-  EXPECT_EQ(Entries(dir_.path()), (std::set<std::string>{"dosya.txt", "klasor.xlsx"}));
+  EXPECT_EQ(FolderEntries(dir_.path()), (std::set<std::string>{"dosya.txt", "klasor.xlsx"}));
   struct stat st;
   ASSERT_EQ(::stat("/dev/full", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode)) << "a device target is written, never replaced";
@@ -178,8 +167,8 @@ std::string SaveOnSmallTmpfs(const std::string& folder, const std::string& old_b
     message = ToUtf8(e.Message);
   }
   std::string entries;
-  for (const std::string& name : Entries(folder)) entries += name + " ";
-  return message + "\n" + entries + "\n" + (ReadFile(target) == old_bytes ? "same" : "changed");
+  for (const std::string& name : FolderEntries(folder)) entries += name + " ";
+  return message + "\n" + entries + "\n" + (ReadFileBytes(target) == old_bytes ? "same" : "changed");
 }
 
 TEST_F(AtomicSaveTest, FullFileSystemFailsNamingTheFileAndKeepsTheTarget) {
@@ -225,7 +214,7 @@ TEST_F(AtomicSaveTest, ReplacingKeepsPermissionsAndSymbolicLinks) {
   EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_TRUE(test::CheckSavedWorkbook(real, {"cell A1 s \"Hasta\""}));
-  EXPECT_EQ(Entries(dir_.path()), (std::set<std::string>{"baglanti.xlsx", "gercek.xlsx"}));
+  EXPECT_EQ(FolderEntries(dir_.path()), (std::set<std::string>{"baglanti.xlsx", "gercek.xlsx"}));
 }
 
 // A replaced file passes on its read and write bits only: a set-user-ID program, a set-group-ID
@@ -254,7 +243,7 @@ TEST_F(AtomicSaveTest, ReplacingKeepsOnlyTheReadAndWriteBits) {
     EXPECT_EQ(st.st_mode & 07777, c.after) << std::oct << (st.st_mode & 07777);
     EXPECT_TRUE(test::CheckSavedWorkbook(target, {"cell A1 s \"Hasta\""}));
   }
-  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
+  EXPECT_EQ(FolderEntries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
 }
 
 // The temporary file of a real save has no name until Commit, so a program killed
@@ -269,10 +258,10 @@ TEST_F(AtomicSaveTest, UnfinishedSaveHasNoNameEvenWhenTheProgramIsKilled) {
     TcxExportTargetFile file(FromUtf8(target));
     file.Stream().Write("new", 3);
     EXPECT_EQ(ToUtf8(file.WorkingName()).rfind("/proc/self/fd/", 0), 0u);
-    EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
+    EXPECT_EQ(FolderEntries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
   }
-  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
-  EXPECT_EQ(ReadFile(target), "old");
+  EXPECT_EQ(FolderEntries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
+  EXPECT_EQ(ReadFileBytes(target), "old");
 
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -284,15 +273,15 @@ TEST_F(AtomicSaveTest, UnfinishedSaveHasNoNameEvenWhenTheProgramIsKilled) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
+  EXPECT_EQ(FolderEntries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
 
   {
     TcxExportTargetFile file(FromUtf8(target));
     file.Stream().Write("new", 3);
     file.Commit();
   }
-  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
-  EXPECT_EQ(ReadFile(target), "new");
+  EXPECT_EQ(FolderEntries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
+  EXPECT_EQ(ReadFileBytes(target), "new");
 }
 
 // Saving where the file system has no O_TMPFILE (network shares, FAT memory sticks): the
@@ -317,7 +306,7 @@ class NamedTemporaryFileTest : public AtomicSaveTest {
 
   // The folder's names other than `except`.
   std::set<std::string> Others(const std::string& except) {
-    std::set<std::string> names = Entries(dir_.path());
+    std::set<std::string> names = FolderEntries(dir_.path());
     names.erase(except);
     return names;
   }
@@ -336,15 +325,15 @@ TEST_F(NamedTemporaryFileTest, WritesBesideTheTargetUnderTheHostAndProcessAndLea
     EXPECT_EQ(ToUtf8(file.WorkingName()), dir_.File(*temporary.begin()));
     file.Commit();
   }
-  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
-  EXPECT_EQ(ReadFile(target), "new");
+  EXPECT_EQ(FolderEntries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
+  EXPECT_EQ(ReadFileBytes(target), "new");
 
   {  // a save given up half-way leaves the old file and nothing else
     TcxExportTargetFile file(FromUtf8(target));
     file.Stream().WriteBuffer("half", 4);
   }
-  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
-  EXPECT_EQ(ReadFile(target), "new");
+  EXPECT_EQ(FolderEntries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
+  EXPECT_EQ(ReadFileBytes(target), "new");
 }
 
 // Ctrl-C or a kill while the workbook is written: the signal's handler removes the temporary
@@ -380,8 +369,8 @@ TEST_F(NamedTemporaryFileTest, SignalThatEndsTheProgramMidWriteLeavesNothing) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "ends as the signal says";
-    EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
-    EXPECT_EQ(ReadFile(target), "old");
+    EXPECT_EQ(FolderEntries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
+    EXPECT_EQ(ReadFileBytes(target), "old");
   }
 }
 
@@ -399,7 +388,7 @@ TEST_F(NamedTemporaryFileTest, LaterSaveRemovesWhatEndedProcessesOfThisHostLeft)
   int status = 0;
   ASSERT_EQ(::waitpid(killed, &status, 0), killed);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-  const std::set<std::string> left = Entries(dir_.path());
+  const std::set<std::string> left = FolderEntries(dir_.path());
   ASSERT_EQ(left.size(), 1u) << "SIGKILL leaves the file behind";
   EXPECT_EQ(left.begin()->rfind(".halvenk-" + Host() + "-" + std::to_string(killed) + "-", 0), 0u)
       << *left.begin();
@@ -415,7 +404,7 @@ TEST_F(NamedTemporaryFileTest, LaterSaveRemovesWhatEndedProcessesOfThisHostLeft)
   };
   for (const std::string& name : kept) std::ofstream(dir_.File(name)) << "x";
   FilledProvider(dir_.File("rapor.xlsx"))->Commit(nullptr, nullptr);
-  EXPECT_EQ(Entries(dir_.path()), kept);
+  EXPECT_EQ(FolderEntries(dir_.path()), kept);
 }
 
 }  // namespace

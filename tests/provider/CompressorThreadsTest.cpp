@@ -17,6 +17,7 @@
 #include "export/zip/dxCompressedStreamBlocks.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SystemServices.h"
+#include "provider/SaveTestSupport.h"
 #include "support/WorkbookCheck.h"
 
 namespace halvenk {
@@ -29,23 +30,11 @@ using detail::TdxScopedDeflateBlockSettings;
 // Blocks this small cut the worksheet and the shared strings into dozens of blocks.
 constexpr size_t kBlock = 8 * 1024;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::FolderEntries;
+using test::ReadFileBytes;
 
-std::set<std::string> Entries(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
-
-class CompressorThreadsTest : public ::testing::Test {
+class CompressorThreadsTest : public test::TSaveTest {
  protected:
-  TScopedFormatSettings turkish_{TFormatSettings::Turkish()};
-  TFixedSystemServices services_;
-  TScopedSystemServices scoped_services_{services_};
-  test::TTempDir dir_;
 
   // Saves a list of 3,000 styled rows (texts, numbers, dates) to APath.
   static void Save(const std::string& APath) {
@@ -92,8 +81,8 @@ TEST_F(CompressorThreadsTest, AFailingCompressorThreadLeavesTheTargetAndNoTempor
         EXPECT_EQ(e.Message, c.message);
       }
       if (target_exists) {
-        EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
-        EXPECT_EQ(ReadFile(target), old_bytes);
+        EXPECT_EQ(FolderEntries(dir_.path()), std::set<std::string>{"rapor.xlsx"});
+        EXPECT_EQ(ReadFileBytes(target), old_bytes);
         fs::remove(target);
       } else {
         EXPECT_TRUE(fs::is_empty(dir_.path()));
@@ -108,7 +97,7 @@ TEST_F(CompressorThreadsTest, SameFileWhateverTheThreadsAndTheirTiming) {
     TdxScopedDeflateBlockSettings one_thread({kBlock, 1, nullptr});
     Save(reference_path);
   }
-  const std::string reference = ReadFile(reference_path);
+  const std::string reference = ReadFileBytes(reference_path);
   EXPECT_TRUE(test::CheckSavedWorkbook(
       reference_path, {"cell A1 s \"Hasta\"", "cell B3000 n 4498.5", "cell A2 s \"Işık 919\""}));
   std::mt19937 seeds(5);
@@ -126,7 +115,7 @@ TEST_F(CompressorThreadsTest, SameFileWhateverTheThreadsAndTheirTiming) {
                                             }});
     const std::string path = dir_.File("run" + std::to_string(run) + ".xlsx");
     Save(path);
-    EXPECT_EQ(ReadFile(path), reference);
+    EXPECT_EQ(ReadFileBytes(path), reference);
   }
 }
 

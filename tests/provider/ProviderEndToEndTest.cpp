@@ -8,6 +8,7 @@
 #include "export/provider/cxExportProviders.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SystemServices.h"
+#include "provider/SaveTestSupport.h"
 #include "support/WorkbookCheck.h"
 
 namespace halvenk {
@@ -21,13 +22,7 @@ std::string Width(int pixels) {
   return text;
 }
 
-class ProviderEndToEndTest : public ::testing::Test {
- protected:
-  TScopedFormatSettings turkish_{TFormatSettings::Turkish()};
-  TFixedSystemServices services_;
-  TScopedSystemServices scoped_services_{services_};
-  test::TTempDir dir_;
-};
+using ProviderEndToEndTest = test::TSaveTest;
 
 TEST_F(ProviderEndToEndTest, ListWithHeaderRowsAndFooterReadsBack) {
   const std::string path = dir_.File("GSS Alınmayan Listesi.xlsx");

@@ -11,19 +11,16 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SystemServices.h"
 #include "platform/rtl/TextMeasurer.h"
+#include "provider/SaveTestSupport.h"
 #include "support/WorkbookCheck.h"
 
 namespace halvenk {
 namespace {
 
-class ProviderTest : public ::testing::Test {
+class ProviderTest : public test::TSaveTest {
  protected:
-  TScopedFormatSettings turkish_{TFormatSettings::Turkish()};
-  TFixedSystemServices services_;
-  TScopedSystemServices scoped_services_{services_};
   TFixedTextMeasurer measurer_;
   TScopedTextMeasurer scoped_measurer_{measurer_};
-  test::TTempDir dir_;
   TcxExportToXLSXProvider provider_{FromUtf8(dir_.File("out.xlsx"))};
 
   TdxSpreadSheetCell* Cell(int col, int row) { return provider_.TableView().GetCell(row, col); }

@@ -10,6 +10,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SystemServices.h"
 #include "platform/rtl/TextMeasurer.h"
+#include "provider/SaveTestSupport.h"
 #include "support/WorkbookCheck.h"
 #include "support/ZipReader.h"
 
@@ -26,14 +27,10 @@ struct TWrite {
   int style;  // index into the styles registered below
 };
 
-class ValueAndStyleTest : public ::testing::Test {
+class ValueAndStyleTest : public test::TSaveTest {
  protected:
-  TScopedFormatSettings turkish_{TFormatSettings::Turkish()};
-  TFixedSystemServices services_;
-  TScopedSystemServices scoped_services_{services_};
   TFixedTextMeasurer measurer_;
   TScopedTextMeasurer scoped_measurer_{measurer_};
-  test::TTempDir dir_;
 
   // Saves the writes through a fresh provider, each write made by AWrite, and returns the file.
   std::string Save(const std::string& AFolder, const std::vector<TWrite>& AWrites,

@@ -7,37 +7,10 @@
 #include "WorkbookTestSupport.h"
 #include "export/workbook/dxSpreadSheetNumberFormats.h"
 #include "export/workbook/dxSpreadSheetNumberFormatter.h"
+#include "platform/rtl/Conversions.h"
 
 namespace halvenk {
 namespace {
-
-// The positive part of a pattern P with symbol C, by positive currency format number.
-const char16_t* const kPositive[4] = {u"CP", u"PC", u"C P", u"P C"};
-// The negative part by negative currency format number, for a pattern without a fill.
-const char16_t* const kNegative[16] = {
-    u"(CP)", u"-CP", u"C-P", u"CP-", u"(PC)", u"-PC", u"P-C", u"PC-",
-    u"-P C", u"-C P", u"P C-", u"C P-", u"C -P", u"P- C", u"(C P)", u"(P C)"};
-// The wrapped rows (0, 1, 14) for a pattern that begins with a fill asterisk: the symbol and
-// the fill go first.
-const char16_t* const kNegativeFill[16] = {
-    u"C* (R)", u"C* -R", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, u"C * (R)", nullptr};
-
-UString Fill(UStringView AShape, UStringView APattern, UStringView ASymbol) {
-  UString out;
-  for (char16_t c : AShape) {
-    if (c == u'C') out += ASymbol;
-    else if (c == u'P') out += APattern;
-    else if (c == u'R') out += APattern.substr(2);  // the pattern after its "* "
-    else out += c;
-  }
-  return out;
-}
-
-UString Negative(int ANeg, UStringView APattern, UStringView ASymbol) {
-  if (APattern.starts_with(u"*") && kNegativeFill[ANeg]) return Fill(kNegativeFill[ANeg], APattern, ASymbol);
-  return Fill(kNegative[ANeg], APattern, ASymbol);
-}
 
 // The C library's locale set for a test and put back after it.
 class TScopedCLocale {
@@ -53,43 +26,67 @@ class TScopedCLocale {
   bool FActive = false;
 };
 
-TEST(CurrencyFormatHelper, shouldBuildEveryPositiveAndNegativeLayout) {
-  const UString first[] = {u"#,##0", u"* #,##0"};
-  for (const char16_t* symbol : {u"₺", u"€"}) {
-    for (int pos = 0; pos < 4; ++pos)
-      for (int neg = 0; neg < 16; ++neg) {
-        SCOPED_TRACE(testing::Message() << ToUtf8(symbol) << " " << pos << "/" << neg);
-        TdxSpreadSheetCurrencyFormatHelper helper(symbol, pos, neg);
-        UString shown = u"\"" + UString(symbol) + u"\"";
-        EXPECT_EQ(helper.GetSymbol(true), shown);
-        // Hidden: "_" and a one-character symbol placed after the value, else nothing.
-        bool after = neg == 4 || neg == 5 || neg == 6 || neg == 7 || neg == 8 || neg == 10 ||
-                     neg == 13 || neg == 15;
-        EXPECT_EQ(helper.GetSymbol(false), after ? u"_" + UString(symbol) : UString());
-        for (const UString& p : first) {
-          EXPECT_EQ(helper.GetPositivePart(p, shown), Fill(kPositive[pos], p, shown));
-          EXPECT_EQ(helper.GetNegativePart(p, shown), Negative(neg, p, shown));
+// The workbook shows an amount under the regional currency codes (5 to 8) as the runtime's
+// own currency text shows it, for every layout the regional settings can name: the symbol on
+// the same side, the sign or parentheses where the runtime puts them. A positive amount keeps
+// a blank on the right ("_)"), so that it lines up with a negative one in parentheses.
+TEST(CurrencyFormatHelper, shouldShowAmountsInEveryRegionalLayoutAsTheRuntimeDoes) {
+  for (const char16_t* symbol : {u"₺", u"€", u"TL"}) {
+    for (uint8_t pos = 0; pos < 4; ++pos)
+      for (uint8_t neg = 0; neg < 16; ++neg) {
+        SCOPED_TRACE(testing::Message() << ToUtf8(symbol) << " " << int(pos) << "/" << int(neg));
+        TFormatSettings settings = TFormatSettings::Turkish();
+        settings.CurrencyString = symbol;
+        settings.CurrencyFormat = pos;
+        settings.NegCurrFormat = neg;
+        const TdxSpreadSheetCurrencyFormatHelper helper(settings);
+        auto shown = [&](int AId, double AValue) {
+          return TdxSpreadSheetNumberFormat(helper.GetFormatCode(AId)).Format(AValue, settings);
+        };
+        auto runtime = [&](double AValue, int ADecimals) {
+          return FloatToStrF(AValue, TFloatFormat::ffCurrency, 15, ADecimals, settings);
+        };
+        EXPECT_EQ(shown(5, 98765), runtime(98765, 0) + u" ");
+        EXPECT_EQ(shown(5, -98765), runtime(-98765, 0));
+        for (int id : {7, 8}) {
+          EXPECT_EQ(shown(id, 1234.5), runtime(1234.5, 2) + u" ") << id;
+          EXPECT_EQ(shown(id, -1234.5), runtime(-1234.5, 2)) << id;
         }
-        // The codes are the templates filled with those parts.
-        UString c = helper.GetSymbol(true), h = helper.GetSymbol(false);
-        auto pos_ = [&](UStringView p, UStringView s) { return Fill(kPositive[pos], p, s); };
-        auto neg_ = [&](UStringView p, UStringView s) { return Negative(neg, p, s); };
-        EXPECT_EQ(helper.GetFormatCode(5), pos_(u"#,##0", c) + u"_);" + neg_(u"#,##0", c));
-        EXPECT_EQ(helper.GetFormatCode(6), pos_(u"#,##0", c) + u"_);[Red]" + neg_(u"#,##0", c));
-        EXPECT_EQ(helper.GetFormatCode(7), pos_(u"#,##0.00", c) + u"_);" + neg_(u"#,##0.00", c));
-        EXPECT_EQ(helper.GetFormatCode(8), pos_(u"#,##0.00", c) + u"_);[Red]" + neg_(u"#,##0.00", c));
-        for (int id : {41, 42, 43, 44}) {
-          UString s = id == 42 || id == 44 ? c : h;
-          UString p1 = id <= 42 ? u"* #,##0" : u"* #,##0.00";
-          UString p2 = id <= 42 ? u"* \"-\"" : u"* \"-\"??";
-          EXPECT_EQ(helper.GetFormatCode(id),
-                    u"_(" + pos_(p1, s) + u"_);_(" + neg_(p1, s) + u";_(" + pos_(p2, s) + u"_);_(@_)");
-        }
+        // The accounting codes without a symbol hold its place ("_" and the symbol) where the
+        // negative layout puts it after the amount, which a character's width can do only for
+        // a symbol of one character.
+        const UString layout = NegativeCurrencyLayout(neg, u"C", u"P");
+        const bool after = layout.find(u'C') > layout.find(u'P');
+        const bool held = after && UStringView(symbol).size() == 1;
+        EXPECT_EQ(helper.GetSymbol(false), held ? u"_" + UString(symbol) : UString());
       }
   }
-  EXPECT_EQ(TdxSpreadSheetCurrencyFormatHelper(u"TL", 3, 8).GetSymbol(false), u"");  // two characters
   EXPECT_EQ(TdxSpreadSheetCurrencyFormatHelper(u"", 0, 0).GetSymbol(true), u"");
   EXPECT_EQ(TdxSpreadSheetCurrencyFormatHelper(u"₺", 0, 1).GetFormatCode(9), u"");
+}
+
+// In the accounting codes the fill stands between the symbol and the amount, so the layouts
+// that open with a parenthesis or a sign before the symbol move the symbol to the front: the
+// symbol stays at the cell's left edge and the amount at its right.
+TEST(CurrencyFormatHelper, shouldPutTheSymbolBeforeTheFillInTheAccountingCodes) {
+  struct Case {
+    uint8_t neg;
+    const char16_t* code;  // 44: the symbol shown, two decimals
+    const char16_t* shown;  // -1234.5 (the fill takes no width in the measured text)
+  } cases[] = {
+      {0, u"_(\"₺\"* #,##0.00_);_(\"₺\"* (#,##0.00);_(\"₺\"* \"-\"??_);_(@_)", u" ₺(1.234,50)"},
+      {1, u"_(\"₺\"* #,##0.00_);_(\"₺\"* -#,##0.00;_(\"₺\"* \"-\"??_);_(@_)", u" ₺-1.234,50"},
+      {14, u"_(\"₺\"* #,##0.00_);_(\"₺\" * (#,##0.00);_(\"₺\"* \"-\"??_);_(@_)", u" ₺ (1.234,50)"},
+      {2, u"_(\"₺\"* #,##0.00_);_(\"₺\"-* #,##0.00;_(\"₺\"* \"-\"??_);_(@_)", u" ₺-1.234,50"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.neg));
+    TFormatSettings settings = TFormatSettings::Turkish();
+    settings.NegCurrFormat = c.neg;
+    const UString code = TdxSpreadSheetCurrencyFormatHelper(settings).GetFormatCode(44);
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(TdxSpreadSheetNumberFormat(code).Format(-1234.5, settings), c.shown);
+  }
 }
 
 TEST(CurrencyFormatHelper, shouldGiveTheTurkishAndAnAfterTheValueCodes) {
