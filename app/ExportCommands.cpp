@@ -55,13 +55,15 @@ class TExportProgressDialog : public IcxExportPhaseProgress, public IcxExportAft
   }
 
   static QString PhaseText(TcxExportPhase APhase) {
-    return ToQString(APhase == TcxExportPhase::epCells ? u"Hücreler hazırlanıyor…" : u"Dosya yazılıyor…");
+    return ToQString(APhase == TcxExportPhase::epCells ? u"Hücreler hazırlanıyor…"
+                                                       : u"Dosya yazılıyor…");
   }
 
   void OnPhaseProgress(TcxGrid&, TcxExportPhase APhase, int APermille, bool& AAbort) override {
     const bool phase_changed = APhase != FPhase;
     const bool percent_changed = APermille / 10 != FDialog.value() / 10;
-    if (!phase_changed && !percent_changed && FClock.isValid() && FClock.elapsed() < kPaintInterval) return;
+    if (!phase_changed && !percent_changed && FClock.isValid() && FClock.elapsed() < kPaintInterval)
+      return;
     FClock.restart();
     if (phase_changed) {
       FPhase = APhase;
@@ -108,12 +110,14 @@ void TForm1::ExportList(const char16_t* ATitlePart, TReportList AList) {
       const UString target = cxChangeFileExt(SaveDialog1->FileName, u"xlsx", windows);
       // Only a file is replaced; a folder in the file's place fails the export with its message.
       if (!QFileInfo(ToQString(target)).isFile()) break;
-      if (AskYesNo(u"\"" + target + u"\" adlı dosya zaten var.\r\nDeğiştirmek istiyor musunuz?")) break;
+      if (AskYesNo(u"\"" + target + u"\" adlı dosya zaten var.\r\nDeğiştirmek istiyor musunuz?"))
+        break;
       SaveDialog1->InitialDir = cxExtractFilePath(SaveDialog1->FileName, windows);
     }
     TExportProgressDialog progress(this, ExportProgressDelay);
     try {
-      ExportGridToXLSX(SaveDialog1->FileName, &GridOf(AList).Grid(), true, true, true, u"xlsx", &progress);
+      ExportGridToXLSX(SaveDialog1->FileName, &GridOf(AList).Grid(), true, true, true, u"xlsx",
+                       &progress);
     } catch (const EAbort&) {
       return;  // cancelled by the clerk: nothing was written, nothing to report
     }
@@ -136,17 +140,23 @@ void TForm1::ExportRange(TReportList AList, UString& AFrom, UString& ATo) const 
   }
 }
 
-void TForm1::GSSListesi1Click(QObject*) { ExportList(u"GSS Alınmayan Listesi (", TReportList::rlGss); }
-void TForm1::FaturaListesi1Click(QObject*) { ExportList(u"Fatura Kesilmiyen Listesi (", TReportList::rlFatura); }
+void TForm1::GSSListesi1Click(QObject*) {
+  ExportList(u"GSS Alınmayan Listesi (", TReportList::rlGss);
+}
+void TForm1::FaturaListesi1Click(QObject*) {
+  ExportList(u"Fatura Kesilmiyen Listesi (", TReportList::rlFatura);
+}
 void TForm1::Rehber1Click(QObject*) { ExportList(u"Rehber Listesi (", TReportList::rlRehber); }
 void TForm1::DoalAfet1Click(QObject*) { ExportList(u"Doğal Afet Listesi (", TReportList::rlAfet); }
 
 void TForm1::ConnectExportCommands() {
-  QObject::connect(GSSListesi1, &QAction::triggered, this, Handler([this] { GSSListesi1Click(GSSListesi1); }));
+  QObject::connect(GSSListesi1, &QAction::triggered, this,
+                   Handler([this] { GSSListesi1Click(GSSListesi1); }));
   QObject::connect(FaturaListesi1, &QAction::triggered, this,
                    Handler([this] { FaturaListesi1Click(FaturaListesi1); }));
   QObject::connect(Rehber1, &QAction::triggered, this, Handler([this] { Rehber1Click(Rehber1); }));
-  QObject::connect(DoalAfet1, &QAction::triggered, this, Handler([this] { DoalAfet1Click(DoalAfet1); }));
+  QObject::connect(DoalAfet1, &QAction::triggered, this,
+                   Handler([this] { DoalAfet1Click(DoalAfet1); }));
 }
 
 }  // namespace halvenk

@@ -51,7 +51,8 @@ void CopyViewState(TcxGridDBTableView& AFrom, TcxGridDBTableView& ATo) {
     if (TcxGridColumn* to = ColumnNamed(ATo, AFrom.GroupedColumns(g)->Name)) to->SetGroupIndex(g);
   for (int s = 0; s < AFrom.SortedColumnCount(); ++s) {
     const TcxGridColumn& from = *AFrom.SortedColumns(s);
-    if (TcxGridColumn* to = ColumnNamed(ATo, from.Name); to && to->SortOrder() == TcxDataSortOrder::soNone)
+    if (TcxGridColumn* to = ColumnNamed(ATo, from.Name);
+        to && to->SortOrder() == TcxDataSortOrder::soNone)
       to->SetSortOrder(from.SortOrder());
   }
 }
@@ -76,8 +77,8 @@ struct TListRunner::TRun {
   TList* List = nullptr;
   TListRunner* Owner = nullptr;
   std::unique_ptr<TQueryFetch> Fetch;
-  TDataSource MeasureSource;              // bound to the fetch's rows while they are measured
-  std::unique_ptr<TcxGrid> MeasureGrid;   // a copy of the list's view, bound to MeasureSource
+  TDataSource MeasureSource;             // bound to the fetch's rows while they are measured
+  std::unique_ptr<TcxGrid> MeasureGrid;  // a copy of the list's view, bound to MeasureSource
   TcxGridDBTableView* MeasureView = nullptr;
   // Each column's fitted width (for a column shown) and widest whole text, by name.
   struct TFitted {
@@ -117,7 +118,8 @@ TListRunner::~TListRunner() {
 }
 
 void TListRunner::AddList(TReportList AList, TOraQuery& AQuery, TcxGridWidget& AGrid,
-                          TcxGridDBTableView& AView, QWidget& APage, std::vector<QAction*> AEntries) {
+                          TcxGridDBTableView& AView, QWidget& APage,
+                          std::vector<QAction*> AEntries) {
   auto list = std::make_unique<TList>();
   list->List = AList;
   list->Query = &AQuery;
@@ -184,7 +186,8 @@ void TListRunner::Work(std::shared_ptr<TRun> ARun) {
       // A column hidden by grouping keeps its widest whole text too, for when it comes back.
       for (int i = 0; i < ARun->MeasureView->ColumnCount(); ++i) {
         const TcxGridColumn* c = ARun->MeasureView->Columns(i);
-        ARun->Widths.push_back({c->Name, c->StoredWidth(), c->ContentWidth(), c->IsShownInHeader()});
+        ARun->Widths.push_back(
+            {c->Name, c->StoredWidth(), c->ContentWidth(), c->IsShownInHeader()});
       }
       ARun->MeasureSource.SetDataSet(nullptr);
       TQtTextMeasurer::ReleaseThreadFonts();
@@ -196,7 +199,11 @@ void TListRunner::Work(std::shared_ptr<TRun> ARun) {
   std::lock_guard lock(ARun->Lock);
   if (ARun->Dropped) return;
   QMetaObject::invokeMethod(
-      qApp, [ARun] { if (ARun->Owner) ARun->Owner->Finished(ARun); }, Qt::QueuedConnection);
+      qApp,
+      [ARun] {
+        if (ARun->Owner) ARun->Owner->Finished(ARun);
+      },
+      Qt::QueuedConnection);
 }
 
 void TListRunner::Finished(const std::shared_ptr<TRun>& ARun) {

@@ -46,8 +46,8 @@ class TListRunner : public QObject {
 
   // Makes a list runnable: its query, the grid and view that show it, the page that carries
   // its note, and the menu entries that copy from or export it.
-  void AddList(TReportList AList, TOraQuery& AQuery, TcxGridWidget& AGrid, TcxGridDBTableView& AView,
-               QWidget& APage, std::vector<QAction*> AEntries);
+  void AddList(TReportList AList, TOraQuery& AQuery, TcxGridWidget& AGrid,
+               TcxGridDBTableView& AView, QWidget& APage, std::vector<QAction*> AEntries);
 
   // Starts a run of the list with the parameter values its query holds, after cancelling the
   // run in flight. The values are converted here: a text that does not convert raises

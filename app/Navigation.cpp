@@ -77,7 +77,8 @@ void TForm1::CreatePages() {
   cxPageControl1->SetActivePageIndex(kPageAfet);
   // From here on the highlight follows the page shown, however it was chosen; no item is
   // highlighted before the clerk chooses one.
-  QObject::connect(cxPageControl1, &QTabWidget::currentChanged, this, [this] { ShowPageInNavBar(); });
+  QObject::connect(cxPageControl1, &QTabWidget::currentChanged, this,
+                   [this] { ShowPageInNavBar(); });
   // However a date changes (typing, arrow keys, the calendar), the lists' strips follow.
   for (TcxDateEdit* edit : {cxDateEdit1, cxDateEdit2})
     QObject::connect(edit, &QLineEdit::textChanged, this, [this] { UpdateStaleNotes(); });
@@ -104,8 +105,8 @@ void TForm1::UpdateStaleNotes() {
   };
   for (TListStatus* status : {sts_gss, sts_fatura, sts_afet}) {
     if (!status) continue;  // the window is still being built
-    status->SetStale(status->HasRange() &&
-                     !(matches(*cxDateEdit1, status->From()) && matches(*cxDateEdit2, status->To())));
+    status->SetStale(status->HasRange() && !(matches(*cxDateEdit1, status->From()) &&
+                                             matches(*cxDateEdit2, status->To())));
   }
 }
 
@@ -181,11 +182,14 @@ void TForm1::CreateListRunner() {
 
 const TForm1::TListPlace& TForm1::PlaceOf(TReportList AList) {
   static const TListPlace kPlaces[] = {
-      {TReportList::rlGss, &TForm1::dxNavBar1Item4Click, &TForm1::cxGrid1, &TForm1::sts_gss, &TForm1::GSSListesi1},
+      {TReportList::rlGss, &TForm1::dxNavBar1Item4Click, &TForm1::cxGrid1, &TForm1::sts_gss,
+       &TForm1::GSSListesi1},
       {TReportList::rlFatura, &TForm1::dxNavBar1Item3Click, &TForm1::cxGrid2, &TForm1::sts_fatura,
        &TForm1::FaturaListesi1},
-      {TReportList::rlAfet, &TForm1::dxNavBar1Item2Click, &TForm1::cxGrid4, &TForm1::sts_afet, &TForm1::DoalAfet1},
-      {TReportList::rlRehber, &TForm1::dxNavBar1Item1Click, &TForm1::cxGrid3, &TForm1::sts_rehber, &TForm1::Rehber1},
+      {TReportList::rlAfet, &TForm1::dxNavBar1Item2Click, &TForm1::cxGrid4, &TForm1::sts_afet,
+       &TForm1::DoalAfet1},
+      {TReportList::rlRehber, &TForm1::dxNavBar1Item1Click, &TForm1::cxGrid3, &TForm1::sts_rehber,
+       &TForm1::Rehber1},
   };
   for (const TListPlace& place : kPlaces)
     if (place.List == AList) return place;
@@ -210,7 +214,8 @@ void TForm1::RunDatedList(TReportList list, TOraQuery& query) {
   // A field that is not a date (an empty one too, whose bare time the conversion would take as
   // 30.12.1899) fails the run as the conversion fails it: the list is closed and the message
   // names the text with its time.
-  for (const auto& [edit, time] : {std::pair{cxDateEdit1, u" 00:00:00"}, std::pair{cxDateEdit2, u" 23:59:59"}}) {
+  for (const auto& [edit, time] :
+       {std::pair{cxDateEdit1, u" 00:00:00"}, std::pair{cxDateEdit2, u" 23:59:59"}}) {
     if (edit->IsDate()) continue;
     query.Close();
     runner_->Note(list).Clear();

@@ -18,8 +18,7 @@ int RunProgram(int& argc, char** argv, const std::function<void()>& started,
   // through it); on X11 the window carries the icon itself: the installed one of the icon
   // theme, else the sign-in box's picture.
   QGuiApplication::setDesktopFileName(QStringLiteral("halvenk"));
-  QGuiApplication::setWindowIcon(
-      QIcon::fromTheme(QStringLiteral("halvenk"), QIcon(LogoPicture())));
+  QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("halvenk"), QIcon(LogoPicture())));
   // The main window owns its task-bar button by itself on this toolkit.
   application.CreateForm(Form1);
   application.CreateForm(dm);

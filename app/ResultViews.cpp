@@ -46,27 +46,30 @@ void TForm1::CreateResultViews() {
   cxGrid1Level1 = cxGrid1->Grid().Levels(0);
   BindColumns(*cxGrid1DBTableView1,
               {&cxGrid1DBTableView1ADI, &cxGrid1DBTableView1SOYADI, &cxGrid1DBTableView1DOSYA_NO,
-               &cxGrid1DBTableView1PROTOKOL_NO, &cxGrid1DBTableView1BOLUM_ADI, &cxGrid1DBTableView1ADI_SOYADI,
-               &cxGrid1DBTableView1KURUM_ADI, &cxGrid1DBTableView1GSS_TAKIP_NO, &cxGrid1DBTableView1GSS_BASVURU_NO,
+               &cxGrid1DBTableView1PROTOKOL_NO, &cxGrid1DBTableView1BOLUM_ADI,
+               &cxGrid1DBTableView1ADI_SOYADI, &cxGrid1DBTableView1KURUM_ADI,
+               &cxGrid1DBTableView1GSS_TAKIP_NO, &cxGrid1DBTableView1GSS_BASVURU_NO,
                &cxGrid1DBTableView1KULLANICI_ACAN, &cxGrid1DBTableView1KULLANICI_DEGISTIREN});
 
   cxGrid2 = CreateGrid(tab_fatura, TReportList::rlFatura);
   sts_fatura = CreateStatus(tab_fatura, "sts_fatura");
   cxGridDBTableView1 = &CreateResultView(cxGrid2->Grid(), TReportList::rlFatura, *ds_fatura);
   cxGridLevel1 = cxGrid2->Grid().Levels(0);
-  BindColumns(*cxGridDBTableView1,
-              {&cxGridDBTableView1ADI, &cxGridDBTableView1SOYADI, &cxGridDBTableView1DOSYA_NO,
-               &cxGridDBTableView1PROTOKOL_NO, &cxGridDBTableView1BOLUM_ADI, &cxGridDBTableView1ADI_SOYADI,
-               &cxGridDBTableView1KURUM_ADI, &cxGridDBTableView1FATURATIPI, &cxGridDBTableView1CIRO,
-               &cxGridDBTableView1ODETMEALAN, &cxGridDBTableView1EKLEYEN});
+  BindColumns(
+      *cxGridDBTableView1,
+      {&cxGridDBTableView1ADI, &cxGridDBTableView1SOYADI, &cxGridDBTableView1DOSYA_NO,
+       &cxGridDBTableView1PROTOKOL_NO, &cxGridDBTableView1BOLUM_ADI, &cxGridDBTableView1ADI_SOYADI,
+       &cxGridDBTableView1KURUM_ADI, &cxGridDBTableView1FATURATIPI, &cxGridDBTableView1CIRO,
+       &cxGridDBTableView1ODETMEALAN, &cxGridDBTableView1EKLEYEN});
 
   cxGrid3 = CreateGrid(tab_rehber, TReportList::rlRehber);
   sts_rehber = CreateStatus(tab_rehber, "sts_rehber");
   cxGrid3DBTableView1 = &CreateResultView(cxGrid3->Grid(), TReportList::rlRehber, *ds_rehber);
   cxGrid3Level1 = cxGrid3->Grid().Levels(0);
   BindColumns(*cxGrid3DBTableView1,
-              {&cxGrid3DBTableView1TUR, &cxGrid3DBTableView1DAHILI, &cxGrid3DBTableView1AD, &cxGrid3DBTableView1GOREV,
-               &cxGrid3DBTableView1KAT, &cxGrid3DBTableView1CEP, &cxGrid3DBTableView1MAIL});
+              {&cxGrid3DBTableView1TUR, &cxGrid3DBTableView1DAHILI, &cxGrid3DBTableView1AD,
+               &cxGrid3DBTableView1GOREV, &cxGrid3DBTableView1KAT, &cxGrid3DBTableView1CEP,
+               &cxGrid3DBTableView1MAIL});
 
   cxGrid4 = CreateGrid(tab_afet, TReportList::rlAfet);
   sts_afet = CreateStatus(tab_afet, "sts_afet");
@@ -74,9 +77,9 @@ void TForm1::CreateResultViews() {
   cxGridLevel2 = cxGrid4->Grid().Levels(0);
   BindColumns(*cxGridDBTableView2,
               {&cxGridDBTableView2TARIH, &cxGridDBTableView2DOSYA_NO, &cxGridDBTableView2ADI_SOYADI,
-               &cxGridDBTableView2PROTOKOL_NO, &cxGridDBTableView2BOLUM, &cxGridDBTableView2BOLUM_ADI,
-               &cxGridDBTableView2DR_KODU, &cxGridDBTableView2DOKTOR, &cxGridDBTableView2PROVIZYON,
-               &cxGridDBTableView2TEDAVI});
+               &cxGridDBTableView2PROTOKOL_NO, &cxGridDBTableView2BOLUM,
+               &cxGridDBTableView2BOLUM_ADI, &cxGridDBTableView2DR_KODU, &cxGridDBTableView2DOKTOR,
+               &cxGridDBTableView2PROVIZYON, &cxGridDBTableView2TEDAVI});
 }
 
 }  // namespace halvenk

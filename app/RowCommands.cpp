@@ -87,7 +87,8 @@ void TForm1::CreatePopupMenu() {
   // under the pointer by then).
   for (TcxGridWidget* grid : {cxGrid1, cxGrid2, cxGrid4}) {
     grid->SetPopupMenu(grid->ActiveView(), PopupMenu1);
-    QObject::connect(grid, &TcxGridWidget::popupMenuRequested, this, [this, grid] { popup_grid_ = grid; });
+    QObject::connect(grid, &TcxGridWidget::popupMenuRequested, this,
+                     [this, grid] { popup_grid_ = grid; });
   }
 }
 
@@ -109,7 +110,8 @@ void TForm1::CopyFromPopupList(const char16_t* AFieldName) {
     return;
   }
   if (value.IsNull()) {
-    ShowPlainMessage(UString(u"Bu satırda ") + NumberName(AFieldName) + u" yok; hiçbir şey kopyalanmadı.");
+    ShowPlainMessage(UString(u"Bu satırda ") + NumberName(AFieldName) +
+                     u" yok; hiçbir şey kopyalanmadı.");
     return;
   }
   Clipboard().SetAsText(value.AsString());

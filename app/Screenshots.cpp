@@ -1,8 +1,8 @@
 // Drives the real program as a person would and photographs the screen: the sign-in box, then,
 // after signing in with Enter in the password field, each of the four lists opened from the
 // navigation bar, the rotated labels of the first two pages close up, a list with its filter box,
-// the calendar, the keyboard's marks, and a list while it runs and once cancelled. Run it on a display
-// (a virtual one will do):
+// the calendar, the keyboard's marks, and a list while it runs and once cancelled. Run it on a
+// display (a virtual one will do):
 //   halvenk-screenshots OUTDIR dd.mm.yyyy dd.mm.yyyy
 // The settings store's prefill decides the database, as for the program itself.
 #include <QAbstractButton>
@@ -128,13 +128,16 @@ bool ShootFocusMarks(const QString& folder) {
   Form1->btn_ara->setFocus(Qt::TabFocusReason);
   for (int i = 0; i < 3; ++i) PressKey(Qt::Key_Tab);
   QWidget* focused = QApplication::focusWidget();
-  std::printf("keyboard on %s\n", focused ? focused->objectName().toUtf8().constData() : "nothing");  // the group, "GSS Alınmayan", "Fatura Kesilmeyen"
+  std::printf("keyboard on %s\n",
+              focused ? focused->objectName().toUtf8().constData()
+                      : "nothing");  // the group, "GSS Alınmayan", "Fatura Kesilmeyen"
   Wait(300);
   if (!Shoot(folder, "10-focus-menu-item.png")) return false;
   PressKey(Qt::Key_Tab, Qt::ShiftModifier);
   PressKey(Qt::Key_Return);
   Wait(600);
-  for (int i = 0; i < 20 && QApplication::focusWidget() != Form1->cxGrid1; ++i) PressKey(Qt::Key_Tab);
+  for (int i = 0; i < 20 && QApplication::focusWidget() != Form1->cxGrid1; ++i)
+    PressKey(Qt::Key_Tab);
   for (int i = 0; i < 3; ++i) PressKey(Qt::Key_Down);
   Wait(300);
   return Shoot(folder, "11-focus-row.png");
@@ -148,7 +151,8 @@ class TDatabaseHold {
   explicit TDatabaseHold(const std::string& APath) {
     if (sqlite3_open_v2(APath.c_str(), &FDatabase, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
         sqlite3_exec(FDatabase, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-      std::fprintf(stderr, "halvenk-screenshots: cannot hold %s: %s\n", APath.c_str(), sqlite3_errmsg(FDatabase));
+      std::fprintf(stderr, "halvenk-screenshots: cannot hold %s: %s\n", APath.c_str(),
+                   sqlite3_errmsg(FDatabase));
       Release();
     }
   }
@@ -253,7 +257,8 @@ void Drive(const QString& folder, TDateTime from, TDateTime to, int& result) {
   Form1->WaitForRun();
   Wait(300);
   TcxGridTableView& gss = *Form1->cxGrid1DBTableView1;
-  const std::vector<UString> users = gss.DataController().GetFilterValueList(*Form1->cxGrid1DBTableView1KULLANICI_ACAN);
+  const std::vector<UString> users =
+      gss.DataController().GetFilterValueList(*Form1->cxGrid1DBTableView1KULLANICI_ACAN);
   if (!users.empty())
     gss.DataController().SetColumnFilter(*Form1->cxGrid1DBTableView1KULLANICI_ACAN, {users.back()});
   ClickMiddle(Form1->btn_ara);

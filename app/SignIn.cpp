@@ -70,8 +70,11 @@ void TForm1::CreateSignInBox() {
   edt_server->setObjectName(QStringLiteral("edt_server"));
   edt_server->setGeometry(224, 95, 193, 23);
   // Enter signs in from every field, as from the password.
-  edt_server->OnKeyPress = [this](QObject* sender, char16_t& key) { edt_passKeyPress(sender, key); };
-  QObject::connect(edt_username->lineEdit(), &QLineEdit::returnPressed, this, Handler([this] { m_login(); }));
+  edt_server->OnKeyPress = [this](QObject* sender, char16_t& key) {
+    edt_passKeyPress(sender, key);
+  };
+  QObject::connect(edt_username->lineEdit(), &QLineEdit::returnPressed, this,
+                   Handler([this] { m_login(); }));
 
   btnloginbuton = BoxButton(cxGroupBox1, "btnloginbuton", u"Giriş", SignInPicture(), 342);
   QObject::connect(btnloginbuton, &QPushButton::clicked, this,

@@ -170,11 +170,13 @@ void TForm1::CreateTopStrip() {
   btn_ara = Named(new QPushButton(ToQString(u"Ara "), Panel1), "btn_ara");
   btn_ara->setIcon(QIcon(SearchPicture()));
   btn_ara->setFixedSize(96, 30);
-  QObject::connect(btn_ara, &QPushButton::clicked, this, Handler([this] { btn_araClick(btn_ara); }));
+  QObject::connect(btn_ara, &QPushButton::clicked, this,
+                   Handler([this] { btn_araClick(btn_ara); }));
   // Enter on the focused button presses it, and Enter in either date runs the list shown.
   btn_ara->setAutoDefault(true);
   for (TcxDateEdit* edit : {cxDateEdit1, cxDateEdit2})
-    QObject::connect(edit, &QLineEdit::returnPressed, this, Handler([this] { btn_araClick(btn_ara); }));
+    QObject::connect(edit, &QLineEdit::returnPressed, this,
+                     Handler([this] { btn_araClick(btn_ara); }));
   row->addWidget(btn_ara);
   row->addStretch(1);
 }
@@ -261,10 +263,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
   TCloseAction action = TCloseAction::caHide;
   InvokeHandler([&] { FormClose(this, action); });
-  if (action == TCloseAction::caNone)
-    event->ignore();
-  else
-    event->accept();
+  if (action == TCloseAction::caNone) event->ignore();
+  else event->accept();
 }
 
 void TForm1::FormResize(QObject*) {

@@ -296,7 +296,7 @@ class TForm1 : public QWidget {
   std::unique_ptr<TReportQueries> queries_;
   TcxGridWidget* popup_grid_ = nullptr;  // the list the popup menu was last opened on
   std::unique_ptr<TListRunner> runner_;  // goes before the queries it runs
-  bool shown_ = false;  // FormShow has run
+  bool shown_ = false;                   // FormShow has run
 };
 
 // The main window, once created.

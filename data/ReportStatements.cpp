@@ -8,9 +8,12 @@ namespace {
 // line; blanks at either end of a line are kept as they are.
 
 const std::vector<UString> kGssOracle = {
-    u"select k.ADI,k.SOYADI,k.DOSYA_NO,p.PROTOKOL_NO,b.BOLUM_ADI,d.ADI_SOYADI,kr.KURUM_ADI,p.GSS_TAKIP_NO,p.GSS_BASVURU_NO,p.KULLANICI_ACAN,",
+    u"select "
+    u"k.ADI,k.SOYADI,k.DOSYA_NO,p.PROTOKOL_NO,b.BOLUM_ADI,d.ADI_SOYADI,kr.KURUM_ADI,p.GSS_TAKIP_NO,"
+    u"p.GSS_BASVURU_NO,p.KULLANICI_ACAN,",
     u"p.KULLANICI_DEGISTIREN ",
-    u"from HASTANE.KURUM kr,hastane.protokol p,hastane.kimlik k,hastane.islemyap a,hastane.dradi d,hastane.bolum b",
+    u"from HASTANE.KURUM kr,hastane.protokol p,hastane.kimlik k,hastane.islemyap a,hastane.dradi "
+    u"d,hastane.bolum b",
     u" where ",
     u" p.GTARIH between :tar1 and :tar2  and",
     u" p.PROTOKOL_NO=a.protokol_no(+) and ",
@@ -21,7 +24,8 @@ const std::vector<UString> kGssOracle = {
     u" p.KURUM_NO=kr.KURUM_NO and ",
     u" kr.gssmi='T' and p.GSS_TAKIP_NO is null and p.hasta_a_y=1",
     u" group by ",
-    u" k.ADI,k.SOYADI,k.DOSYA_NO,p.PROTOKOL_NO,b.BOLUM_ADI,d.ADI_SOYADI,kr.KURUM_ADI,p.GSS_TAKIP_NO,p.GSS_BASVURU_NO,p.KULLANICI_ACAN,p.KULLANICI_DEGISTIREN",
+    u" k.ADI,k.SOYADI,k.DOSYA_NO,p.PROTOKOL_NO,b.BOLUM_ADI,d.ADI_SOYADI,kr.KURUM_ADI,p.GSS_TAKIP_"
+    u"NO,p.GSS_BASVURU_NO,p.KULLANICI_ACAN,p.KULLANICI_DEGISTIREN",
 };
 
 const std::vector<UString> kFaturaOracle = {
@@ -57,7 +61,8 @@ const std::vector<UString> kFaturaOracle = {
     u"         AND p.DR_KODU = d.DR_KODU(+)",
     u"         AND p.BOLUM = b.BOLUM(+)",
     u"         AND p.KURUM_NO = kr.KURUM_NO(+)",
-    u"         and a.KODU = i.KODU(+) and a.MALZEME_KODU = m.MALZEME_NO(+) and a.KASA_NO = vk.KASA_NO(+) and vk.KASA_NO = v.VEZNE_KODU(+)",
+    u"         and a.KODU = i.KODU(+) and a.MALZEME_KODU = m.MALZEME_NO(+) and a.KASA_NO = "
+    u"vk.KASA_NO(+) and vk.KASA_NO = v.VEZNE_KODU(+)",
     u"         AND a.FATURA_NO IS NULL",
     u"GROUP BY  k.ADI,",
     u"         k.SOYADI,",
@@ -66,7 +71,8 @@ const std::vector<UString> kFaturaOracle = {
     u"         b.BOLUM_ADI,",
     u"         d.ADI_SOYADI,",
     u"         kr.KURUM_ADI,",
-    u"         decode (a.FATURA_TIPI,0,'AnaKurum',1,'Fark',2,'TSS',3,'ExtraFark') ,     v.VEZNE_ADI ,a.LOGIN ",
+    u"         decode (a.FATURA_TIPI,0,'AnaKurum',1,'Fark',2,'TSS',3,'ExtraFark') ,     "
+    u"v.VEZNE_ADI ,a.LOGIN ",
     u"      ",
 };
 
@@ -95,7 +101,9 @@ const std::vector<UString> kAfetOracle = {
 };
 
 const std::vector<UString> kRehberOracle = {
-    u"select ad,gorev,kat,dahili,cep,mail,decode(tipi,'S','Sekreter','D','Doktor','Y','Yönetim','H','Hemşire')Tur from hastane.rehber ",
+    u"select "
+    u"ad,gorev,kat,dahili,cep,mail,decode(tipi,'S','Sekreter','D','Doktor','Y','Yönetim','H','"
+    u"Hemşire')Tur from hastane.rehber ",
     u"",
     u"order by ad asc",
 };
@@ -126,15 +134,17 @@ const std::vector<UString> kGssSQLite = {
     u"  LEFT JOIN BOLUM b ON b.BOLUM = p.BOLUM",
     u" WHERE p.GTARIH BETWEEN datetime(:tar1) AND datetime(:tar2)",
     u"   AND kr.GSSMI = 'T' AND NULLIF(p.GSS_TAKIP_NO, '') IS NULL AND p.HASTA_A_Y = 1",
-    u" GROUP BY k.ADI, k.SOYADI, k.DOSYA_NO, p.PROTOKOL_NO, b.BOLUM_ADI, d.ADI_SOYADI, kr.KURUM_ADI,",
+    u" GROUP BY k.ADI, k.SOYADI, k.DOSYA_NO, p.PROTOKOL_NO, b.BOLUM_ADI, d.ADI_SOYADI, "
+    u"kr.KURUM_ADI,",
     u"          p.GSS_TAKIP_NO, p.GSS_BASVURU_NO, p.KULLANICI_ACAN, p.KULLANICI_DEGISTIREN",
 };
 
 // UCRETI has two decimals (NUMBER(14,2)); rounding the binary sum to them gives the decimal sum
 // that Oracle computes. The sum is taken over REAL values: SQLite's integer sum fails the whole
-// list with "integer overflow" where Oracle's NUMBER does not. The joins of ISLEMTIPI and MALZEME stay: they could repeat charges.
-// Within one visit only the charge's columns vary, so the cash desk's name and the login are
-// grouped with '' as NULL; the visit's own texts are one value per visit.
+// list with "integer overflow" where Oracle's NUMBER does not. The joins of ISLEMTIPI and MALZEME
+// stay: they could repeat charges. Within one visit only the charge's columns vary, so the cash
+// desk's name and the login are grouped with '' as NULL; the visit's own texts are one value per
+// visit.
 const std::vector<UString> kFaturaSQLite = {
     u"SELECT k.ADI, k.SOYADI, k.DOSYA_NO, p.PROTOKOL_NO, b.BOLUM_ADI, d.ADI_SOYADI, kr.KURUM_ADI,",
     u"       CASE a.FATURA_TIPI WHEN 0 THEN 'AnaKurum' WHEN 1 THEN 'Fark' WHEN 2 THEN 'TSS'",
@@ -153,7 +163,8 @@ const std::vector<UString> kFaturaSQLite = {
     u"  LEFT JOIN VEZNEADI v ON v.VEZNE_KODU = vk.KASA_NO",
     u" WHERE p.GTARIH BETWEEN datetime(:tar1) AND datetime(:tar2)",
     u"   AND NULLIF(a.FATURA_NO, '') IS NULL",
-    u" GROUP BY k.ADI, k.SOYADI, k.DOSYA_NO, p.PROTOKOL_NO, b.BOLUM_ADI, d.ADI_SOYADI, kr.KURUM_ADI,",
+    u" GROUP BY k.ADI, k.SOYADI, k.DOSYA_NO, p.PROTOKOL_NO, b.BOLUM_ADI, d.ADI_SOYADI, "
+    u"kr.KURUM_ADI,",
     u"          CASE a.FATURA_TIPI WHEN 0 THEN 'AnaKurum' WHEN 1 THEN 'Fark' WHEN 2 THEN 'TSS'",
     u"                             WHEN 3 THEN 'ExtraFark' END,",
     u"          NULLIF(v.VEZNE_ADI, ''), NULLIF(a.LOGIN, '')",
@@ -212,8 +223,8 @@ TFieldDef Amount(const char16_t* AName) {
 }
 
 std::vector<TFieldDef> VisitFields() {
-  return {Text(u"ADI", 50),       Text(u"SOYADI", 50),     Number(u"DOSYA_NO"),
-          Number(u"PROTOKOL_NO"), Text(u"BOLUM_ADI", 30),  Text(u"ADI_SOYADI", 45),
+  return {Text(u"ADI", 50),       Text(u"SOYADI", 50),    Number(u"DOSYA_NO"),
+          Number(u"PROTOKOL_NO"), Text(u"BOLUM_ADI", 30), Text(u"ADI_SOYADI", 45),
           Text(u"KURUM_ADI", 130)};
 }
 
@@ -226,20 +237,36 @@ std::vector<TReportDefinition> MakeDefinitions() {
   const TDateTime feb1 = EncodeDate(2023, 2, 1), mar1 = EncodeDate(2023, 3, 1),
                   jan1 = EncodeDate(2023, 1, 1);
   std::vector<TReportDefinition> d(4);
-  d[0] = {TReportList::rlGss, u"qr_gss", u"ds_gss", kGssOracle, kGssSQLite,
+  d[0] = {TReportList::rlGss,
+          u"qr_gss",
+          u"ds_gss",
+          kGssOracle,
+          kGssSQLite,
           Concat(VisitFields(), {Text(u"GSS_TAKIP_NO", 20), Text(u"GSS_BASVURU_NO", 20),
                                  Text(u"KULLANICI_ACAN", 32), Text(u"KULLANICI_DEGISTIREN", 32)}),
           {{u"tar1", feb1}, {u"tar2", mar1}}};
-  d[1] = {TReportList::rlFatura, u"qr_fatura", u"ds_fatura", kFaturaOracle, kFaturaSQLite,
+  d[1] = {TReportList::rlFatura,
+          u"qr_fatura",
+          u"ds_fatura",
+          kFaturaOracle,
+          kFaturaSQLite,
           Concat(VisitFields(), {Text(u"FATURATIPI", 9), Amount(u"CIRO"), Text(u"ODETMEALAN", 25),
                                  Text(u"EKLEYEN", 32)}),
           {{u"tar1", jan1}, {u"tar2", mar1}}};
-  d[2] = {TReportList::rlAfet, u"qr_afet", u"ds_afet", kAfetOracle, kAfetSQLite,
+  d[2] = {TReportList::rlAfet,
+          u"qr_afet",
+          u"ds_afet",
+          kAfetOracle,
+          kAfetSQLite,
           {Text(u"TARIH", 10), Number(u"DOSYA_NO", true), Text(u"ADI_SOYADI", 101),
            Number(u"PROTOKOL_NO", true), Number(u"BOLUM"), Text(u"BOLUM_ADI", 30),
            Number(u"DR_KODU"), Text(u"DOKTOR", 45), Text(u"PROVIZYON", 10), Text(u"TEDAVI", 7)},
           {{u"tar1", feb1}, {u"tar2", mar1}}};
-  d[3] = {TReportList::rlRehber, u"qr_rehber", u"ds_rehber", kRehberOracle, kRehberSQLite,
+  d[3] = {TReportList::rlRehber,
+          u"qr_rehber",
+          u"ds_rehber",
+          kRehberOracle,
+          kRehberSQLite,
           {Text(u"AD", 100), Text(u"GOREV", 100), Text(u"KAT", 100), Text(u"DAHILI", 100),
            Text(u"CEP", 100), Text(u"MAIL", 100), Text(u"TUR", 8)},
           {}};

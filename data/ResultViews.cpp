@@ -26,7 +26,10 @@ struct TViewDesign {
 
 const TViewDesign& Design(TReportList AList) {
   static const TViewDesign gss{
-      u"cxGrid1", u"cxGrid1Level1", u"cxGrid1DBTableView1", false,
+      u"cxGrid1",
+      u"cxGrid1Level1",
+      u"cxGrid1DBTableView1",
+      false,
       {
           {u"cxGrid1DBTableView1ADI", u"ADI", u"Hasta Adı", 66},
           {u"cxGrid1DBTableView1SOYADI", u"SOYADI", u"Hasta Soyadı", 117},
@@ -38,10 +41,14 @@ const TViewDesign& Design(TReportList AList) {
           {u"cxGrid1DBTableView1GSS_TAKIP_NO", u"GSS_TAKIP_NO", u"GSS Takip No", 44},
           {u"cxGrid1DBTableView1GSS_BASVURU_NO", u"GSS_BASVURU_NO", u"GSS Başvuru", 45},
           {u"cxGrid1DBTableView1KULLANICI_ACAN", u"KULLANICI_ACAN", u"Protokol Açan", 69},
-          {u"cxGrid1DBTableView1KULLANICI_DEGISTIREN", u"KULLANICI_DEGISTIREN", u"Protokol Değiştiren", 70},
+          {u"cxGrid1DBTableView1KULLANICI_DEGISTIREN", u"KULLANICI_DEGISTIREN",
+           u"Protokol Değiştiren", 70},
       }};
   static const TViewDesign fatura{
-      u"cxGrid2", u"cxGridLevel1", u"cxGridDBTableView1", false,
+      u"cxGrid2",
+      u"cxGridLevel1",
+      u"cxGridDBTableView1",
+      false,
       {
           {u"cxGridDBTableView1ADI", u"ADI", u"Adı", 133},
           {u"cxGridDBTableView1SOYADI", u"SOYADI", u"Soyadı", 133},
@@ -58,7 +65,10 @@ const TViewDesign& Design(TReportList AList) {
       }};
   // The column order differs from the field order of the directory query.
   static const TViewDesign rehber{
-      u"cxGrid3", u"cxGrid3Level1", u"cxGrid3DBTableView1", true,
+      u"cxGrid3",
+      u"cxGrid3Level1",
+      u"cxGrid3DBTableView1",
+      true,
       {
           {u"cxGrid3DBTableView1TUR", u"TUR", u"Personel Tipi", 90},
           {u"cxGrid3DBTableView1DAHILI", u"DAHILI", u"Dahili", 46, true},
@@ -69,20 +79,22 @@ const TViewDesign& Design(TReportList AList) {
           {u"cxGrid3DBTableView1MAIL", u"MAIL", u"Mail", 237},
       }};
   // No captions: each header shows its field name.
-  static const TViewDesign afet{
-      u"cxGrid4", u"cxGridLevel2", u"cxGridDBTableView2", true,
-      {
-          {u"cxGridDBTableView2TARIH", u"TARIH", u"", 0, true},
-          {u"cxGridDBTableView2DOSYA_NO", u"DOSYA_NO", u"", 0},
-          {u"cxGridDBTableView2ADI_SOYADI", u"ADI_SOYADI", u"", 0},
-          {u"cxGridDBTableView2PROTOKOL_NO", u"PROTOKOL_NO", u"", 0},
-          {u"cxGridDBTableView2BOLUM", u"BOLUM", u"", 0},
-          {u"cxGridDBTableView2BOLUM_ADI", u"BOLUM_ADI", u"", 0},
-          {u"cxGridDBTableView2DR_KODU", u"DR_KODU", u"", 0},
-          {u"cxGridDBTableView2DOKTOR", u"DOKTOR", u"", 0},
-          {u"cxGridDBTableView2PROVIZYON", u"PROVIZYON", u"", 0},
-          {u"cxGridDBTableView2TEDAVI", u"TEDAVI", u"", 0},
-      }};
+  static const TViewDesign afet{u"cxGrid4",
+                                u"cxGridLevel2",
+                                u"cxGridDBTableView2",
+                                true,
+                                {
+                                    {u"cxGridDBTableView2TARIH", u"TARIH", u"", 0, true},
+                                    {u"cxGridDBTableView2DOSYA_NO", u"DOSYA_NO", u"", 0},
+                                    {u"cxGridDBTableView2ADI_SOYADI", u"ADI_SOYADI", u"", 0},
+                                    {u"cxGridDBTableView2PROTOKOL_NO", u"PROTOKOL_NO", u"", 0},
+                                    {u"cxGridDBTableView2BOLUM", u"BOLUM", u"", 0},
+                                    {u"cxGridDBTableView2BOLUM_ADI", u"BOLUM_ADI", u"", 0},
+                                    {u"cxGridDBTableView2DR_KODU", u"DR_KODU", u"", 0},
+                                    {u"cxGridDBTableView2DOKTOR", u"DOKTOR", u"", 0},
+                                    {u"cxGridDBTableView2PROVIZYON", u"PROVIZYON", u"", 0},
+                                    {u"cxGridDBTableView2TEDAVI", u"TEDAVI", u"", 0},
+                                }};
   switch (AList) {
     case TReportList::rlGss: return gss;
     case TReportList::rlFatura: return fatura;
@@ -106,27 +118,31 @@ void AddSummaries(TcxGridDBTableView& AView, TReportList AList) {
     case TReportList::rlGss: {
       TcxGridColumn* dosya = column(u"cxGrid1DBTableView1DOSYA_NO");
       summary.FooterSummaryItems.Add(dosya, TcxSummaryPosition::spFooter, TcxSummaryKind::skCount);
-      summary.DefaultGroupSummaryItems.Add(dosya, TcxSummaryPosition::spFooter, TcxSummaryKind::skCount);
-      summary.DefaultGroupSummaryItems.Add(dosya, TcxSummaryPosition::spGroup, TcxSummaryKind::skCount);
+      summary.DefaultGroupSummaryItems.Add(dosya, TcxSummaryPosition::spFooter,
+                                           TcxSummaryKind::skCount);
+      summary.DefaultGroupSummaryItems.Add(dosya, TcxSummaryPosition::spGroup,
+                                           TcxSummaryKind::skCount);
       break;
     }
     case TReportList::rlFatura: {
       TcxGridColumn* dosya = column(u"cxGridDBTableView1DOSYA_NO");
       summary.FooterSummaryItems.Add(dosya, TcxSummaryPosition::spFooter, TcxSummaryKind::skCount);
       // The amount total is shown in the footer under the only amount column.
-      summary.FooterSummaryItems.Add(column(u"cxGridDBTableView1CIRO"), TcxSummaryPosition::spFooter,
-                                     TcxSummaryKind::skSum, u"###,## ₺");
-      summary.DefaultGroupSummaryItems.Add(dosya, TcxSummaryPosition::spFooter, TcxSummaryKind::skCount);
-      summary.DefaultGroupSummaryItems.Add(dosya, TcxSummaryPosition::spGroup, TcxSummaryKind::skCount);
-      summary.DefaultGroupSummaryItems.Add(nullptr, TcxSummaryPosition::spFooter, TcxSummaryKind::skSum,
-                                           u"###,## ₺");
-      summary.DefaultGroupSummaryItems.Add(nullptr, TcxSummaryPosition::spGroup, TcxSummaryKind::skSum,
-                                           u"###,## ₺");
+      summary.FooterSummaryItems.Add(column(u"cxGridDBTableView1CIRO"),
+                                     TcxSummaryPosition::spFooter, TcxSummaryKind::skSum,
+                                     u"###,## ₺");
+      summary.DefaultGroupSummaryItems.Add(dosya, TcxSummaryPosition::spFooter,
+                                           TcxSummaryKind::skCount);
+      summary.DefaultGroupSummaryItems.Add(dosya, TcxSummaryPosition::spGroup,
+                                           TcxSummaryKind::skCount);
+      summary.DefaultGroupSummaryItems.Add(nullptr, TcxSummaryPosition::spFooter,
+                                           TcxSummaryKind::skSum, u"###,## ₺");
+      summary.DefaultGroupSummaryItems.Add(nullptr, TcxSummaryPosition::spGroup,
+                                           TcxSummaryKind::skSum, u"###,## ₺");
       break;
     }
     case TReportList::rlAfet:
-    case TReportList::rlRehber:
-      break;
+    case TReportList::rlRehber: break;
   }
 }
 

@@ -13,8 +13,8 @@ namespace halvenk {
 namespace {
 
 // The tables the four lists read.
-constexpr const char16_t* kHospitalTables[] = {u"KURUM",    u"PROTOKOL", u"KIMLIK",    u"ISLEMYAP",
-                                               u"DRADI",    u"BOLUM",    u"ISLEMTIPI", u"MALZEME",
+constexpr const char16_t* kHospitalTables[] = {u"KURUM",     u"PROTOKOL", u"KIMLIK",    u"ISLEMYAP",
+                                               u"DRADI",     u"BOLUM",    u"ISLEMTIPI", u"MALZEME",
                                                u"VEZNEKASA", u"VEZNEADI", u"REHBER"};
 
 // An SQLite file that holds no hospital database (an empty file is a valid empty database)
@@ -41,7 +41,8 @@ void CheckHospitalTables(TOraSession& ASession) {
 
 }  // namespace
 
-void SignIn(TOraSession& ASession, UStringView AServer, UStringView AUsername, UStringView APassword) {
+void SignIn(TOraSession& ASession, UStringView AServer, UStringView AUsername,
+            UStringView APassword) {
   ASession.SetServer(AServer);
   ASession.SetUsername(AUsername);
   ASession.SetPassword(APassword);

@@ -18,7 +18,8 @@ inline constexpr char16_t kSignInFailureLead[] = u"Hatalı Giriş Problemi, Olas
 // client's refusal (EDatabaseError) reaches the caller, and the session keeps the three values.
 // An SQLite database that lacks a table of the lists (an empty file, another program's
 // database) is refused the same way once opened, and the session is closed.
-void SignIn(TOraSession& ASession, UStringView AServer, UStringView AUsername, UStringView APassword);
+void SignIn(TOraSession& ASession, UStringView AServer, UStringView AUsername,
+            UStringView APassword);
 
 // The text the failed sign-in shows: the lead text followed directly by the message of `AError`.
 UString SignInFailureText(const Exception& AError);

@@ -25,53 +25,66 @@ namespace {
 // --- Vocabulary --------------------------------------------------------------------------------
 
 constexpr std::string_view kFirstNames[] = {
-    "Ahmet",  "Mehmet", "Mustafa", "Ali",    "Hüseyin", "Hasan",   "İbrahim", "İsmail",
-    "Osman",  "Yusuf",  "Murat",   "Ömer",   "Ramazan", "Halil",   "Süleyman", "Abdullah",
-    "Emre",   "Burak",  "Çağrı",   "Oğuz",   "Şükrü",   "Gökhan",  "Tolga",   "Serkan",
-    "Fatma",  "Ayşe",   "Emine",   "Hatice", "Zeynep",  "Elif",    "Meryem",  "Şerife",
-    "Zehra",  "Sultan", "Hanife",  "Merve",  "Özlem",   "Gülşen",  "Büşra",   "Esra",
-    "Çiğdem", "Dilek",  "Gizem",   "Işıl",   "Nurşen",  "Ülkü",    "Sevgi",   "Yasemin",
+    "Ahmet",  "Mehmet", "Mustafa", "Ali",    "Hüseyin", "Hasan",  "İbrahim",  "İsmail",
+    "Osman",  "Yusuf",  "Murat",   "Ömer",   "Ramazan", "Halil",  "Süleyman", "Abdullah",
+    "Emre",   "Burak",  "Çağrı",   "Oğuz",   "Şükrü",   "Gökhan", "Tolga",    "Serkan",
+    "Fatma",  "Ayşe",   "Emine",   "Hatice", "Zeynep",  "Elif",   "Meryem",   "Şerife",
+    "Zehra",  "Sultan", "Hanife",  "Merve",  "Özlem",   "Gülşen", "Büşra",    "Esra",
+    "Çiğdem", "Dilek",  "Gizem",   "Işıl",   "Nurşen",  "Ülkü",   "Sevgi",    "Yasemin",
 };
 
 constexpr std::string_view kSurnames[] = {
-    "Yılmaz", "Kaya",    "Demir",   "Şahin",   "Çelik",  "Yıldız",  "Yıldırım", "Öztürk",
-    "Aydın",  "Özdemir", "Arslan",  "Doğan",   "Kılıç",  "Aslan",   "Çetin",    "Kara",
-    "Koç",    "Kurt",    "Özkan",   "Şimşek",  "Polat",  "Özcan",   "Korkmaz",  "Çakır",
-    "Erdoğan", "Yavuz",  "Can",     "Acar",    "Şen",    "Aktaş",   "Güler",    "Yalçın",
-    "Güneş",  "Bozkurt", "Bulut",   "Keskin",  "Ünal",   "Turan",   "Gül",      "Özer",
-    "Işık",   "Kaplan",  "Avcı",    "Sarı",    "Tekin",  "Taş",     "Köse",     "Ateş",
+    "Yılmaz",  "Kaya",    "Demir",  "Şahin",  "Çelik", "Yıldız", "Yıldırım", "Öztürk",
+    "Aydın",   "Özdemir", "Arslan", "Doğan",  "Kılıç", "Aslan",  "Çetin",    "Kara",
+    "Koç",     "Kurt",    "Özkan",  "Şimşek", "Polat", "Özcan",  "Korkmaz",  "Çakır",
+    "Erdoğan", "Yavuz",   "Can",    "Acar",   "Şen",   "Aktaş",  "Güler",    "Yalçın",
+    "Güneş",   "Bozkurt", "Bulut",  "Keskin", "Ünal",  "Turan",  "Gül",      "Özer",
+    "Işık",    "Kaplan",  "Avcı",   "Sarı",   "Tekin", "Taş",    "Köse",     "Ateş",
 };
 
 // The same names in ASCII letters, for e-mail addresses.
 constexpr std::string_view kFirstNamesAscii[] = {
-    "ahmet",  "mehmet", "mustafa", "ali",    "huseyin", "hasan",   "ibrahim", "ismail",
-    "osman",  "yusuf",  "murat",   "omer",   "ramazan", "halil",   "suleyman", "abdullah",
-    "emre",   "burak",  "cagri",   "oguz",   "sukru",   "gokhan",  "tolga",   "serkan",
-    "fatma",  "ayse",   "emine",   "hatice", "zeynep",  "elif",    "meryem",  "serife",
-    "zehra",  "sultan", "hanife",  "merve",  "ozlem",   "gulsen",  "busra",   "esra",
-    "cigdem", "dilek",  "gizem",   "isil",   "nursen",  "ulku",    "sevgi",   "yasemin",
+    "ahmet",  "mehmet", "mustafa", "ali",    "huseyin", "hasan",  "ibrahim",  "ismail",
+    "osman",  "yusuf",  "murat",   "omer",   "ramazan", "halil",  "suleyman", "abdullah",
+    "emre",   "burak",  "cagri",   "oguz",   "sukru",   "gokhan", "tolga",    "serkan",
+    "fatma",  "ayse",   "emine",   "hatice", "zeynep",  "elif",   "meryem",   "serife",
+    "zehra",  "sultan", "hanife",  "merve",  "ozlem",   "gulsen", "busra",    "esra",
+    "cigdem", "dilek",  "gizem",   "isil",   "nursen",  "ulku",   "sevgi",    "yasemin",
 };
 
 constexpr std::string_view kSurnamesAscii[] = {
-    "yilmaz", "kaya",    "demir",   "sahin",   "celik",  "yildiz",  "yildirim", "ozturk",
-    "aydin",  "ozdemir", "arslan",  "dogan",   "kilic",  "aslan",   "cetin",    "kara",
-    "koc",    "kurt",    "ozkan",   "simsek",  "polat",  "ozcan",   "korkmaz",  "cakir",
-    "erdogan", "yavuz",  "can",     "acar",    "sen",    "aktas",   "guler",    "yalcin",
-    "gunes",  "bozkurt", "bulut",   "keskin",  "unal",   "turan",   "gul",      "ozer",
-    "isik",   "kaplan",  "avci",    "sari",    "tekin",  "tas",     "kose",     "ates",
+    "yilmaz",  "kaya",    "demir",  "sahin",  "celik", "yildiz", "yildirim", "ozturk",
+    "aydin",   "ozdemir", "arslan", "dogan",  "kilic", "aslan",  "cetin",    "kara",
+    "koc",     "kurt",    "ozkan",  "simsek", "polat", "ozcan",  "korkmaz",  "cakir",
+    "erdogan", "yavuz",   "can",    "acar",   "sen",   "aktas",  "guler",    "yalcin",
+    "gunes",   "bozkurt", "bulut",  "keskin", "unal",  "turan",  "gul",      "ozer",
+    "isik",    "kaplan",  "avci",   "sari",   "tekin", "tas",    "kose",     "ates",
 };
 
 static_assert(std::size(kFirstNames) == std::size(kFirstNamesAscii));
 static_assert(std::size(kSurnames) == std::size(kSurnamesAscii));
 
 constexpr std::string_view kDepartments[] = {
-    "Dahiliye",          "Genel Cerrahi",         "Kadın Hastalıkları ve Doğum",
-    "Çocuk Sağlığı ve Hastalıkları", "Göz Hastalıkları", "Kulak Burun Boğaz",
-    "Ortopedi ve Travmatoloji", "Kardiyoloji",     "Nöroloji",
-    "Üroloji",           "Dermatoloji",           "Fizik Tedavi ve Rehabilitasyon",
-    "Acil Servis",       "Psikiyatri",            "Göğüs Hastalıkları",
-    "Enfeksiyon Hastalıkları", "Beyin ve Sinir Cerrahisi", "Radyoloji",
-    "Ağız ve Diş Sağlığı", "Genel Yoğun Bakım",
+    "Dahiliye",
+    "Genel Cerrahi",
+    "Kadın Hastalıkları ve Doğum",
+    "Çocuk Sağlığı ve Hastalıkları",
+    "Göz Hastalıkları",
+    "Kulak Burun Boğaz",
+    "Ortopedi ve Travmatoloji",
+    "Kardiyoloji",
+    "Nöroloji",
+    "Üroloji",
+    "Dermatoloji",
+    "Fizik Tedavi ve Rehabilitasyon",
+    "Acil Servis",
+    "Psikiyatri",
+    "Göğüs Hastalıkları",
+    "Enfeksiyon Hastalıkları",
+    "Beyin ve Sinir Cerrahisi",
+    "Radyoloji",
+    "Ağız ve Diş Sağlığı",
+    "Genel Yoğun Bakım",
 };
 constexpr int kDoctorsPerDepartment = 3;
 
@@ -94,7 +107,8 @@ constexpr TInstitution kInstitutions[] = {
     {"SGK 65 Yaş Aylığı Alanlar", true, 20},
     {"SGK Harp Malulleri ve Şehit Yakınları", true, 5},
     {"SGK Yurt Dışı Sigortalılar (Sosyal Güvenlik Sözleşmesi Kapsamında Yardım Talep Belgesi "
-     "ile Başvuranlar)", true, 5},
+     "ile Başvuranlar)",
+     true, 5},
     {"Ücretli Hasta", false, 80},
     {"Anadolu Sigorta A.Ş. Tamamlayıcı Sağlık", false, 30},
     {"Allianz Sigorta A.Ş. Özel Sağlık", false, 25},
@@ -113,39 +127,97 @@ constexpr TInstitution kInstitutions[] = {
 constexpr int kUnknownInstitution = 99;  // a number without a KURUM row
 
 constexpr std::string_view kLogins[] = {
-    "ayse.kaya",  "mehmet.oz", "zehra.sen",  "ali.demir", "fatma.can",  "emre.koc",
-    "elif.acar",  "hasan.kurt", "merve.tas", "omer.gul",  "sevgi.ates", "burak.isik",
+    "ayse.kaya",  "mehmet.oz",  "zehra.sen",  "ali.demir",  "fatma.can",  "emre.koc",
+    "elif.acar",  "hasan.kurt", "merve.tas",  "omer.gul",   "sevgi.ates", "burak.isik",
     "dilek.avci", "osman.sari", "gizem.unal", "tolga.kara",
 };
 
 constexpr std::string_view kProcedures[] = {
-    "Poliklinik Muayenesi", "Acil Muayene", "Kontrol Muayenesi", "Hemogram", "Biyokimya Paneli",
-    "Tam İdrar Tahlili", "Sedimantasyon", "CRP", "TSH", "HbA1c", "Akciğer Grafisi",
-    "Batın Ultrasonografisi", "Beyin MR", "Bilgisayarlı Tomografi", "EKG", "Efor Testi",
-    "Ekokardiyografi", "Holter", "Solunum Fonksiyon Testi", "Odyometri", "Göz Dibi Muayenesi",
-    "Pansuman", "Dikiş", "Alçı Uygulaması", "Enjeksiyon", "Serum Takılması", "Kan Alma",
-    "Gastroskopi", "Kolonoskopi", "Fizik Tedavi Seansı", "Diş Çekimi", "Dolgu", "Kanal Tedavisi",
-    "Yatak Ücreti", "Yoğun Bakım Günü", "Ameliyathane Kullanımı", "Anestezi", "Konsültasyon",
-    "Refakatçi Ücreti", "Ambulans Hizmeti",
+    "Poliklinik Muayenesi",
+    "Acil Muayene",
+    "Kontrol Muayenesi",
+    "Hemogram",
+    "Biyokimya Paneli",
+    "Tam İdrar Tahlili",
+    "Sedimantasyon",
+    "CRP",
+    "TSH",
+    "HbA1c",
+    "Akciğer Grafisi",
+    "Batın Ultrasonografisi",
+    "Beyin MR",
+    "Bilgisayarlı Tomografi",
+    "EKG",
+    "Efor Testi",
+    "Ekokardiyografi",
+    "Holter",
+    "Solunum Fonksiyon Testi",
+    "Odyometri",
+    "Göz Dibi Muayenesi",
+    "Pansuman",
+    "Dikiş",
+    "Alçı Uygulaması",
+    "Enjeksiyon",
+    "Serum Takılması",
+    "Kan Alma",
+    "Gastroskopi",
+    "Kolonoskopi",
+    "Fizik Tedavi Seansı",
+    "Diş Çekimi",
+    "Dolgu",
+    "Kanal Tedavisi",
+    "Yatak Ücreti",
+    "Yoğun Bakım Günü",
+    "Ameliyathane Kullanımı",
+    "Anestezi",
+    "Konsültasyon",
+    "Refakatçi Ücreti",
+    "Ambulans Hizmeti",
 };
 
 constexpr std::string_view kMaterials[] = {
-    "Enjektör 5 ml", "Enjektör 10 ml", "Serum Seti", "İntraket", "Steril Gaz Bez", "Elastik Bandaj",
-    "Alçı Sargı", "Sütür", "Foley Sonda", "İdrar Torbası", "Eldiven (Steril)", "Maske",
-    "Oksijen Maskesi", "Nebülizatör Seti", "Kateter", "Flaster", "Batikon", "İzotonik 500 ml",
-    "Dekstroz 500 ml", "Ringer Laktat", "Parasetamol Ampul", "Antibiyotik Ampul", "Heparin",
-    "Kan Torbası", "Dren", "Trakeostomi Kanülü", "Koter Ucu", "Bistüri", "Atel", "Boyunluk",
+    "Enjektör 5 ml",
+    "Enjektör 10 ml",
+    "Serum Seti",
+    "İntraket",
+    "Steril Gaz Bez",
+    "Elastik Bandaj",
+    "Alçı Sargı",
+    "Sütür",
+    "Foley Sonda",
+    "İdrar Torbası",
+    "Eldiven (Steril)",
+    "Maske",
+    "Oksijen Maskesi",
+    "Nebülizatör Seti",
+    "Kateter",
+    "Flaster",
+    "Batikon",
+    "İzotonik 500 ml",
+    "Dekstroz 500 ml",
+    "Ringer Laktat",
+    "Parasetamol Ampul",
+    "Antibiyotik Ampul",
+    "Heparin",
+    "Kan Torbası",
+    "Dren",
+    "Trakeostomi Kanülü",
+    "Koter Ucu",
+    "Bistüri",
+    "Atel",
+    "Boyunluk",
 };
 
 // Cash desks 1-8 are in VEZNEKASA; desk 8 has no VEZNEADI row and desk 9 has a VEZNEADI row but
 // no VEZNEKASA row, so neither shows a name in the invoice list.
 constexpr std::string_view kCashDeskNames[] = {
-    "Merkez Vezne", "Acil Vezne", "Poliklinik Veznesi", "Laboratuvar Veznesi", "Radyoloji Veznesi",
-    "Yataklı Servis Veznesi", "Ağız Diş Veznesi",
+    "Merkez Vezne",        "Acil Vezne",        "Poliklinik Veznesi",
+    "Laboratuvar Veznesi", "Radyoloji Veznesi", "Yataklı Servis Veznesi",
+    "Ağız Diş Veznesi",
 };
 
-constexpr std::string_view kFloors[] = {"Bodrum Kat", "Zemin Kat", "1. Kat", "2. Kat", "3. Kat",
-                                        "4. Kat", "5. Kat", "Ek Bina"};
+constexpr std::string_view kFloors[] = {"Bodrum Kat", "Zemin Kat", "1. Kat", "2. Kat",
+                                        "3. Kat",     "4. Kat",    "5. Kat", "Ek Bina"};
 
 struct TStaffType {
   const char* code;  // nullptr: no type
@@ -179,7 +251,9 @@ class TRandom {
   uint64_t Below(uint64_t ABound) { return uint64_t((unsigned __int128)Next() * ABound >> 64); }
   bool Percent(int APercent) { return Below(100) < uint64_t(APercent); }
   template <typename T, size_t N>
-  const T& Pick(const T (&items)[N]) { return items[Below(N)]; }
+  const T& Pick(const T (&items)[N]) {
+    return items[Below(N)];
+  }
 
  private:
   uint64_t FState;
@@ -222,7 +296,8 @@ class TInserter {
   }
   // The text must stay alive until Row() returns.
   TInserter& Text(std::string_view AValue) {
-    Check(sqlite3_bind_text(FStatement.get(), ++FColumn, AValue.data(), int(AValue.size()), SQLITE_STATIC),
+    Check(sqlite3_bind_text(FStatement.get(), ++FColumn, AValue.data(), int(AValue.size()),
+                            SQLITE_STATIC),
           FDb);
     return *this;
   }
@@ -231,7 +306,9 @@ class TInserter {
     return *this;
   }
   TInserter& IntOrNull(bool APresent, int64_t AValue) { return APresent ? Int(AValue) : Null(); }
-  TInserter& TextOrNull(bool APresent, std::string_view AValue) { return APresent ? Text(AValue) : Null(); }
+  TInserter& TextOrNull(bool APresent, std::string_view AValue) {
+    return APresent ? Text(AValue) : Null();
+  }
   void Row() {
     Check(sqlite3_step(FStatement.get()), FDb);
     Check(sqlite3_reset(FStatement.get()), FDb);
@@ -290,7 +367,7 @@ class TTemporaryFile {
 
  private:
   std::string FPath;
-  struct sigaction FPrevious[std::size(kCleanupSignals)] {};
+  struct sigaction FPrevious[std::size(kCleanupSignals)]{};
 };
 
 // --- Tables ------------------------------------------------------------------------------------
@@ -299,7 +376,8 @@ void FillReferenceTables(sqlite3* ADb, TDemoCounts& ACounts) {
   {
     TInserter kurum(ADb, "INSERT INTO KURUM VALUES (?, ?, ?)");
     int no = 1;
-    for (const TInstitution& k : kInstitutions) kurum.Int(no++).Text(k.name).Text(k.gss ? "T" : "F").Row();
+    for (const TInstitution& k : kInstitutions)
+      kurum.Int(no++).Text(k.name).Text(k.gss ? "T" : "F").Row();
     ACounts.Institutions = no - 1;
   }
   {
@@ -386,8 +464,9 @@ void FillDirectory(sqlite3* ADb, TRandom& ARandom, TDemoCounts& ACounts) {
   // I/İ, ı/i, O/Ö, S/Ş, U/Ü) or in a blank, so that the directory's order can be checked by
   // hand. They take no random numbers: the rows above and every table after stay as they were.
   constexpr std::string_view kOrderNames[] = {
-      "Çağlar Ekinci", "Cağlar Ekinci", "Doğan Ekinci", "Dogan Ekinci", "İrmak Ekinci", "Irmak Ekinci",
-      "Özge Ekinci",   "Ozge Ekinci",   "Şebnem Ekinci", "Sebnem Ekinci", "Sila Ekinci", "Sıla Ekinci",
+      "Çağlar Ekinci", "Cağlar Ekinci", "Doğan Ekinci",   "Dogan Ekinci",
+      "İrmak Ekinci",  "Irmak Ekinci",  "Özge Ekinci",    "Ozge Ekinci",
+      "Şebnem Ekinci", "Sebnem Ekinci", "Sila Ekinci",    "Sıla Ekinci",
       "Ümran Ekinci",  "Umran Ekinci",  "Alperen Ekinci", "Alp Eren Ekinci"};
   int extension = 4100;
   for (std::string_view name : kOrderNames) {
@@ -431,7 +510,8 @@ void RandomCode(TRandom& ARandom, char* AOut, int ALength) {
   AOut[ALength] = 0;
 }
 
-void FillVisits(sqlite3* ADb, TRandom& ARandom, int64_t AVisits, int64_t APatients, TDemoCounts& ACounts) {
+void FillVisits(sqlite3* ADb, TRandom& ARandom, int64_t AVisits, int64_t APatients,
+                TDemoCounts& ACounts) {
   TInserter protokol(ADb, "INSERT INTO PROTOKOL VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   TInserter islem(ADb, "INSERT INTO ISLEMYAP VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   const TDateTime first_day = EncodeDate(2023, 1, 1);
@@ -451,20 +531,30 @@ void FillVisits(sqlite3* ADb, TRandom& ARandom, int64_t AVisits, int64_t APatien
     const int64_t protokol_no = 23000001 + i;
     // About two visits in a hundred carry a file number without an identity row.
     const int64_t dosya_no =
-        ARandom.Percent(2) ? 1000001 + APatients + int64_t(ARandom.Below(uint64_t(APatients / 10 + 1)))
-                          : 1000001 + int64_t(ARandom.Below(uint64_t(APatients)));
+        ARandom.Percent(2)
+            ? 1000001 + APatients + int64_t(ARandom.Below(uint64_t(APatients / 10 + 1)))
+            : 1000001 + int64_t(ARandom.Below(uint64_t(APatients)));
     const int department = int(ARandom.Below(uint64_t(departments)));
     const int kurum = PickInstitution(ARandom);
     const bool gss = kurum != kUnknownInstitution && kInstitutions[kurum - 1].gss;
     const bool has_takip = gss ? ARandom.Percent(80) : ARandom.Percent(5);
     RandomCode(ARandom, takip, 7);
-    std::snprintf(basvuru, sizeof basvuru, "%010llu", (unsigned long long)ARandom.Below(10000000000ull));
+    std::snprintf(basvuru, sizeof basvuru, "%010llu",
+                  (unsigned long long)ARandom.Below(10000000000ull));
     const uint64_t provizyon = ARandom.Below(100);
-    const char* provizyon_tipi = provizyon < 88 ? "N" : provizyon < 92 ? "D" : provizyon < 95 ? "A"
-                                 : provizyon < 97 ? "I" : provizyon < 99 ? "T" : nullptr;
+    const char* provizyon_tipi = provizyon < 88   ? "N"
+                                 : provizyon < 92 ? "D"
+                                 : provizyon < 95 ? "A"
+                                 : provizyon < 97 ? "I"
+                                 : provizyon < 99 ? "T"
+                                                  : nullptr;
     const uint64_t takip_turu = ARandom.Below(100);
-    const char* takip_turu_kodu = takip_turu < 75 ? "A" : takip_turu < 90 ? "Y" : takip_turu < 97 ? "G" : nullptr;
-    int dr_kodu = department * kDoctorsPerDepartment + 1 + int(ARandom.Below(kDoctorsPerDepartment));
+    const char* takip_turu_kodu = takip_turu < 75   ? "A"
+                                  : takip_turu < 90 ? "Y"
+                                  : takip_turu < 97 ? "G"
+                                                    : nullptr;
+    int dr_kodu =
+        department * kDoctorsPerDepartment + 1 + int(ARandom.Below(kDoctorsPerDepartment));
     const uint64_t doctor_case = ARandom.Below(200);  // 0: no doctor, 1-2: an unknown one
     const bool has_bolum = !ARandom.Percent(1);
     const int hasta_a_y = ARandom.Percent(85) ? 1 : 2;
@@ -494,7 +584,13 @@ void FillVisits(sqlite3* ADb, TRandom& ARandom, int64_t AVisits, int64_t APatien
       const bool material = ARandom.Percent(15);
       const bool invoiced = ARandom.Percent(70);
       const uint64_t type = ARandom.Below(100);
-      const int fatura_tipi = type < 50 ? 0 : type < 70 ? 1 : type < 80 ? 2 : type < 88 ? 3 : type < 93 ? 4 : type < 95 ? 9 : -1;
+      const int fatura_tipi = type < 50   ? 0
+                              : type < 70 ? 1
+                              : type < 80 ? 2
+                              : type < 88 ? 3
+                              : type < 93 ? 4
+                              : type < 95 ? 9
+                                          : -1;
       const uint64_t desk = ARandom.Below(100);
       const int kasa = desk < 75 ? int(1 + ARandom.Below(8)) : desk < 78 ? 9 : 0;
       const int64_t cents = int64_t(500 + ARandom.Below(249500));
@@ -554,8 +650,7 @@ TDemoCounts WriteDemoDatabase(const std::string& APath, const TDemoOptions& AOpt
   }
   std::error_code ec;
   std::filesystem::rename(temporary.Path(), APath, ec);
-  if (ec)
-    throw EDatabaseError(FromUtf8("Cannot write '" + APath + "': " + ec.message()));
+  if (ec) throw EDatabaseError(FromUtf8("Cannot write '" + APath + "': " + ec.message()));
   temporary.Release();
   return counts;
 }

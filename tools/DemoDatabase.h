@@ -15,8 +15,8 @@ struct TDemoOptions {
 };
 
 struct TDemoCounts {
-  int64_t Institutions = 0, Departments = 0, Doctors = 0, Patients = 0, Visits = 0,
-          Charges = 0, Staff = 0;
+  int64_t Institutions = 0, Departments = 0, Doctors = 0, Patients = 0, Visits = 0, Charges = 0,
+          Staff = 0;
 };
 
 // Writes the database to a temporary file beside `APath` in one transaction and renames it over

@@ -66,13 +66,16 @@ TReportArguments ParseReportArguments(const std::vector<std::string>& AArguments
       if (x == UString::npos || !TryStrToInt64(UStringView(value).substr(0, x), width) ||
           !TryStrToInt64(UStringView(value).substr(x + 1), height) || width < 200 || height < 200 ||
           width > 16384 || height > 16384)
-        throw EArgumentException(Format(u"--size '%s' is not WxH (200 to 16384 pixels each)", {value}));
+        throw EArgumentException(
+            Format(u"--size '%s' is not WxH (200 to 16384 pixels each)", {value}));
       result.ScreenWidth = int(width);
       result.ScreenHeight = int(height);
     } else {
       static const std::pair<const char16_t*, TReportList> lists[] = {
-          {u"gss", TReportList::rlGss}, {u"fatura", TReportList::rlFatura},
-          {u"afet", TReportList::rlAfet}, {u"rehber", TReportList::rlRehber}};
+          {u"gss", TReportList::rlGss},
+          {u"fatura", TReportList::rlFatura},
+          {u"afet", TReportList::rlAfet},
+          {u"rehber", TReportList::rlRehber}};
       list = false;
       for (const auto& [name, kind] : lists) {
         if (value == name) {
@@ -96,8 +99,9 @@ namespace {
 // Characters that would act on a terminal instead of being shown: C0 and C1 controls, DEL,
 // and the marks and overrides that reorder bidirectional text.
 bool ActsOnTerminal(char16_t AChar) {
-  return AChar < 0x20 || (AChar >= 0x7F && AChar <= 0x9F) || AChar == 0x061C || AChar == 0x200E || AChar == 0x200F ||
-         (AChar >= 0x2028 && AChar <= 0x202E) || (AChar >= 0x2066 && AChar <= 0x2069);
+  return AChar < 0x20 || (AChar >= 0x7F && AChar <= 0x9F) || AChar == 0x061C || AChar == 0x200E ||
+         AChar == 0x200F || (AChar >= 0x2028 && AChar <= 0x202E) ||
+         (AChar >= 0x2066 && AChar <= 0x2069);
 }
 
 // Converted whole, so a character outside the basic plane (a surrogate pair) stays one.
@@ -112,7 +116,8 @@ void WriteField(std::string& ALine, UStringView AText) {
 UString TerminalText(UStringView AText) {
   UString lines;
   for (size_t i = 0; i < AText.size(); ++i) {
-    if (AText[i] == u'\r' && (i + 1 >= AText.size() || AText[i + 1] != u'\n')) lines.push_back(u'\n');
+    if (AText[i] == u'\r' && (i + 1 >= AText.size() || AText[i + 1] != u'\n'))
+      lines.push_back(u'\n');
     else lines.push_back(AText[i]);
   }
   return VisibleText(lines, true);

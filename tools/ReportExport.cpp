@@ -23,7 +23,8 @@ namespace {
 // saved file holds other than it was given.
 class TTerminalProgress : public IcxExportProgress, public IcxExportAfterSave {
  public:
-  TTerminalProgress(std::ostream& AOut, bool AShowProgress) : FOut(AOut), FShowProgress(AShowProgress) {}
+  TTerminalProgress(std::ostream& AOut, bool AShowProgress)
+      : FOut(AOut), FShowProgress(AShowProgress) {}
   void OnProgress(TcxGrid&, int APercents, bool&) override {
     if (!FShowProgress) return;
     FOut << "\r" << APercents << "%" << std::flush;
@@ -40,8 +41,8 @@ class TTerminalProgress : public IcxExportProgress, public IcxExportAfterSave {
 
 }  // namespace
 
-int RunReportExport(int& AArgc, char** AArgv, const TReportArguments& AArguments, UStringView APassword,
-                    std::ostream& AErr, bool AProgress) {
+int RunReportExport(int& AArgc, char** AArgv, const TReportArguments& AArguments,
+                    UStringView APassword, std::ostream& AErr, bool AProgress) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (!std::getenv("QTWEBENGINE_DISABLE_SANDBOX")) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
   TApplication application(AArgc, AArgv);
@@ -65,8 +66,9 @@ int RunReportExport(int& AArgc, char** AArgv, const TReportArguments& AArguments
     return fail(SignInFailureText(e));
   }
   // A reversed range runs as asked; the window shows its note in a message, printed here.
-  const UString reversed =
-      AArguments.List == TReportList::rlRehber ? UString() : ReversedRangeNote(AArguments.From, AArguments.To);
+  const UString reversed = AArguments.List == TReportList::rlRehber
+                               ? UString()
+                               : ReversedRangeNote(AArguments.From, AArguments.To);
   if (!reversed.empty()) AErr << "halvenk-report: " << ToUtf8(TerminalText(reversed)) << '\n';
   TcxGridWidget* grid = nullptr;
   try {
@@ -90,7 +92,8 @@ int RunReportExport(int& AArgc, char** AArgv, const TReportArguments& AArguments
   // written, so the file that was is named.
   const UString written = cxChangeFileExt(AArguments.Xlsx, u"xlsx", cxIsWindowsPlatform());
   if (written != AArguments.Xlsx)
-    AErr << "halvenk-report: " << ToUtf8(TerminalText(u"\"" + DisplayFileName(written) + U("\" yazıldı"))) << '\n';
+    AErr << "halvenk-report: "
+         << ToUtf8(TerminalText(u"\"" + DisplayFileName(written) + U("\" yazıldı"))) << '\n';
   return 0;
 }
 

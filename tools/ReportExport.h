@@ -13,7 +13,7 @@ namespace halvenk {
 // its grid with ExportGridToXLSX to `AArguments.Xlsx`. Progress goes to `AErr` when
 // `AProgress` is set (a terminal). Any failure writes its message to `AErr` and returns 1;
 // success returns 0.
-int RunReportExport(int& AArgc, char** AArgv, const TReportArguments& AArguments, UStringView APassword,
-                    std::ostream& AErr, bool AProgress);
+int RunReportExport(int& AArgc, char** AArgv, const TReportArguments& AArguments,
+                    UStringView APassword, std::ostream& AErr, bool AProgress);
 
 }  // namespace halvenk

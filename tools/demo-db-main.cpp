@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
       if (!ParseNumber(argv[i + 1], value) ||
           (a == "--visits" && (value < 1 || value > INT64_MAX))) {
         std::fprintf(stderr, "halvenk-demo-db: %s needs a %s, not '%s'\n%s", a.c_str(),
-                     a == "--visits" ? "number of at least 1" : "whole number",
-                     argv[i + 1], kUsage);
+                     a == "--visits" ? "number of at least 1" : "whole number", argv[i + 1],
+                     kUsage);
         return 2;
       }
       ++i;

@@ -70,26 +70,28 @@ std::string ReadPassword() {
   const char prompt[] = "Şifre: ";
   (void)!::write(tty, prompt, sizeof prompt - 1);
   const bool is_terminal = ::tcgetattr(tty, &g_saved) == 0;
-  struct sigaction handler {}, previous[std::size(kSignals)];
+  struct sigaction handler {
+  }, previous[std::size(kSignals)];
   handler.sa_handler = RestoreTerminal;
   sigemptyset(&handler.sa_mask);
   if (is_terminal) {
     g_tty = tty;
     g_quiet = g_saved;
     g_quiet.c_lflag &= ~tcflag_t(ECHO);
-    for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &handler, &previous[i]);
+    for (size_t i = 0; i < std::size(kSignals); ++i)
+      ::sigaction(kSignals[i], &handler, &previous[i]);
     g_quiet_active = 1;
     ::tcsetattr(tty, TCSAFLUSH, &g_quiet);
   }
   char c;
-  while (password.size() < password.capacity() && ::read(tty, &c, 1) == 1 && c != '\n' &&
-         c != '\r')
+  while (password.size() < password.capacity() && ::read(tty, &c, 1) == 1 && c != '\n' && c != '\r')
     password.push_back(c);
   c = 0;
   if (is_terminal) {
     ::tcsetattr(tty, TCSAFLUSH, &g_saved);
     g_quiet_active = 0;
-    for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &previous[i], nullptr);
+    for (size_t i = 0; i < std::size(kSignals); ++i)
+      ::sigaction(kSignals[i], &previous[i], nullptr);
   }
   (void)!::write(tty, "\n", 1);
   ::close(tty);
@@ -113,9 +115,10 @@ int main(int argc, char** argv) {
   std::string password_utf8 = ReadPassword();
   halvenk::UString password = halvenk::FromUtf8(password_utf8);
   Wipe(password_utf8.data(), password_utf8.size());
-  const int result = parsed.Xlsx.empty()
-                         ? halvenk::RunReport(parsed, password, std::cout, std::cerr)
-                         : halvenk::RunReportExport(argc, argv, parsed, password, std::cerr, ::isatty(2) != 0);
+  const int result =
+      parsed.Xlsx.empty()
+          ? halvenk::RunReport(parsed, password, std::cout, std::cerr)
+          : halvenk::RunReportExport(argc, argv, parsed, password, std::cerr, ::isatty(2) != 0);
   halvenk::WipeText(password);
   return result;
 }

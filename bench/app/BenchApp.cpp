@@ -339,7 +339,8 @@ bool MeasureBackgroundRuns() {
       }
       time = std::min(time, Seconds(t0, end));
     }
-    std::printf("BENCH app.run.%s.1m.all.rows %d rows\n", list.name, (Form1->*list.query)->RecordCount());
+    std::printf("BENCH app.run.%s.1m.all.rows %d rows\n", list.name,
+                (Form1->*list.query)->RecordCount());
     std::printf("BENCH app.run.%s.1m.all.time %.3f s\n", list.name, time);
     std::printf("BENCH app.run.%s.1m.all.stall_max %.1f ms\n", list.name, stall);
     std::fflush(stdout);
@@ -383,7 +384,8 @@ struct TExportWatch {
     last_tick_ns = now;
     if (!dialog) {
       for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->objectName() == QStringLiteral("ExportProgress"))
+        if (auto* d = qobject_cast<QProgressDialog*>(w);
+            d && d->objectName() == QStringLiteral("ExportProgress"))
           dialog = d;
       if (dialog) {
         Record(now);
@@ -406,7 +408,9 @@ struct TExportWatch {
     double gap = 0;
     double value = 0;
     int64_t from = start_ns;
-    auto compare = [&](int64_t at) { gap = std::max(gap, std::abs(value - 100.0 * double(at - start_ns) / total)); };
+    auto compare = [&](int64_t at) {
+      gap = std::max(gap, std::abs(value - 100.0 * double(at - start_ns) / total));
+    };
     for (const TChange& c : changes) {
       compare(from);
       compare(c.ns);
@@ -445,7 +449,8 @@ bool MeasureInvoiceExport() {
   const int64_t end_ns = NowNs();
   answer.stop();
   watch.longest_stall_ns = std::max(watch.longest_stall_ns, end_ns - watch.last_tick_ns);
-  if (watch.start_ns == 0 || !std::filesystem::exists((file + QStringLiteral(".xlsx")).toStdString())) {
+  if (watch.start_ns == 0 ||
+      !std::filesystem::exists((file + QStringLiteral(".xlsx")).toStdString())) {
     std::fprintf(stderr, "bench-app: the invoice export wrote nothing\n");
     return false;
   }
@@ -455,10 +460,12 @@ bool MeasureInvoiceExport() {
                    100.0 * double(c.ns - watch.start_ns) / double(end_ns - watch.start_ns),
                    c.phase.toUtf8().constData());
   if (std::getenv("HALVENK_BENCH_TIMELINE")) {
-    std::fprintf(stderr, "longest stall ends at %.3f s\n", Seconds(watch.start_ns, watch.longest_stall_end_ns));
+    std::fprintf(stderr, "longest stall ends at %.3f s\n",
+                 Seconds(watch.start_ns, watch.longest_stall_end_ns));
     for (const TExportWatch::TStall& stall : watch.stalls)
-      std::fprintf(stderr, "stall of %.0f ms ends at %.3f s, the bar at %.1f %%\n", double(stall.length_ns) / 1e6,
-                   Seconds(watch.start_ns, stall.end_ns), stall.value);
+      std::fprintf(stderr, "stall of %.0f ms ends at %.3f s, the bar at %.1f %%\n",
+                   double(stall.length_ns) / 1e6, Seconds(watch.start_ns, stall.end_ns),
+                   stall.value);
   }
   std::printf("BENCH app.fatura.1m.all.rows %d rows\n", rows);
   std::printf("BENCH app.fatura.1m.all.export %.3f s\n", Seconds(watch.start_ns, end_ns));

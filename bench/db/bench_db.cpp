@@ -82,7 +82,8 @@ size_t PayloadBytes(const IDataSet& ds) {
 
 int Main(int argc, char** argv) {
   if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
-    std::fprintf(stderr, "usage: bench-db [DATABASE]   (default bench-db-1m.db, written when missing)\n");
+    std::fprintf(stderr,
+                 "usage: bench-db [DATABASE]   (default bench-db-1m.db, written when missing)\n");
     return 2;
   }
   std::string path = argc > 1 ? argv[1] : "bench-db-1m.db";
@@ -122,8 +123,7 @@ int Main(int argc, char** argv) {
     }
     if (stepped != q.RecordCount())
       throw Exception(FromUtf8("the bare loop read " + std::to_string(stepped) + " rows of " +
-                               ToUtf8(q.Name) + ", the query " +
-                               std::to_string(q.RecordCount())));
+                               ToUtf8(q.Name) + ", the query " + std::to_string(q.RecordCount())));
     return m;
   };
   const TMeasured gss = measure(queries.qr_gss);

@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);
   TQtTextMeasurer::Install();
-  const std::string out = argc == 3 ? argv[2] : "/tmp/bench-export-" + std::to_string(getpid()) + ".xlsx";
+  const std::string out =
+      argc == 3 ? argv[2] : "/tmp/bench-export-" + std::to_string(getpid()) + ".xlsx";
   try {
     auto dataset = Generate(n);
     TDataSource source(dataset.get());

@@ -48,27 +48,45 @@ std::vector<UString> Words(std::initializer_list<const char*> words) {
 }
 
 std::unique_ptr<TMemDataSet> MakeGss(int rows) {
-  auto text = [](const char16_t* name, int size) { TFieldDef f; f.Name = name; f.DataType = TFieldType::ftString; f.Size = size; return f; };
-  auto number = [](const char16_t* name) { TFieldDef f; f.Name = name; f.DataType = TFieldType::ftFloat; return f; };
+  auto text = [](const char16_t* name, int size) {
+    TFieldDef f;
+    f.Name = name;
+    f.DataType = TFieldType::ftString;
+    f.Size = size;
+    return f;
+  };
+  auto number = [](const char16_t* name) {
+    TFieldDef f;
+    f.Name = name;
+    f.DataType = TFieldType::ftFloat;
+    return f;
+  };
   auto ds = std::make_unique<TMemDataSet>(std::vector<TFieldDef>{
-      text(u"ADI", 50), text(u"SOYADI", 50), number(u"DOSYA_NO"), number(u"PROTOKOL_NO"), text(u"BOLUM_ADI", 30),
-      text(u"ADI_SOYADI", 45), text(u"KURUM_ADI", 130), text(u"GSS_TAKIP_NO", 20), text(u"GSS_BASVURU_NO", 20),
-      text(u"KULLANICI_ACAN", 32), text(u"KULLANICI_DEGISTIREN", 32)});
-  const auto first = Words({"Ahmet", "Mehmet", "Ayşe", "Fatma", "Mustafa", "Emine", "Ali", "Hatice", "Hüseyin",
-                            "Zeynep", "Hasan", "Elif", "İbrahim", "Merve", "İsmail", "Özlem", "Ömer", "Şule",
-                            "Çağla", "Işıl", "Gülşen", "Oğuz", "Ümran", "Cem"});
-  const auto last = Words({"Yılmaz", "Kaya", "Demir", "Şahin", "Çelik", "Yıldız", "Yıldırım", "Öztürk", "Aydın",
-                           "Özdemir", "Arslan", "Doğan", "Kılıç", "Aslan", "Çetin", "Kara", "Koç", "Kurt",
-                           "Özkan", "Şimşek", "Polat", "Öz", "Güneş", "Erdoğan"});
-  const auto depts = Words({"Dahiliye", "Kardiyoloji", "Göz Hastalıkları", "Kulak Burun Boğaz", "Ortopedi",
-                            "Nöroloji", "Üroloji", "Genel Cerrahi", "Çocuk Sağlığı", "Kadın Doğum",
-                            "Dermatoloji", "Psikiyatri", "Fizik Tedavi", "Acil Servis"});
-  const auto insts = Words({"Sosyal Güvenlik Kurumu Genel Sağlık Sigortası", "Emekli Sandığı Genel Müdürlüğü",
-                            "Bağ-Kur Genel Müdürlüğü", "Özel Sağlık Sigortası A.Ş.", "İl Sağlık Müdürlüğü",
-                            "Yeşil Kart Sahipleri", "Türk Silahlı Kuvvetleri Sağlık Komutanlığı",
-                            "Belediye Personel Sağlık Fonu"});
+      text(u"ADI", 50), text(u"SOYADI", 50), number(u"DOSYA_NO"), number(u"PROTOKOL_NO"),
+      text(u"BOLUM_ADI", 30), text(u"ADI_SOYADI", 45), text(u"KURUM_ADI", 130),
+      text(u"GSS_TAKIP_NO", 20), text(u"GSS_BASVURU_NO", 20), text(u"KULLANICI_ACAN", 32),
+      text(u"KULLANICI_DEGISTIREN", 32)});
+  const auto first =
+      Words({"Ahmet",   "Mehmet", "Ayşe",  "Fatma", "Mustafa", "Emine", "Ali",    "Hatice",
+             "Hüseyin", "Zeynep", "Hasan", "Elif",  "İbrahim", "Merve", "İsmail", "Özlem",
+             "Ömer",    "Şule",   "Çağla", "Işıl",  "Gülşen",  "Oğuz",  "Ümran",  "Cem"});
+  const auto last =
+      Words({"Yılmaz", "Kaya",    "Demir",  "Şahin",  "Çelik", "Yıldız", "Yıldırım", "Öztürk",
+             "Aydın",  "Özdemir", "Arslan", "Doğan",  "Kılıç", "Aslan",  "Çetin",    "Kara",
+             "Koç",    "Kurt",    "Özkan",  "Şimşek", "Polat", "Öz",     "Güneş",    "Erdoğan"});
+  const auto depts =
+      Words({"Dahiliye", "Kardiyoloji", "Göz Hastalıkları", "Kulak Burun Boğaz", "Ortopedi",
+             "Nöroloji", "Üroloji", "Genel Cerrahi", "Çocuk Sağlığı", "Kadın Doğum", "Dermatoloji",
+             "Psikiyatri", "Fizik Tedavi", "Acil Servis"});
+  const auto insts =
+      Words({"Sosyal Güvenlik Kurumu Genel Sağlık Sigortası", "Emekli Sandığı Genel Müdürlüğü",
+             "Bağ-Kur Genel Müdürlüğü", "Özel Sağlık Sigortası A.Ş.", "İl Sağlık Müdürlüğü",
+             "Yeşil Kart Sahipleri", "Türk Silahlı Kuvvetleri Sağlık Komutanlığı",
+             "Belediye Personel Sağlık Fonu"});
   std::vector<UString> doctors, users;
-  for (int i = 0; i < 150; ++i) doctors.push_back(u"Dr. " + first[size_t(i) % first.size()] + u" " + last[size_t(i * 7) % last.size()]);
+  for (int i = 0; i < 150; ++i)
+    doctors.push_back(u"Dr. " + first[size_t(i) % first.size()] + u" " +
+                      last[size_t(i * 7) % last.size()]);
   for (int i = 0; i < 40; ++i) users.push_back(u"kullanici" + IntToStr(i));
   std::mt19937 rng(20230211);
   ds->Reserve(size_t(rows));
@@ -111,9 +129,10 @@ int main(int argc, char** argv) {
   widget.resize(1280, 720);
   TcxGridLevel& level = widget.Grid().AddLevel(u"cxGrid1Level1");
   auto& view = level.CreateView<TcxGridDBTableView>(u"cxGrid1DBTableView1");
-  const char16_t* captions[] = {u"Hasta Adı", u"Hasta Soyadı", u"Dosya", u"Protokol", u"Poliklinik", u"Doktor",
-                                u"Kurum Adı", u"GSS Takip No", u"GSS Başvuru", u"Protokol Açan",
-                                u"Protokol Değiştiren"};
+  const char16_t* captions[] = {u"Hasta Adı",     u"Hasta Soyadı",       u"Dosya",
+                                u"Protokol",      u"Poliklinik",         u"Doktor",
+                                u"Kurum Adı",     u"GSS Takip No",       u"GSS Başvuru",
+                                u"Protokol Açan", u"Protokol Değiştiren"};
   const int widths[] = {66, 117, 75, 22, 66, 70, 280, 44, 45, 69, 70};
   for (int f = 0; f < ds->FieldCount(); ++f) {
     TcxGridDBColumn& c = view.CreateColumn(u"cxGrid1DBTableView1" + ds->FieldDef(f).Name);
@@ -125,8 +144,8 @@ int main(int argc, char** argv) {
   view.OptionsView().ColumnAutoWidth = true;
   view.OptionsView().Footer = true;
   view.OptionsView().GroupByBox = true;
-  view.DataController().Summary().FooterSummaryItems.Add(view.Columns(2), TcxSummaryPosition::spFooter,
-                                                         TcxSummaryKind::skCount);
+  view.DataController().Summary().FooterSummaryItems.Add(
+      view.Columns(2), TcxSummaryPosition::spFooter, TcxSummaryKind::skCount);
   view.DataController().SetDataSource(&source);
   widget.show();
   app.processEvents();
@@ -142,12 +161,14 @@ int main(int argc, char** argv) {
       double tf = CpuSeconds();
       TcxFieldKeys keys;
       keys.Build(*ds, f);
-      std::printf("  keys %s %u ranks %.3f s cpu\n", ToUtf8(ds->FieldDef(f).Name).c_str(), keys.RankCount(), CpuSeconds() - tf);
+      std::printf("  keys %s %u ranks %.3f s cpu\n", ToUtf8(ds->FieldDef(f).Name).c_str(),
+                  keys.RankCount(), CpuSeconds() - tf);
     }
     for (int c = 0; c < view.ColumnCount(); ++c) {
       double tc = CpuSeconds();
       int w = view.GetColumnBestFitWidth(*view.Columns(c));
-      std::printf("  bestfit %s %d px %.3f s cpu\n", ToUtf8(view.Columns(c)->Caption()).c_str(), w, CpuSeconds() - tc);
+      std::printf("  bestfit %s %d px %.3f s cpu\n", ToUtf8(view.Columns(c)->Caption()).c_str(), w,
+                  CpuSeconds() - tc);
     }
   }
   t0 = std::chrono::steady_clock::now();

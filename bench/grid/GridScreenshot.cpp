@@ -35,16 +35,23 @@ std::unique_ptr<TMemDataSet> MakeDirectory() {
       Text(u"TUR", 20), Text(u"DAHILI", 10), Text(u"AD", 60), Text(u"GOREV", 60), Text(u"KAT", 10),
       Text(u"CEP", 20), Text(u"MAIL", 60)});
   const char* rows[][7] = {
-      {"Doktor", "2105", "Zeynep Kaya", "Kardiyoloji Uzmanı", "3", "0532 410 22 18", "zeynep.kaya@hastane.example"},
-      {"Hemşire", "1180", "Ömer Çelik", "Servis Hemşiresi", "1", "0541 220 37 90", "omer.celik@hastane.example"},
+      {"Doktor", "2105", "Zeynep Kaya", "Kardiyoloji Uzmanı", "3", "0532 410 22 18",
+       "zeynep.kaya@hastane.example"},
+      {"Hemşire", "1180", "Ömer Çelik", "Servis Hemşiresi", "1", "0541 220 37 90",
+       "omer.celik@hastane.example"},
       {"Doktor", "2107", "Ali Yılmaz", "Genel Cerrah", "4", "", "ali.yilmaz@hastane.example"},
       {"Sekreter", "3010", "Işık Demir", "Poliklinik Sekreteri", "0", "0505 118 64 02", ""},
-      {"Hemşire", "1183", "Çağla Er", "Yoğun Bakım Hemşiresi", "2", "0533 902 11 47", "cagla.er@hastane.example"},
-      {"Doktor", "2110", "Cem Ak", "Dahiliye Uzmanı", "3", "0542 300 58 61", "cem.ak@hastane.example"},
-      {"Teknisyen", "4002", "İpek Şahin", "Radyoloji Teknisyeni", "-1", "0536 774 20 05", "ipek.sahin@hastane.example"},
+      {"Hemşire", "1183", "Çağla Er", "Yoğun Bakım Hemşiresi", "2", "0533 902 11 47",
+       "cagla.er@hastane.example"},
+      {"Doktor", "2110", "Cem Ak", "Dahiliye Uzmanı", "3", "0542 300 58 61",
+       "cem.ak@hastane.example"},
+      {"Teknisyen", "4002", "İpek Şahin", "Radyoloji Teknisyeni", "-1", "0536 774 20 05",
+       "ipek.sahin@hastane.example"},
       {"Hemşire", "1191", "Gülşen Öztürk", "Ameliyathane Hemşiresi", "4", "0532 615 40 72", ""},
-      {"Sekreter", "3014", "Oğuz Kılıç", "Hasta Kabul Sekreteri", "0", "0544 281 93 16", "oguz.kilic@hastane.example"},
-      {"Doktor", "2121", "Ümran Polat", "Çocuk Sağlığı Uzmanı", "2", "0530 447 12 88", "umran.polat@hastane.example"},
+      {"Sekreter", "3014", "Oğuz Kılıç", "Hasta Kabul Sekreteri", "0", "0544 281 93 16",
+       "oguz.kilic@hastane.example"},
+      {"Doktor", "2121", "Ümran Polat", "Çocuk Sağlığı Uzmanı", "2", "0530 447 12 88",
+       "umran.polat@hastane.example"},
   };
   for (const auto& row : rows) {
     std::vector<Variant> values;
@@ -83,8 +90,9 @@ int main(int argc, char** argv) {
     const char16_t* field;
     const char16_t* caption;
     int width;
-  } columns[] = {{u"TUR", u"Personel Tipi", 90}, {u"DAHILI", u"Dahili", 46}, {u"AD", u"Personel", 133},
-                 {u"GOREV", u"Görevi", 149},       {u"KAT", u"Kat", 30},       {u"CEP", u"Cep", 239},
+  } columns[] = {{u"TUR", u"Personel Tipi", 90}, {u"DAHILI", u"Dahili", 46},
+                 {u"AD", u"Personel", 133},      {u"GOREV", u"Görevi", 149},
+                 {u"KAT", u"Kat", 30},           {u"CEP", u"Cep", 239},
                  {u"MAIL", u"Mail", 237}};
   for (const auto& c : columns) {
     TcxGridDBColumn& column = view.CreateColumn(u"cxGrid3DBTableView1" + UString(c.field));
@@ -96,8 +104,8 @@ int main(int argc, char** argv) {
   view.OptionsView().ColumnAutoWidth = true;
   view.OptionsView().Footer = true;
   view.OptionsView().GroupByBox = true;
-  view.DataController().Summary().FooterSummaryItems.Add(view.Columns(2), TcxSummaryPosition::spFooter,
-                                                         TcxSummaryKind::skCount, u"'Kayıt: '0");
+  view.DataController().Summary().FooterSummaryItems.Add(
+      view.Columns(2), TcxSummaryPosition::spFooter, TcxSummaryKind::skCount, u"'Kayıt: '0");
   ds->Open();
   view.ApplyBestFit();
   view.Columns(0)->SetGroupIndex(0);

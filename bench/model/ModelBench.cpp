@@ -4,9 +4,9 @@
 //
 //   bench-model [N]    (default 1000000)
 //
-// Prints BENCH lines: fill seconds (wall clock and processor time), pack seconds, revisit nanoseconds per look-up, resident
-// bytes per cell (growth of the process while filling, divided by the cells) and the peak
-// resident size.
+// Prints BENCH lines: fill seconds (wall clock and processor time), pack seconds, revisit
+// nanoseconds per look-up, resident bytes per cell (growth of the process while filling, divided by
+// the cells) and the peak resident size.
 
 #include <sys/resource.h>
 
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     interned->AddRef();
     style.push_back(interned);
   }
-  const char16_t* names[] = {u"AYŞE YILMAZ", u"MEHMET KAYA", u"FATMA DEMİR", u"ALİ ÇELİK",
+  const char16_t* names[] = {u"AYŞE YILMAZ",  u"MEHMET KAYA",    u"FATMA DEMİR",  u"ALİ ÇELİK",
                              u"ZEYNEP ŞAHİN", u"MUSTAFA YILDIZ", u"EMİNE ÖZTÜRK", u"HÜSEYİN AYDIN"};
   const char16_t* units[] = {u"KARDİYOLOJİ", u"DAHİLİYE", u"ACİL SERVİS", u"ORTOPEDİ", u"GÖZ"};
   const char16_t* kinds[] = {u"SGK", u"ÖZEL", u"YEŞİL KART"};
@@ -102,13 +102,13 @@ int main(int argc, char** argv) {
     for (int c = 0; c < columns; ++c) {
       TdxSpreadSheetCell* cell = row->CreateCell(c);
       switch (c) {
-        case 0: cell->SetAsInteger(int32_t(1000000 + r)); break;                   // protocol
-        case 1: cell->SetAsInteger(int32_t(500000 + (r * 7) % 300000)); break;     // file number
+        case 0: cell->SetAsInteger(int32_t(1000000 + r)); break;                // protocol
+        case 1: cell->SetAsInteger(int32_t(500000 + (r * 7) % 300000)); break;  // file number
         case 2: cell->SetAsString(names[r % 8]); break;
         case 3: cell->SetAsString(units[r % 5]); break;
         case 4: cell->SetAsString(doctors[size_t(r % 200)]); break;
         case 5: cell->SetAsDateTime(44927 + double(r % 365) + 0.5); break;
-        case 6: cell->SetAsFloat(double(r % 10000) * 1.25); break;                 // amount
+        case 6: cell->SetAsFloat(double(r % 10000) * 1.25); break;  // amount
         case 7: cell->SetAsString(kinds[r % 3]); break;
         case 8: cell->SetAsInteger(int32_t(r % 97)); break;
         case 9: cell->SetAsString(r % 2 ? u"EVET" : u"HAYIR"); break;

@@ -62,10 +62,12 @@ void Fill(TdxCustomSpreadSheet& ABook, long AN) {
   TdxSpreadSheetTableView& sheet = *ABook.GetActiveSheetAsTable();
   sheet.SetCaption(u"Liste");
   TdxSpreadSheetCellStyles& styles = ABook.CellStyles();
-  TdxSpreadSheetCellStyleHandle* header = MakeStyle(styles, 10, true, RGB(0xDC, 0xE6, 0xF1), ssahCenter);
+  TdxSpreadSheetCellStyleHandle* header =
+      MakeStyle(styles, 10, true, RGB(0xDC, 0xE6, 0xF1), ssahCenter);
   TdxSpreadSheetCellStyleHandle* text = MakeStyle(styles, 8, false, clWhite, ssahLeft);
   TdxSpreadSheetCellStyleHandle* number = MakeStyle(styles, 8, false, clWhite, ssahRight);
-  TdxSpreadSheetCellStyleHandle* footer = MakeStyle(styles, 8, false, RGB(0xF0, 0xF0, 0xF0), ssahRight);
+  TdxSpreadSheetCellStyleHandle* footer =
+      MakeStyle(styles, 8, false, RGB(0xF0, 0xF0, 0xF0), ssahRight);
 
   ABook.BeginUpdate();
   for (int c = 0; c < W_NCOLS; ++c) sheet.Columns().CreateItem(c)->SetSize(kColumnPixels[c]);

@@ -22,7 +22,8 @@ constexpr int kStageWeights[] = {3, 1, 19, 76, 1};
 constexpr int kSaveStage = 3;
 // From here on the file is written: a cancel comes too late to stop the export.
 constexpr int kSaveEnd =
-    (kStageWeights[0] + kStageWeights[1] + kStageWeights[2] + kStageWeights[3]) * IcxExportPhaseProgress::Scale / 100;
+    (kStageWeights[0] + kStageWeights[1] + kStageWeights[2] + kStageWeights[3]) *
+    IcxExportPhaseProgress::Scale / 100;
 
 }  // namespace
 
@@ -42,12 +43,14 @@ bool IsKind(const TcxCustomEditProperties& AProperties, TcxEditPropertiesKind AK
 }
 
 // The editor settings as the display-format helpers of the provider read them.
-TcxExportEditProperties ToExportProperties(const TcxCustomEditProperties& AProperties, const TFieldDef* AField) {
+TcxExportEditProperties ToExportProperties(const TcxCustomEditProperties& AProperties,
+                                           const TFieldDef* AField) {
   TcxExportEditProperties p;
   p.Kind = AProperties.Kind();
   p.DisplayFormat = AProperties.DisplayFormat;
   if (AField) p.BindingDisplayFormat = AField->DisplayFormat;
-  p.TimeFormat = AProperties.TimeFormatWithSeconds ? TcxTimeEditFormat::HourMinSec : TcxTimeEditFormat::HourMin;
+  p.TimeFormat = AProperties.TimeFormatWithSeconds ? TcxTimeEditFormat::HourMinSec
+                                                   : TcxTimeEditFormat::HourMin;
   p.Use24HourFormat = AProperties.Use24HourFormat;
   p.ShowTime = AProperties.ShowTime;
   return p;
@@ -60,7 +63,9 @@ TcxExportField ToExportField(const TFieldDef& AField) {
     case TFieldType::ftTime:
     case TFieldType::ftDateTime: f.Kind = TcxExportFieldKind::DateTime; break;
     case TFieldType::ftTimeStamp: f.Kind = TcxExportFieldKind::SQLTimeStamp; break;
-    default: f.Kind = IsNumericField(AField.DataType) ? TcxExportFieldKind::Numeric : TcxExportFieldKind::Other;
+    default:
+      f.Kind =
+          IsNumericField(AField.DataType) ? TcxExportFieldKind::Numeric : TcxExportFieldKind::Other;
   }
   f.DisplayFormat = AField.DisplayFormat;
   return f;
@@ -70,17 +75,23 @@ TcxExportField ToExportField(const TFieldDef& AField) {
 
 // --- Life cycle -------------------------------------------------------------------------------
 
-TcxGridCustomExport::TcxGridCustomExport(const UString& AFileName, int AExportType, TcxGridTableView& AGridView,
-                                         TcxGrid& AGrid, const TcxGridTableViewInfo* AViewInfo,
+TcxGridCustomExport::TcxGridCustomExport(const UString& AFileName, int AExportType,
+                                         TcxGridTableView& AGridView, TcxGrid& AGrid,
+                                         const TcxGridTableViewInfo* AViewInfo,
                                          IcxUnknown* AHandler)
-    : FFileName(AFileName), FGrid(AGrid), FGridView(AGridView), FHandler(AHandler), FViewInfo(AViewInfo) {
-  auto provider = std::dynamic_pointer_cast<IcxExportProvider>(TcxExport::Provider(AExportType, AFileName));
+    : FFileName(AFileName),
+      FGrid(AGrid),
+      FGridView(AGridView),
+      FHandler(AHandler),
+      FViewInfo(AViewInfo) {
+  auto provider =
+      std::dynamic_pointer_cast<IcxExportProvider>(TcxExport::Provider(AExportType, AFileName));
   if (!provider) throw EcxExportData(u"Unsupported export type: " + IntToStr(AExportType));
   FProviderCache = std::make_unique<TcxGridExportProviderCache>(std::move(provider));
   FAdapter = std::make_shared<TcxGridExportProviderAdapter>(*FProviderCache);
   FProgressHelper = std::make_unique<TcxProgressCalculationHelper>(
-      std::vector<int>(std::begin(kStageWeights), std::end(kStageWeights)), IcxExportPhaseProgress::Scale,
-      [this](int p) { ProgressHandler(p); });
+      std::vector<int>(std::begin(kStageWeights), std::end(kStageWeights)),
+      IcxExportPhaseProgress::Scale, [this](int p) { ProgressHandler(p); });
 }
 
 TcxGridCustomExport::~TcxGridCustomExport() {
@@ -94,7 +105,8 @@ void TcxGridCustomExport::AddSeparators(UStringView, UStringView, UStringView) {
 }
 
 void TcxGridCustomExport::SetName(UStringView AName) {
-  if (auto* named = dynamic_cast<IcxNameExportProvider*>(&FProviderCache->Provider())) named->SetName(AName);
+  if (auto* named = dynamic_cast<IcxNameExportProvider*>(&FProviderCache->Provider()))
+    named->SetName(AName);
 }
 
 void TcxGridCustomExport::ProgressHandler(int APermille) {
@@ -186,7 +198,8 @@ void TcxGridCustomExport::ExportCells() {
 // --- Records ----------------------------------------------------------------------------------
 
 bool TcxGridCustomExport::NeedProcessRecord(const TcxCustomGridRecord& ARecord) const {
-  return FSaveAll || GetDataOnly() || FGridView.Controller().SelectedRecordCount() == 0 || ARecord.Selected();
+  return FSaveAll || GetDataOnly() || FGridView.Controller().SelectedRecordCount() == 0 ||
+         ARecord.Selected();
 }
 
 bool TcxGridCustomExport::RequiredExpandGroups() const {
@@ -195,7 +208,8 @@ bool TcxGridCustomExport::RequiredExpandGroups() const {
 }
 
 bool TcxGridCustomExport::RequiredExpandGroup(const TcxCustomGridRecord& ARecord) const {
-  return RequiredExpandGroups() && ARecord.Expandable() && !ARecord.Expanded() && ARecord.HasSelectedChildren();
+  return RequiredExpandGroups() && ARecord.Expandable() && !ARecord.Expanded() &&
+         ARecord.HasSelectedChildren();
 }
 
 void TcxGridCustomExport::ExpandRecords(TcxGridTableView& AView) {
@@ -210,7 +224,8 @@ void TcxGridCustomExport::ExpandRecords(TcxGridTableView& AView) {
       TScopeExit end_update([&] { dc.EndUpdate(); });
       for (int i = data.RecordCount() - 1; i >= 0; --i) {
         TcxCustomGridRecord* record = data.Records(i);
-        if (!record->IsData() && (FExpand || GetDataOnly() || RequiredExpandGroup(*record))) record->Expand(true);
+        if (!record->IsData() && (FExpand || GetDataOnly() || RequiredExpandGroup(*record)))
+          record->Expand(true);
       }
     }
   }
@@ -222,7 +237,8 @@ void TcxGridCustomExport::ExtractRowsForExport() {
   {
     TScopeExit end_update([&] { FGrid.EndUpdate(); });
     TcxGridDataController& dc = FGridView.DataController();
-    if ((FExpand || GetDataOnly() || RequiredExpandGroups()) && !dc.IsDetailMode()) ExpandRecords(FGridView);
+    if ((FExpand || GetDataOnly() || RequiredExpandGroups()) && !dc.IsDetailMode())
+      ExpandRecords(FGridView);
     TcxGridViewData& data = FGridView.ViewData();
     FRecordsList.reserve(size_t(data.RecordCount()));
     for (int i = 0; i < data.RecordCount(); ++i) {
@@ -235,7 +251,8 @@ void TcxGridCustomExport::ExtractRowsForExport() {
 // --- Styles -----------------------------------------------------------------------------------
 
 TcxCacheCellStyle TcxGridCustomExport::ViewParamsToExportStyle(const TcxViewParams& AViewParams,
-                                                               TColor ABorderColor, TcxBorders ABorders,
+                                                               TColor ABorderColor,
+                                                               TcxBorders ABorders,
                                                                TcxAlignmentHorz AAlignment) const {
   TcxCacheCellStyle style = DefaultCellStyle();
   style.BrushBkColor = GetDataOnly() ? cxWindowColor() : ColorToRGB(AViewParams.Color);
@@ -256,10 +273,11 @@ TcxCacheCellStyle TcxGridCustomExport::ViewParamsToExportStyle(const TcxViewPara
 }
 
 TcxCacheCellStyle TcxGridCustomExport::GetContentParams(const TcxCustomGridRecord& ARecord,
-                                                        const TcxGridColumn& AItem, TcxBorders ABorders,
+                                                        const TcxGridColumn& AItem,
+                                                        TcxBorders ABorders,
                                                         TColor ABorderColor) const {
-  return ViewParamsToExportStyle(FGridView.GetContentParams(&ARecord, &AItem), ABorderColor, ABorders,
-                                 AItem.GetProperties().Alignment.Horz);
+  return ViewParamsToExportStyle(FGridView.GetContentParams(&ARecord, &AItem), ABorderColor,
+                                 ABorders, AItem.GetProperties().Alignment.Horz);
 }
 
 int TcxGridCustomExport::RegisterStyle(const TcxCacheCellStyle& AStyle) {
@@ -270,13 +288,14 @@ void TcxGridCustomExport::RegisterStyles() {
   TcxViewParams params = FGridView.GetViewParams(vsContent);
   const TcxViewParams background = FGridView.GetViewParams(vsBackground);
   if (FGridView.Styles().Background) params.Color = background.Color;
-  FDefaultStyle = ViewParamsToExportStyle(params, clDefault, TcxBorders{}, TcxAlignmentHorz::taLeftJustify);
+  FDefaultStyle =
+      ViewParamsToExportStyle(params, clDefault, TcxBorders{}, TcxAlignmentHorz::taLeftJustify);
   FAdapter->SetDefaultStyle(FDefaultStyle);
   FDefaultStyleIndex = RegisterStyle(FDefaultStyle);
 }
 
-void TcxGridCustomExport::FillArea(const TcxExportRect& ABounds, int AStyleIndex, TColor ABorderColor,
-                                   TcxBorders ABorders) {
+void TcxGridCustomExport::FillArea(const TcxExportRect& ABounds, int AStyleIndex,
+                                   TColor ABorderColor, TcxBorders ABorders) {
   const bool outline = ABorderColor != clDefault && !ABorders.Empty();
   // The outlined variants by position in the range: bit 0 first column, 1 first row, 2 last
   // column, 3 last row.
@@ -301,8 +320,8 @@ void TcxGridCustomExport::FillArea(const TcxExportRect& ABounds, int AStyleIndex
     }
 }
 
-TcxExportRect TcxGridCustomExport::FillRealArea(const TcxRect& ABounds, int AStyleIndex, TColor ABorderColor,
-                                                TcxBorders ABorders) {
+TcxExportRect TcxGridCustomExport::FillRealArea(const TcxRect& ABounds, int AStyleIndex,
+                                                TColor ABorderColor, TcxBorders ABorders) {
   const TcxExportRect area = FAdapter->RealBoundsToLogicalBounds(ABounds);
   FillArea(area, AStyleIndex, ABorderColor, ABorders);
   return area;
@@ -311,17 +330,21 @@ TcxExportRect TcxGridCustomExport::FillRealArea(const TcxRect& ABounds, int ASty
 // --- Values -----------------------------------------------------------------------------------
 
 TcxExportRect TcxGridCustomExport::SetRealCellStyleAndValue(const TcxRect& ARealBounds,
-                                                            const TcxExportRect& ASearchArea, int AStyleIndex,
-                                                            const Variant& AValue, UStringView AValueDisplayFormat) {
+                                                            const TcxExportRect& ASearchArea,
+                                                            int AStyleIndex, const Variant& AValue,
+                                                            UStringView AValueDisplayFormat) {
   const TcxExportRect range = FAdapter->RealBoundsToLogicalBoundsEx(ARealBounds, ASearchArea);
-  if (!AValue.IsNull()) FAdapter->SetCellValue(range.Left, range.Top, AValue, AValueDisplayFormat, vdftAuto);
+  if (!AValue.IsNull())
+    FAdapter->SetCellValue(range.Left, range.Top, AValue, AValueDisplayFormat, vdftAuto);
   FAdapter->SetCellStyle(range, AStyleIndex);
   return range;
 }
 
-TcxExportRect TcxGridCustomExport::SetRealCellStyleAndValueEx(const TcxRect& ARealBounds, const TcxExportRect& ASearchArea,
-                                                     int AStyleIndex, const TcxCustomGridRecord& ARecord,
-                                                     const TcxGridColumn& AItem) {
+TcxExportRect TcxGridCustomExport::SetRealCellStyleAndValueEx(const TcxRect& ARealBounds,
+                                                              const TcxExportRect& ASearchArea,
+                                                              int AStyleIndex,
+                                                              const TcxCustomGridRecord& ARecord,
+                                                              const TcxGridColumn& AItem) {
   const TcxExportRect range = FAdapter->RealBoundsToLogicalBoundsEx(ARealBounds, ASearchArea);
   // No column of this grid shows pictures, so every cell gets a value.
   const TColumnValueRule& rule = ValueRule(AItem, AItem.GetProperties(&ARecord));
@@ -331,15 +354,16 @@ TcxExportRect TcxGridCustomExport::SetRealCellStyleAndValueEx(const TcxRect& ARe
     // in the one value kept for texts: it allocates only for a text longer than any before,
     // where a new value per cell would allocate and free for every text of the list.
     FCellText.SetString(text);
-    FAdapter->SetCellValueAndStyle(range, FCellText, rule.DisplayFormat, rule.DisplayFormatType, AStyleIndex);
+    FAdapter->SetCellValueAndStyle(range, FCellText, rule.DisplayFormat, rule.DisplayFormatType,
+                                   AStyleIndex);
     return range;
   }
   double number;
   if (rule.Native && rule.NumberUnchanged && ARecord.NumberValue(AItem, number)) {
     // The Double GetViewItemValueEx gives such a number, read without a variant of the field.
     const Variant value(number);
-    FAdapter->SetCellValueAndStyle(range, value, NumberDisplayFormat(value, rule.DisplayFormat), rule.DisplayFormatType,
-                                   AStyleIndex);
+    FAdapter->SetCellValueAndStyle(range, value, NumberDisplayFormat(value, rule.DisplayFormat),
+                                   rule.DisplayFormatType, AStyleIndex);
     return range;
   }
   Variant value;
@@ -350,8 +374,8 @@ TcxExportRect TcxGridCustomExport::SetRealCellStyleAndValueEx(const TcxRect& ARe
   return range;
 }
 
-const TcxGridCustomExport::TColumnValueRule& TcxGridCustomExport::ValueRule(const TcxGridColumn& AItem,
-                                                                            const TcxCustomEditProperties& AProperties) {
+const TcxGridCustomExport::TColumnValueRule& TcxGridCustomExport::ValueRule(
+    const TcxGridColumn& AItem, const TcxCustomEditProperties& AProperties) {
   // The cells come column after column, so the rule wanted is usually the one after the last.
   size_t index = FNextValueRule < FValueRules.size() && FValueRules[FNextValueRule].Column == &AItem
                      ? FNextValueRule
@@ -378,8 +402,9 @@ const TcxGridCustomExport::TColumnValueRule& TcxGridCustomExport::ValueRule(cons
   return rule;
 }
 
-void TcxGridCustomExport::GetViewItemValueEx(const TcxCustomGridRecord& ARecord, const TcxGridColumn& AItem,
-                                             Variant& AValue, TcxValueDisplayFormatType& AValueDisplayFormatType,
+void TcxGridCustomExport::GetViewItemValueEx(const TcxCustomGridRecord& ARecord,
+                                             const TcxGridColumn& AItem, Variant& AValue,
+                                             TcxValueDisplayFormatType& AValueDisplayFormatType,
                                              UString& AValueDisplayFormat) {
   AValueDisplayFormat.clear();
   AValueDisplayFormatType = vdftAuto;
@@ -418,7 +443,8 @@ bool TcxGridCustomExport::IsCurrencyProperties(const TcxCustomEditProperties& AP
          FUseNativeFormat;
 }
 
-bool TcxGridCustomExport::CanUseNativeFormatProperties(const TcxCustomEditProperties& AProperties) const {
+bool TcxGridCustomExport::CanUseNativeFormatProperties(
+    const TcxCustomEditProperties& AProperties) const {
   return !IsKind(AProperties, TcxEditPropertiesKind::epkLookupComboBox) &&
          !IsKind(AProperties, TcxEditPropertiesKind::epkSparkline) &&
          !IsKind(AProperties, TcxEditPropertiesKind::epkImageComboBox);
@@ -429,7 +455,8 @@ bool TcxGridCustomExport::IsNativeFormatProperties(const TcxCustomEditProperties
   const bool typed = (GetDataOnly() && CanUseNativeFormatProperties(AProperties)) ||
                      IsKind(AProperties, TcxEditPropertiesKind::epkDateEdit) ||
                      IsKind(AProperties, TcxEditPropertiesKind::epkSpinEdit) ||
-                     IsKind(AProperties, TcxEditPropertiesKind::epkTimeEdit) || IsCurrencyProperties(AProperties);
+                     IsKind(AProperties, TcxEditPropertiesKind::epkTimeEdit) ||
+                     IsCurrencyProperties(AProperties);
   const bool rich = (IsKind(AProperties, TcxEditPropertiesKind::epkRichEdit) ||
                      IsKind(AProperties, TcxEditPropertiesKind::epkFormattedLabel)) &&
                     FAdapter->IsRTFSupported();
@@ -465,10 +492,12 @@ Variant TcxGridCustomExport::CheckNativeValue(const TcxCustomEditProperties& APr
   const bool currency_editor = IsKind(AProperties, TcxEditPropertiesKind::epkCurrencyEdit);
   try {
     if (AValue.VarType() == varFMTBcd)
-      return dxPrepareBcdForExport(AValue, IsCurrencyItem(AItem) && IsCurrencyProperties(AProperties));
+      return dxPrepareBcdForExport(AValue,
+                                   IsCurrencyItem(AItem) && IsCurrencyProperties(AProperties));
     if ((IsCurrencyItem(AItem) && IsCurrencyProperties(AProperties)) || currency_editor)
       return Variant::FromCurrency(AValue.AsCurrency());
-    if (IsKind(AProperties, TcxEditPropertiesKind::epkDateEdit)) return Variant::FromDate(AValue.AsDateTime());
+    if (IsKind(AProperties, TcxEditPropertiesKind::epkDateEdit))
+      return Variant::FromDate(AValue.AsDateTime());
     if (AValue.VarType() == varCurrency && !IsCurrencyItem(AItem) && !currency_editor)
       return Variant(AValue.AsDouble());
   } catch (const EVariantError&) {

@@ -41,7 +41,8 @@ enum class TcxExportPhase { epCells, epFile };
 class IcxExportPhaseProgress : public virtual IcxUnknown {
  public:
   static constexpr int Scale = 1000;
-  virtual void OnPhaseProgress(TcxGrid& ASender, TcxExportPhase APhase, int APermille, bool& AAbort) = 0;
+  virtual void OnPhaseProgress(TcxGrid& ASender, TcxExportPhase APhase, int APermille,
+                               bool& AAbort) = 0;
 };
 
 class TcxGridCustomExport {
@@ -99,27 +100,34 @@ class TcxGridCustomExport {
   int RegisterStyle(const TcxCacheCellStyle& AStyle);
   // Styles every cell of a range (cells, exclusive right and bottom); with a border colour and
   // sides, the range's outer sides are drawn.
-  void FillArea(const TcxExportRect& ABounds, int AStyleIndex, TColor ABorderColor, TcxBorders ABorders);
+  void FillArea(const TcxExportRect& ABounds, int AStyleIndex, TColor ABorderColor,
+                TcxBorders ABorders);
   // The area filled, in cells.
-  TcxExportRect FillRealArea(const TcxRect& ABounds, int AStyleIndex, TColor ABorderColor, TcxBorders ABorders);
+  TcxExportRect FillRealArea(const TcxRect& ABounds, int AStyleIndex, TColor ABorderColor,
+                             TcxBorders ABorders);
 
   // --- values ---
   // Both return the range of cells written.
-  TcxExportRect SetRealCellStyleAndValue(const TcxRect& ARealBounds, const TcxExportRect& ASearchArea,
-                                         int AStyleIndex, const Variant& AValue, UStringView AValueDisplayFormat);
-  TcxExportRect SetRealCellStyleAndValueEx(const TcxRect& ARealBounds, const TcxExportRect& ASearchArea,
-                                  int AStyleIndex, const TcxCustomGridRecord& ARecord,
-                                  const TcxGridColumn& AItem);
-  void GetViewItemValueEx(const TcxCustomGridRecord& ARecord, const TcxGridColumn& AItem, Variant& AValue,
-                          TcxValueDisplayFormatType& AValueDisplayFormatType, UString& AValueDisplayFormat);
-  bool IsNativeFormatProperties(const TcxCustomEditProperties& AProperties, const TcxGridColumn& AItem) const;
+  TcxExportRect SetRealCellStyleAndValue(const TcxRect& ARealBounds,
+                                         const TcxExportRect& ASearchArea, int AStyleIndex,
+                                         const Variant& AValue, UStringView AValueDisplayFormat);
+  TcxExportRect SetRealCellStyleAndValueEx(const TcxRect& ARealBounds,
+                                           const TcxExportRect& ASearchArea, int AStyleIndex,
+                                           const TcxCustomGridRecord& ARecord,
+                                           const TcxGridColumn& AItem);
+  void GetViewItemValueEx(const TcxCustomGridRecord& ARecord, const TcxGridColumn& AItem,
+                          Variant& AValue, TcxValueDisplayFormatType& AValueDisplayFormatType,
+                          UString& AValueDisplayFormat);
+  bool IsNativeFormatProperties(const TcxCustomEditProperties& AProperties,
+                                const TcxGridColumn& AItem) const;
   bool IsCurrencyProperties(const TcxCustomEditProperties& AProperties) const;
   bool CanUseNativeFormatProperties(const TcxCustomEditProperties& AProperties) const;
   bool IsCurrencyItem(const TcxGridColumn& AItem) const;
   Variant CheckNativeValue(const TcxCustomEditProperties& AProperties, const TcxGridColumn& AItem,
                            Variant AValue) const;
   // Whether CheckNativeValue returns a text value of this column as it is.
-  bool TextPassesUnchanged(const TcxCustomEditProperties& AProperties, const TcxGridColumn& AItem) const;
+  bool TextPassesUnchanged(const TcxCustomEditProperties& AProperties,
+                           const TcxGridColumn& AItem) const;
   // The dataset field bound to the column, or nullptr.
   const TFieldDef* GetField(const TcxGridColumn& AItem) const;
   // The display format a number is written with: `AFormat`, or "0" for a whole number that
@@ -153,12 +161,13 @@ class TcxGridCustomExport {
     const TcxGridColumn* Column = nullptr;
     const TcxCustomEditProperties* Properties = nullptr;
     bool Native = false;
-    bool TextUnchanged = false;  // CheckNativeValue returns a text value as it is
+    bool TextUnchanged = false;    // CheckNativeValue returns a text value as it is
     bool NumberUnchanged = false;  // and a Double
     UString DisplayFormat;
     TcxValueDisplayFormatType DisplayFormatType = vdftAuto;
   };
-  const TColumnValueRule& ValueRule(const TcxGridColumn& AItem, const TcxCustomEditProperties& AProperties);
+  const TColumnValueRule& ValueRule(const TcxGridColumn& AItem,
+                                    const TcxCustomEditProperties& AProperties);
   std::vector<TColumnValueRule> FValueRules;  // one per column met so far
   size_t FNextValueRule = 0;                  // where the next column's rule usually is
   Variant FCellText;                          // the text value of the data cell being written

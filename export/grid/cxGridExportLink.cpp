@@ -8,38 +8,43 @@
 
 namespace halvenk {
 
-std::unique_ptr<TcxGridCustomExport> CreateExportForGridView(TcxCustomGridView* AGridView, TcxGrid& AGrid,
-                                                              const UString& AFileName, int AExportType,
-                                                              IcxUnknown* AHandler) {
+std::unique_ptr<TcxGridCustomExport> CreateExportForGridView(TcxCustomGridView* AGridView,
+                                                             TcxGrid& AGrid,
+                                                             const UString& AFileName,
+                                                             int AExportType,
+                                                             IcxUnknown* AHandler) {
   // Banded, card, chart, layout and explorer views do not exist in this program.
   if (!AGridView || AGridView->ViewKind() != TcxGridViewKind::gvkTable)
     throw EcxGridExport(u"Grid view does not exist");
-  return std::make_unique<TcxGridTableViewExport>(AFileName, AExportType, static_cast<TcxGridTableView&>(*AGridView),
-                                                  AGrid, nullptr, AHandler);
+  return std::make_unique<TcxGridTableViewExport>(
+      AFileName, AExportType, static_cast<TcxGridTableView&>(*AGridView), AGrid, nullptr, AHandler);
 }
 
-void ExportGridToXLSX(const UString& AFileName, TcxGrid* AGrid, bool AExpand, bool ASaveAll, bool AUseNativeFormat,
-                      const UString& AFileExt, IcxUnknown* AHandler) {
-  ExportGridToFile(AFileName, cxExportToXlsx, AGrid, AExpand, ASaveAll, AUseNativeFormat, u"", u"", u"", AFileExt,
-                   AHandler, nullptr);
+void ExportGridToXLSX(const UString& AFileName, TcxGrid* AGrid, bool AExpand, bool ASaveAll,
+                      bool AUseNativeFormat, const UString& AFileExt, IcxUnknown* AHandler) {
+  ExportGridToFile(AFileName, cxExportToXlsx, AGrid, AExpand, ASaveAll, AUseNativeFormat, u"", u"",
+                   u"", AFileExt, AHandler, nullptr);
 }
 
-void ExportGridToFile(const UString& AFileName, int AExportType, TcxGrid* AGrid, bool AExpand, bool ASaveAll,
-                      bool AUseNativeFormat, const UString& ASeparator, const UString& ABeginString,
-                      const UString& AEndString, const UString& AFileExt, IcxUnknown* AHandler,
-                      TcxEncoding* AEncoding) {
-  DoExportGridToFile(AFileName, AExportType, AGrid, AExpand, ASaveAll, AUseNativeFormat, ASeparator, ABeginString,
-                     AEndString, AFileExt, AHandler, AEncoding, false);
+void ExportGridToFile(const UString& AFileName, int AExportType, TcxGrid* AGrid, bool AExpand,
+                      bool ASaveAll, bool AUseNativeFormat, const UString& ASeparator,
+                      const UString& ABeginString, const UString& AEndString,
+                      const UString& AFileExt, IcxUnknown* AHandler, TcxEncoding* AEncoding) {
+  DoExportGridToFile(AFileName, AExportType, AGrid, AExpand, ASaveAll, AUseNativeFormat, ASeparator,
+                     ABeginString, AEndString, AFileExt, AHandler, AEncoding, false);
 }
 
-void DoExportGridToFile(const UString& AFileName, int AExportType, TcxGrid* AGrid, bool AExpand, bool ASaveAll,
-                        bool AUseNativeFormat, const UString& ASeparator, const UString& ABeginString,
-                        const UString& AEndString, const UString& AFileExt, IcxUnknown* AHandler, TcxEncoding*,
+void DoExportGridToFile(const UString& AFileName, int AExportType, TcxGrid* AGrid, bool AExpand,
+                        bool ASaveAll, bool AUseNativeFormat, const UString& ASeparator,
+                        const UString& ABeginString, const UString& AEndString,
+                        const UString& AFileExt, IcxUnknown* AHandler, TcxEncoding*,
                         bool AExportDataOnly) {
   if (!AGrid) return;
   const bool windows = cxIsWindowsPlatform();
-  const UString file_name = AFileExt.empty() ? AFileName : cxChangeFileExt(AFileName, AFileExt, windows);
-  if (AExportDataOnly) throw EcxGridExport(u"Grid view does not exist");  // no data-only family here
+  const UString file_name =
+      AFileExt.empty() ? AFileName : cxChangeFileExt(AFileName, AFileExt, windows);
+  if (AExportDataOnly)
+    throw EcxGridExport(u"Grid view does not exist");  // no data-only family here
   // A folder alone ("/tmp/") or an extension alone (".xlsx") names no file: said before the
   // sheet, whose name comes from the file's, finds itself without one.
   const UString title = cxExtractFileTitle(file_name, windows);

@@ -20,24 +20,27 @@ namespace halvenk {
 
 class TcxEncoding;  // text encodings of the text providers; none in this program
 
-void ExportGridToXLSX(const UString& AFileName, TcxGrid* AGrid, bool AExpand = true, bool ASaveAll = true,
-                      bool AUseNativeFormat = true, const UString& AFileExt = u"xlsx",
-                      IcxUnknown* AHandler = nullptr);
+void ExportGridToXLSX(const UString& AFileName, TcxGrid* AGrid, bool AExpand = true,
+                      bool ASaveAll = true, bool AUseNativeFormat = true,
+                      const UString& AFileExt = u"xlsx", IcxUnknown* AHandler = nullptr);
 
-void ExportGridToFile(const UString& AFileName, int AExportType, TcxGrid* AGrid, bool AExpand, bool ASaveAll,
-                      bool AUseNativeFormat, const UString& ASeparator, const UString& ABeginString,
-                      const UString& AEndString, const UString& AFileExt, IcxUnknown* AHandler = nullptr,
+void ExportGridToFile(const UString& AFileName, int AExportType, TcxGrid* AGrid, bool AExpand,
+                      bool ASaveAll, bool AUseNativeFormat, const UString& ASeparator,
+                      const UString& ABeginString, const UString& AEndString,
+                      const UString& AFileExt, IcxUnknown* AHandler = nullptr,
                       TcxEncoding* AEncoding = nullptr);
 
-void DoExportGridToFile(const UString& AFileName, int AExportType, TcxGrid* AGrid, bool AExpand, bool ASaveAll,
-                        bool AUseNativeFormat, const UString& ASeparator, const UString& ABeginString,
-                        const UString& AEndString, const UString& AFileExt, IcxUnknown* AHandler,
-                        TcxEncoding* AEncoding, bool AExportDataOnly);
+void DoExportGridToFile(const UString& AFileName, int AExportType, TcxGrid* AGrid, bool AExpand,
+                        bool ASaveAll, bool AUseNativeFormat, const UString& ASeparator,
+                        const UString& ABeginString, const UString& AEndString,
+                        const UString& AFileExt, IcxUnknown* AHandler, TcxEncoding* AEncoding,
+                        bool AExportDataOnly);
 
 // The export object for a view: a table view export for a table view; EcxGridExport "Grid view
 // does not exist" for no view or a kind this program does not export.
-std::unique_ptr<TcxGridCustomExport> CreateExportForGridView(TcxCustomGridView* AGridView, TcxGrid& AGrid,
-                                                              const UString& AFileName, int AExportType,
-                                                              IcxUnknown* AHandler);
+std::unique_ptr<TcxGridCustomExport> CreateExportForGridView(TcxCustomGridView* AGridView,
+                                                             TcxGrid& AGrid,
+                                                             const UString& AFileName,
+                                                             int AExportType, IcxUnknown* AHandler);
 
 }  // namespace halvenk

@@ -29,7 +29,8 @@ void ParallelSort(std::vector<int32_t>& AItems) {
     for (size_t i = 0; i + width < threads; i += 2 * width) {
       const size_t first = bounds[i], middle = bounds[i + width];
       const size_t last = bounds[std::min(i + 2 * width, threads)];
-      std::inplace_merge(AItems.begin() + std::ptrdiff_t(first), AItems.begin() + std::ptrdiff_t(middle),
+      std::inplace_merge(AItems.begin() + std::ptrdiff_t(first),
+                         AItems.begin() + std::ptrdiff_t(middle),
                          AItems.begin() + std::ptrdiff_t(last));
     }
 }
@@ -65,13 +66,14 @@ int TcxExportScale::IndexOfEx(int32_t AValue, int AFirstIndex, int ALastIndex) c
   throw EListError(Format(u"List index out of bounds (%d)", {AValue}));
 }
 
-void TcxExportScale::GetPosition(int32_t AValue1, int32_t AValue2, int& AIndex1, int& AIndex2) const {
+void TcxExportScale::GetPosition(int32_t AValue1, int32_t AValue2, int& AIndex1,
+                                 int& AIndex2) const {
   AIndex1 = IndexOf(AValue1);
   AIndex2 = IndexOfEx(AValue2, AIndex1, Count() - 1);
 }
 
-void TcxExportScale::GetPositionEx(int32_t AValue1, int32_t AValue2, int AFirstIndex, int ALastIndex,
-                                   int& AIndex1, int& AIndex2) const {
+void TcxExportScale::GetPositionEx(int32_t AValue1, int32_t AValue2, int AFirstIndex,
+                                   int ALastIndex, int& AIndex1, int& AIndex2) const {
   AIndex1 = IndexOfEx(AValue1, AFirstIndex, ALastIndex);
   AIndex2 = IndexOfEx(AValue2, AIndex1, ALastIndex);
 }
@@ -86,7 +88,8 @@ TcxGridExportProviderCache::TcxGridExportProviderCache(std::shared_ptr<IcxExport
   FRows.Add(0);
 }
 
-void TcxGridExportProviderCache::PrepareToExport(bool ADataOnly, TcxCustomProgressCalculationHelper* AProgressHelper) {
+void TcxGridExportProviderCache::PrepareToExport(
+    bool ADataOnly, TcxCustomProgressCalculationHelper* AProgressHelper) {
   FColumns.Arrange();
   FRows.Arrange();
   if (IsEmpty() || ADataOnly) {
@@ -96,13 +99,15 @@ void TcxGridExportProviderCache::PrepareToExport(bool ADataOnly, TcxCustomProgre
   const int columns = FColumns.GetVisibleCount();
   const int rows = FRows.GetVisibleCount();
   if (rows > dxSpreadSheetMaxRowCount)
-    throw EcxGridExport(Format(
-        u"Liste bir çalışma sayfasına sığmıyor: %d satır gerekiyor, bir sayfada en çok %d satır olabilir.",
-        {rows, dxSpreadSheetMaxRowCount}));
+    throw EcxGridExport(
+        Format(u"Liste bir çalışma sayfasına sığmıyor: %d satır gerekiyor, bir sayfada en çok %d "
+               u"satır olabilir.",
+               {rows, dxSpreadSheetMaxRowCount}));
   if (columns > dxSpreadSheetMaxColumnCount)
-    throw EcxGridExport(Format(
-        u"Liste bir çalışma sayfasına sığmıyor: %d sütun gerekiyor, bir sayfada en çok %d sütun olabilir.",
-        {columns, dxSpreadSheetMaxColumnCount}));
+    throw EcxGridExport(
+        Format(u"Liste bir çalışma sayfasına sığmıyor: %d sütun gerekiyor, bir sayfada en çok %d "
+               u"sütun olabilir.",
+               {columns, dxSpreadSheetMaxColumnCount}));
   FProvider->SetRange(columns, rows, false);
   for (int i = 0; i < columns; ++i) FProvider->SetColumnWidth(i, FColumns.GetDelta(i));
   if (AProgressHelper) AProgressHelper->BeginStage(rows);
@@ -130,9 +135,13 @@ TcxCacheCellStyle TcxGridExportProviderAdapter::GetStyle(int32_t AStyleIndex) {
   return FProviderCache->Provider().GetStyle(AStyleIndex);
 }
 
-bool TcxGridExportProviderAdapter::IsGraphicsSupported() { return FProviderCache->Provider().SupportGraphic(); }
+bool TcxGridExportProviderAdapter::IsGraphicsSupported() {
+  return FProviderCache->Provider().SupportGraphic();
+}
 
-bool TcxGridExportProviderAdapter::IsRTFSupported() { return FProviderCache->Provider().SupportRTF(); }
+bool TcxGridExportProviderAdapter::IsRTFSupported() {
+  return FProviderCache->Provider().SupportRTF();
+}
 
 int32_t TcxGridExportProviderAdapter::RegisterStyle(const TcxCacheCellStyle& AStyle) {
   return FProviderCache->Provider().RegisterStyle(AStyle);
@@ -142,30 +151,33 @@ void TcxGridExportProviderAdapter::SetCellStyle(const TcxExportRect& AArea, int3
   FProviderCache->Provider().SetCellStyle(AArea, AStyleIndex);
 }
 
-void TcxGridExportProviderAdapter::SetCellStyle(int32_t AGlobalCol, int32_t AGlobalRow, int32_t AStyleIndex) {
+void TcxGridExportProviderAdapter::SetCellStyle(int32_t AGlobalCol, int32_t AGlobalRow,
+                                                int32_t AStyleIndex) {
   FProviderCache->Provider().SetCellStyle(AGlobalCol, AGlobalRow, AStyleIndex);
 }
 
-void TcxGridExportProviderAdapter::SetCellValue(int32_t AGlobalCol, int32_t AGlobalRow, const Variant& AValue,
+void TcxGridExportProviderAdapter::SetCellValue(int32_t AGlobalCol, int32_t AGlobalRow,
+                                                const Variant& AValue,
                                                 UStringView AValueDisplayFormat,
                                                 TcxValueDisplayFormatType AValueDisplayFormatType) {
   FProviderCache->Provider().SetCellValue(AGlobalCol, AGlobalRow, AValue, AValueDisplayFormat,
                                           AValueDisplayFormatType);
 }
 
-void TcxGridExportProviderAdapter::SetCellValueAndStyle(const TcxExportRect& AArea, const Variant& AValue,
-                                                        UStringView AValueDisplayFormat,
-                                                        TcxValueDisplayFormatType AValueDisplayFormatType,
-                                                        int32_t AStyleIndex) {
-  FProviderCache->Provider().SetCellValueAndStyle(AArea, AValue, AValueDisplayFormat, AValueDisplayFormatType,
-                                                  AStyleIndex);
+void TcxGridExportProviderAdapter::SetCellValueAndStyle(
+    const TcxExportRect& AArea, const Variant& AValue, UStringView AValueDisplayFormat,
+    TcxValueDisplayFormatType AValueDisplayFormatType, int32_t AStyleIndex) {
+  FProviderCache->Provider().SetCellValueAndStyle(AArea, AValue, AValueDisplayFormat,
+                                                  AValueDisplayFormatType, AStyleIndex);
 }
 
 void TcxGridExportProviderAdapter::SetCellValueAsFormula(int32_t AGlobalCol, int32_t AGlobalRow,
-                                                         UStringView AValue, UStringView ADisplayText,
-                                                         UStringView AFormatCode, char16_t AListSeparator) {
-  FProviderCache->Provider().SetCellValueAsFormula(AGlobalCol, AGlobalRow, AValue, ADisplayText, AFormatCode,
-                                                   AListSeparator);
+                                                         UStringView AValue,
+                                                         UStringView ADisplayText,
+                                                         UStringView AFormatCode,
+                                                         char16_t AListSeparator) {
+  FProviderCache->Provider().SetCellValueAsFormula(AGlobalCol, AGlobalRow, AValue, ADisplayText,
+                                                   AFormatCode, AListSeparator);
 }
 
 void TcxGridExportProviderAdapter::SetDefaultStyle(const TcxCacheCellStyle& AStyle) {
@@ -189,25 +201,28 @@ TcxExportRect TcxGridExportProviderAdapter::RealBoundsToLogicalBounds(const TcxR
   return r;
 }
 
-TcxExportRect TcxGridExportProviderAdapter::RealBoundsToLogicalBoundsEx(const TcxRect& ABounds,
-                                                                        const TcxExportRect& ASearchArea) {
+TcxExportRect TcxGridExportProviderAdapter::RealBoundsToLogicalBoundsEx(
+    const TcxRect& ABounds, const TcxExportRect& ASearchArea) {
   TcxExportRect r;
-  TLookup& columns = FRecentColumns[(uint32_t(ABounds.Left) * 31u + uint32_t(ABounds.Right)) % FRecentColumns.size()];
-  if (columns.Value1 != ABounds.Left || columns.Value2 != ABounds.Right || columns.First != ASearchArea.Left ||
-      columns.Last != ASearchArea.Right) {
+  TLookup& columns = FRecentColumns[(uint32_t(ABounds.Left) * 31u + uint32_t(ABounds.Right)) %
+                                    FRecentColumns.size()];
+  if (columns.Value1 != ABounds.Left || columns.Value2 != ABounds.Right ||
+      columns.First != ASearchArea.Left || columns.Last != ASearchArea.Right) {
     int index1 = 0, index2 = 0;
-    FProviderCache->Columns().GetPositionEx(ABounds.Left, ABounds.Right, ASearchArea.Left, ASearchArea.Right,
-                                            index1, index2);
-    columns = TLookup{ABounds.Left, ABounds.Right, ASearchArea.Left, ASearchArea.Right, index1, index2};
+    FProviderCache->Columns().GetPositionEx(ABounds.Left, ABounds.Right, ASearchArea.Left,
+                                            ASearchArea.Right, index1, index2);
+    columns =
+        TLookup{ABounds.Left, ABounds.Right, ASearchArea.Left, ASearchArea.Right, index1, index2};
   }
   r.Left = columns.Index1;
   r.Right = columns.Index2;
   TLookup& rows = FLastRows;
-  if (rows.Value1 != ABounds.Top || rows.Value2 != ABounds.Bottom || rows.First != ASearchArea.Top ||
-      rows.Last != ASearchArea.Bottom) {
-    FProviderCache->Rows().GetPositionEx(ABounds.Top, ABounds.Bottom, ASearchArea.Top, ASearchArea.Bottom,
-                                         rows.Index1, rows.Index2);
-    rows = TLookup{ABounds.Top, ABounds.Bottom, ASearchArea.Top, ASearchArea.Bottom, rows.Index1, rows.Index2};
+  if (rows.Value1 != ABounds.Top || rows.Value2 != ABounds.Bottom ||
+      rows.First != ASearchArea.Top || rows.Last != ASearchArea.Bottom) {
+    FProviderCache->Rows().GetPositionEx(ABounds.Top, ABounds.Bottom, ASearchArea.Top,
+                                         ASearchArea.Bottom, rows.Index1, rows.Index2);
+    rows = TLookup{ABounds.Top,        ABounds.Bottom, ASearchArea.Top,
+                   ASearchArea.Bottom, rows.Index1,    rows.Index2};
   }
   r.Top = rows.Index1;
   r.Bottom = rows.Index2;

@@ -81,7 +81,8 @@ class TcxGridExportProviderCache {
   // the cells fit a worksheet (EcxGridExport naming the count and the limit, before anything
   // reaches the provider) and gives the provider the range and every width and height. With a
   // progress helper, this is one stage of it, a row's height one task.
-  void PrepareToExport(bool ADataOnly, TcxCustomProgressCalculationHelper* AProgressHelper = nullptr);
+  void PrepareToExport(bool ADataOnly,
+                       TcxCustomProgressCalculationHelper* AProgressHelper = nullptr);
   // Empties the scales, then the provider writes the file.
   void Commit(TcxCustomProgressCalculationHelper* AProgressHelper, IcxUnknown* AHandler);
   // Either scale has no interval.

@@ -49,8 +49,9 @@ void TcxGridTableViewExport::Finalize() {
 }
 
 void TcxGridTableViewExport::InitVisualItemListCapacity() {
-  const size_t n = FDataRowsAsItems ? FRecordsList.size() + size_t(FGridView.VisibleColumnCount()) * 4
-                                    : size_t(FGridView.VisibleColumnCount()) * FRecordsList.size();
+  const size_t n = FDataRowsAsItems
+                       ? FRecordsList.size() + size_t(FGridView.VisibleColumnCount()) * 4
+                       : size_t(FGridView.VisibleColumnCount()) * FRecordsList.size();
   FVisualItemList.reserve(std::max(n + n / 4, cxVisualItemListMinCapacityForMasterView));
 }
 
@@ -110,7 +111,8 @@ void TcxGridTableViewExport::DoExportCells() {
   for (int row = search_area.Top; row < search_area.Bottom; ++row)
     for (int col = search_area.Left; col < search_area.Right; ++col) {
       const size_t bit = size_t(row - search_area.Top) * width + size_t(col - search_area.Left);
-      if (!(covered[bit / 64] & (uint64_t(1) << (bit % 64)))) FAdapter->SetCellStyle(col, row, FDefaultStyleIndex);
+      if (!(covered[bit / 64] & (uint64_t(1) << (bit % 64))))
+        FAdapter->SetCellStyle(col, row, FDefaultStyleIndex);
     }
 }
 
@@ -121,40 +123,46 @@ uint32_t TcxGridTableViewExport::AddText(UStringView AText) {
   return uint32_t(FTexts.size() - 1);
 }
 
-TcxExportVisualItem& TcxGridTableViewExport::AddVisualItem(TcxExportVisualItemKind AKind, const TcxRect& ABounds) {
+TcxExportVisualItem& TcxGridTableViewExport::AddVisualItem(TcxExportVisualItemKind AKind,
+                                                           const TcxRect& ABounds) {
   FAdapter->AddBounds(ABounds);
-  if (FVisualItemList.capacity() - FVisualItemList.size() < 2) FVisualItemList.reserve(FVisualItemList.capacity() * 2 + 2);
+  if (FVisualItemList.capacity() - FVisualItemList.size() < 2)
+    FVisualItemList.reserve(FVisualItemList.capacity() * 2 + 2);
   TcxExportVisualItem& item = FVisualItemList.emplace_back();
   item.FBounds = ABounds;
   item.FKind = AKind;
   return item;
 }
 
-TcxExportVisualItem& TcxGridTableViewExport::AddVisualItemEx(const TcxRect& ABounds, UStringView AText,
-                                                             int AStyleIndex, bool AIsBackground) {
-  const uint32_t text = AText.empty() ? FEmptyText : AText == u"-" ? FExpandedText : AText == u"+" ? FCollapsedText : AddText(AText);
-  TcxExportVisualItem& item =
-      AddVisualItem(AIsBackground ? TcxExportVisualItemKind::Background : TcxExportVisualItemKind::Text, ABounds);
+TcxExportVisualItem& TcxGridTableViewExport::AddVisualItemEx(const TcxRect& ABounds,
+                                                             UStringView AText, int AStyleIndex,
+                                                             bool AIsBackground) {
+  const uint32_t text = AText.empty()   ? FEmptyText
+                        : AText == u"-" ? FExpandedText
+                        : AText == u"+" ? FCollapsedText
+                                        : AddText(AText);
+  TcxExportVisualItem& item = AddVisualItem(
+      AIsBackground ? TcxExportVisualItemKind::Background : TcxExportVisualItemKind::Text, ABounds);
   item.FRef = text;
   item.FStyle = AStyleIndex;
   return item;
 }
 
-TcxExportVisualItem& TcxGridTableViewExport::AddVisualItemEx(const TcxRect& ABounds, UStringView AText,
-                                                             const TcxViewParams& AParams,
-                                                             TcxAlignmentHorz AAlignment, TcxBorders ABorders,
-                                                             TColor ABorderColor, bool AIsBackground,
-                                                             bool AWordWrap) {
+TcxExportVisualItem& TcxGridTableViewExport::AddVisualItemEx(
+    const TcxRect& ABounds, UStringView AText, const TcxViewParams& AParams,
+    TcxAlignmentHorz AAlignment, TcxBorders ABorders, TColor ABorderColor, bool AIsBackground,
+    bool AWordWrap) {
   TcxCacheCellStyle style = ViewParamsToExportStyle(AParams, clDefault, TcxBorders{}, AAlignment);
   if (ABorderColor != clDefault)
     for (TcxBorder side : {bLeft, bTop, bRight, bBottom})
-      if (ABorders.Contains(side)) style.Borders[side] = TcxCellBorders{false, 1, ColorToRGB(ABorderColor)};
+      if (ABorders.Contains(side))
+        style.Borders[side] = TcxCellBorders{false, 1, ColorToRGB(ABorderColor)};
   style.SingleLine = !AWordWrap;
   return AddVisualItemEx(ABounds, AText, RegisterStyle(style), AIsBackground);
 }
 
-void TcxGridTableViewExport::AddVisualDataItem(const TcxRect& ABounds, int AStyleIndex, uint32_t ARecord,
-                                               uint16_t APattern) {
+void TcxGridTableViewExport::AddVisualDataItem(const TcxRect& ABounds, int AStyleIndex,
+                                               uint32_t ARecord, uint16_t APattern) {
   TcxExportVisualItem& item = AddVisualItem(TcxExportVisualItemKind::Data, ABounds);
   item.FStyle = AStyleIndex;
   item.FRef = ARecord;
@@ -175,7 +183,8 @@ bool TcxGridTableViewExport::AddVisualDataRowItem(int ATop, uint32_t ARecord) {
     }
     FLastRowShape = shape;
   }
-  if (FVisualItemList.capacity() - FVisualItemList.size() < 2) FVisualItemList.reserve(FVisualItemList.capacity() * 2 + 2);
+  if (FVisualItemList.capacity() - FVisualItemList.size() < 2)
+    FVisualItemList.reserve(FVisualItemList.capacity() * 2 + 2);
   TcxExportVisualItem& item = FVisualItemList.emplace_back();
   item.FBounds = TcxRect{0, ATop, 0, ATop};
   item.FKind = TcxExportVisualItemKind::DataRow;
@@ -187,10 +196,12 @@ bool TcxGridTableViewExport::AddVisualDataRowItem(int ATop, uint32_t ARecord) {
 }
 
 bool TcxGridTableViewExport::TRowShapeLess::operator()(const std::vector<TcxRect>& A,
-                                                      const std::vector<TcxRect>& B) const {
-  return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end(), [](const TcxRect& a, const TcxRect& b) {
-    return std::tie(a.Left, a.Top, a.Right, a.Bottom) < std::tie(b.Left, b.Top, b.Right, b.Bottom);
-  });
+                                                       const std::vector<TcxRect>& B) const {
+  return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end(),
+                                      [](const TcxRect& a, const TcxRect& b) {
+                                        return std::tie(a.Left, a.Top, a.Right, a.Bottom) <
+                                               std::tie(b.Left, b.Top, b.Right, b.Bottom);
+                                      });
 }
 
 bool TcxGridTableViewExport::CanExportVisualItem(const TcxExportVisualItem& AItem) const {
@@ -203,33 +214,35 @@ TcxExportRect TcxGridTableViewExport::ExportVisualItem(const TcxExportVisualItem
     case TcxExportVisualItemKind::Background:
       return FillRealArea(AItem.FBounds, AItem.FStyle, clBtnShadow, FGridLines);
     case TcxExportVisualItemKind::Data:
-    case TcxExportVisualItemKind::FooterData:
-      return ExportDataVisualItem(AItem, ASearchArea);
+    case TcxExportVisualItemKind::FooterData: return ExportDataVisualItem(AItem, ASearchArea);
     case TcxExportVisualItemKind::DataRow:
       // Its cells are written one by one (ExportDataRowCell), each with a range of its own.
       throw EInvalidOperation(u"A data row item is written cell by cell");
-    case TcxExportVisualItemKind::Text:
-      break;
+    case TcxExportVisualItemKind::Text: break;
   }
-  return SetRealCellStyleAndValue(AItem.FBounds, ASearchArea, AItem.FStyle, Variant(FTexts[AItem.FRef]), u"");
+  return SetRealCellStyleAndValue(AItem.FBounds, ASearchArea, AItem.FStyle,
+                                  Variant(FTexts[AItem.FRef]), u"");
 }
 
-TcxExportRect TcxGridTableViewExport::ExportDataRowCell(const TcxExportVisualItem& AItem, size_t ACell,
+TcxExportRect TcxGridTableViewExport::ExportDataRowCell(const TcxExportVisualItem& AItem,
+                                                        size_t ACell,
                                                         const TcxExportRect& ASearchArea) {
   const TcxRect bounds = FRowShapes[AItem.FColumn][ACell].Offset(0, AItem.FBounds.Top);
   if (bounds.IsEmpty()) return TcxExportRect{};
-  return SetRealCellStyleAndValueEx(bounds, ASearchArea, FPatternStyles[ACell], *FRecordsList[AItem.FRef],
-                                    *FPatternsList[ACell].FColumn);
+  return SetRealCellStyleAndValueEx(bounds, ASearchArea, FPatternStyles[ACell],
+                                    *FRecordsList[AItem.FRef], *FPatternsList[ACell].FColumn);
 }
 
 TcxExportRect TcxGridTableViewExport::ExportDataVisualItem(const TcxExportVisualItem& AItem,
                                                            const TcxExportRect& ASearchArea) {
   if (AItem.FKind == TcxExportVisualItemKind::Data)
-    return SetRealCellStyleAndValueEx(AItem.FBounds, ASearchArea, AItem.FStyle, *FRecordsList[AItem.FRef],
+    return SetRealCellStyleAndValueEx(AItem.FBounds, ASearchArea, AItem.FStyle,
+                                      *FRecordsList[AItem.FRef],
                                       *FPatternsList[AItem.FColumn].FColumn);
   const TcxExportFooterValue& footer = FFooterValues[AItem.FRef];
   if (footer.FSummaryItem->HasTextHandler())
-    return SetRealCellStyleAndValue(AItem.FBounds, ASearchArea, AItem.FStyle, Variant(FTexts[footer.FText]), u"");
+    return SetRealCellStyleAndValue(AItem.FBounds, ASearchArea, AItem.FStyle,
+                                    Variant(FTexts[footer.FText]), u"");
   return SetRealCellStyleAndValue(AItem.FBounds, ASearchArea, AItem.FStyle, footer.FValue,
                                   NumberDisplayFormat(footer.FValue, footer.FSummaryItem->Format));
 }
@@ -249,8 +262,9 @@ void TcxGridTableViewExport::CreateHeader(int& ATop, int&) {
     const TcxRect r = vi.HeaderCellContentsBounds(i).Offset(0, offset_y);
     prev_top = std::min(prev_top, r.Top);
     const UString& text = IsBlank(cell.Text) ? cell.Column->AlternateCaption() : cell.Text;
-    TcxExportVisualItem& item = AddVisualItemEx(shown ? r : TcxRect{}, text, cell.Params, cell.AlignmentHorz,
-                                                cxBordersAll, clBtnShadow, false, true);
+    TcxExportVisualItem& item =
+        AddVisualItemEx(shown ? r : TcxRect{}, text, cell.Params, cell.AlignmentHorz, cxBordersAll,
+                        clBtnShadow, false, true);
     item.FBounds = r;
     if (!FGridView.OptionsView().Header) item.FFlags |= TcxExportVisualItem::cxHidden;
     ATop = std::max(ATop, r.Bottom);
@@ -303,7 +317,8 @@ void TcxGridTableViewExport::AddDataRow(int& ATop, int& ALeft, uint32_t ARecord)
   {
     TScopeExit restore_patterns([&] { ScalePatterns(height, FRecordHeight / FRecordRowCount); });
     FRecordHeight = data_height;
-    if (!record.IsFixed()) ALeft = AddIndents(ATop, FRecordHeight, &record, record.Expandable(), -1);
+    if (!record.IsFixed())
+      ALeft = AddIndents(ATop, FRecordHeight, &record, record.Expandable(), -1);
     ScalePatterns(FRecordHeight, FDefaultRowHeight);
     CreateRecordFromPattern(ATop, ALeft, ARecord);
     ATop += FRecordHeight;
@@ -315,7 +330,8 @@ void TcxGridTableViewExport::CreateRecordFromPattern(int ATop, int ALeft, uint32
   // Without a handler that picks a style per cell, a column's content parameters are the same
   // for every record: its style is made once.
   const bool per_cell = bool(FGridView.Styles().OnGetContentStyle);
-  if (FPatternStyles.size() != FPatternsList.size()) FPatternStyles.assign(FPatternsList.size(), -1);
+  if (FPatternStyles.size() != FPatternsList.size())
+    FPatternStyles.assign(FPatternsList.size(), -1);
   FRowCells.clear();
   for (size_t i = 0; i < FPatternsList.size(); ++i) {
     const TcxExportPattern& pattern = FPatternsList[i];
@@ -343,8 +359,8 @@ void TcxGridTableViewExport::CreateRecordFromPattern(int ATop, int ALeft, uint32
       AddVisualDataItem(FRowCells[i].Offset(0, ATop), FPatternStyles[i], ARecord, uint16_t(i));
 }
 
-int TcxGridTableViewExport::AddIndents(int ATop, int ARowHeight, const TcxCustomGridRecord* ARow, bool AHasButton,
-                                       int ALevel) {
+int TcxGridTableViewExport::AddIndents(int ATop, int ARowHeight, const TcxCustomGridRecord* ARow,
+                                       bool AHasButton, int ALevel) {
   const TcxGridTableViewInfo& vi = ViewInfo();
   const TcxCustomGridRecord* deciding = ARow;
   if (ALevel == -1) ALevel = ARow->Level() - 1 + (AHasButton ? 1 : 0);
@@ -360,14 +376,16 @@ int TcxGridTableViewExport::AddIndents(int ATop, int ARowHeight, const TcxCustom
       TcxCacheCellStyle style = DefaultCellStyle();
       style.BrushBkColor = ColorToRGB(clBtnFace);
       for (TcxBorder side : {bLeft, bTop, bRight, bBottom})
-        style.Borders[side] = sides.Contains(side) ? TcxCellBorders{false, 1, ColorToRGB(FGridLineColor)}
-                                                   : TcxCellBorders{true, 0, style.Borders[side].Color};
+        style.Borders[side] = sides.Contains(side)
+                                  ? TcxCellBorders{false, 1, ColorToRGB(FGridLineColor)}
+                                  : TcxCellBorders{true, 0, style.Borders[side].Color};
       AddVisualItemEx(r, ARow->Expanded() ? u"-" : u"+", RegisterStyle(style), false);
     } else {
-      const TcxViewParams params =
-          ARow->IsData() ? FGridView.GetContentParams(ARow, nullptr) : FGridView.GetGroupParams(ARow, i);
-      AddVisualItemEx(r, u"", RegisterStyle(ViewParamsToExportStyle(params, FGridLineColor, cell_sides,
-                                                                    TcxAlignmentHorz::taLeftJustify)),
+      const TcxViewParams params = ARow->IsData() ? FGridView.GetContentParams(ARow, nullptr)
+                                                  : FGridView.GetGroupParams(ARow, i);
+      AddVisualItemEx(r, u"",
+                      RegisterStyle(ViewParamsToExportStyle(params, FGridLineColor, cell_sides,
+                                                            TcxAlignmentHorz::taLeftJustify)),
                       false);
     }
     ARow = ARow->ParentRecord();
@@ -382,9 +400,10 @@ void TcxGridTableViewExport::AddGroupRow(int& ATop, int&, uint32_t ARecord) {
   TcxRect r{0, ATop, FRecordWidth, ATop + height};
   r.Left = AddIndents(ATop, height, &row, true, -1);
   const TcxViewParams params = FGridView.GetGroupParams(&row, row.Level());
-  AddVisualItemEx(r, u"", params, TcxAlignmentHorz::taLeftJustify, TcxBorders{}, clDefault, true, true);
-  AddVisualItemEx(r, row.GroupValueText(), params, TcxAlignmentHorz::taLeftJustify, FGridLines, FGridLineColor,
-                  false, true);
+  AddVisualItemEx(r, u"", params, TcxAlignmentHorz::taLeftJustify, TcxBorders{}, clDefault, true,
+                  true);
+  AddVisualItemEx(r, row.GroupValueText(), params, TcxAlignmentHorz::taLeftJustify, FGridLines,
+                  FGridLineColor, false, true);
   ATop += height;
 }
 
@@ -401,7 +420,8 @@ void TcxGridTableViewExport::AddFooterCells(int& ATop, int& ALeft) {
   const TcxRect band{ALeft, ATop, FRecordWidth,
                      ATop + vi.FooterViewInfo.RowCount * (FFooterHeight + cxGridFooterCellIndent)};
   ATop = band.Bottom;
-  AddVisualItemEx(band, u"", params, TcxAlignmentHorz::taLeftJustify, TcxBorders{}, clDefault, true, true);
+  AddVisualItemEx(band, u"", params, TcxAlignmentHorz::taLeftJustify, TcxBorders{}, clDefault, true,
+                  true);
   // The summary cells of the band, under their columns in the order of the headers.
   for (const TcxGridFooterCellViewInfo& cell : vi.CalculateFooterCells()) {
     TcxRect r = cell.Bounds.Offset(0, band.Top);
@@ -411,7 +431,8 @@ void TcxGridTableViewExport::AddFooterCells(int& ATop, int& ALeft) {
   }
 }
 
-void TcxGridTableViewExport::AddFooterCell(const TcxRect& ABounds, const TcxGridFooterCellViewInfo& ACell) {
+void TcxGridTableViewExport::AddFooterCell(const TcxRect& ABounds,
+                                           const TcxGridFooterCellViewInfo& ACell) {
   TcxExportVisualItem& item =
       AddVisualItemEx(ABounds, ACell.Text, ACell.Params, ACell.AlignmentHorz, cxBordersAll,
                       FGridView.FooterSeparatorColor(), false, true);
@@ -438,7 +459,8 @@ void TcxGridTableViewExport::MergeCells() {
     TcxExportVisualItem* master = nullptr;
     for (TcxExportVisualItem& item : FVisualItemList) {
       if (item.FKind != TcxExportVisualItemKind::Data || item.FColumn != p) continue;
-      if (master && master->FBounds.Bottom == item.FBounds.Top && master->FBounds.Left == item.FBounds.Left &&
+      if (master && master->FBounds.Bottom == item.FBounds.Top &&
+          master->FBounds.Left == item.FBounds.Left &&
           master->FBounds.Right == item.FBounds.Right &&
           vi.CanMergeCells(column, *FRecordsList[master->FRef], *FRecordsList[item.FRef])) {
         master->FBounds.Bottom = item.FBounds.Bottom;

@@ -76,21 +76,26 @@ class TcxGridTableViewExport : public TcxGridCustomExport {
   TcxExportVisualItem& AddVisualItem(TcxExportVisualItemKind AKind, const TcxRect& ABounds);
   TcxExportVisualItem& AddVisualItemEx(const TcxRect& ABounds, UStringView AText, int AStyleIndex,
                                        bool AIsBackground);
-  TcxExportVisualItem& AddVisualItemEx(const TcxRect& ABounds, UStringView AText, const TcxViewParams& AParams,
-                                       TcxAlignmentHorz AAlignment, TcxBorders ABorders, TColor ABorderColor,
-                                       bool AIsBackground, bool AWordWrap);
-  void AddVisualDataItem(const TcxRect& ABounds, int AStyleIndex, uint32_t ARecord, uint16_t APattern);
+  TcxExportVisualItem& AddVisualItemEx(const TcxRect& ABounds, UStringView AText,
+                                       const TcxViewParams& AParams, TcxAlignmentHorz AAlignment,
+                                       TcxBorders ABorders, TColor ABorderColor, bool AIsBackground,
+                                       bool AWordWrap);
+  void AddVisualDataItem(const TcxRect& ABounds, int AStyleIndex, uint32_t ARecord,
+                         uint16_t APattern);
   // A data row as one item over the shape of FRowCells (rectangles relative to ATop); false,
   // with nothing added, when the list of shapes is full.
   bool AddVisualDataRowItem(int ATop, uint32_t ARecord);
   uint32_t AddText(UStringView AText);
   bool CanExportVisualItem(const TcxExportVisualItem& AItem) const;
   // Write a cell item; the result is the range of cells it styled.
-  TcxExportRect ExportVisualItem(const TcxExportVisualItem& AItem, const TcxExportRect& ASearchArea);
-  TcxExportRect ExportDataVisualItem(const TcxExportVisualItem& AItem, const TcxExportRect& ASearchArea);
+  TcxExportRect ExportVisualItem(const TcxExportVisualItem& AItem,
+                                 const TcxExportRect& ASearchArea);
+  TcxExportRect ExportDataVisualItem(const TcxExportVisualItem& AItem,
+                                     const TcxExportRect& ASearchArea);
   // Writes one cell of a data row item as a cell item with its bounds would be written (an
   // empty cell writes nothing and gives an empty range).
-  TcxExportRect ExportDataRowCell(const TcxExportVisualItem& AItem, size_t ACell, const TcxExportRect& ASearchArea);
+  TcxExportRect ExportDataRowCell(const TcxExportVisualItem& AItem, size_t ACell,
+                                  const TcxExportRect& ASearchArea);
   void InitVisualItemListCapacity();
 
   // --- layout ---
@@ -99,7 +104,8 @@ class TcxGridTableViewExport : public TcxGridCustomExport {
   void CreateFooter(int& ATop, int& ALeft);
   void AddDataRow(int& ATop, int& ALeft, uint32_t ARecord);
   void AddGroupRow(int& ATop, int& ALeft, uint32_t ARecord);
-  int AddIndents(int ATop, int ARowHeight, const TcxCustomGridRecord* ARow, bool AHasButton, int ALevel);
+  int AddIndents(int ATop, int ARowHeight, const TcxCustomGridRecord* ARow, bool AHasButton,
+                 int ALevel);
   void AddFooterCells(int& ATop, int& ALeft);
   void AddFooterCell(const TcxRect& ABounds, const TcxGridFooterCellViewInfo& ACell);
   void CreateRecordFromPattern(int ATop, int ALeft, uint32_t ARecord);

@@ -59,17 +59,19 @@ const TcxCacheCellStyle& DefaultCellStyle() {
 }
 
 bool TcxCacheCellStyle::operator==(const TcxCacheCellStyle& AOther) const {
-  return AlignText == AOther.AlignText && AlignTextVert == AOther.AlignTextVert && Borders == AOther.Borders &&
-         BrushBkColor == AOther.BrushBkColor && BrushFgColor == AOther.BrushFgColor &&
-         BrushStyle == AOther.BrushStyle && FontCharset == AOther.FontCharset && FontColor == AOther.FontColor &&
-         FontName == AOther.FontName && FontSize == AOther.FontSize && FontStyle == AOther.FontStyle &&
-         SingleLine == AOther.SingleLine;
+  return AlignText == AOther.AlignText && AlignTextVert == AOther.AlignTextVert &&
+         Borders == AOther.Borders && BrushBkColor == AOther.BrushBkColor &&
+         BrushFgColor == AOther.BrushFgColor && BrushStyle == AOther.BrushStyle &&
+         FontCharset == AOther.FontCharset && FontColor == AOther.FontColor &&
+         FontName == AOther.FontName && FontSize == AOther.FontSize &&
+         FontStyle == AOther.FontStyle && SingleLine == AOther.SingleLine;
 }
 
 size_t TcxCacheCellStyleHash::operator()(const TcxCacheCellStyle& AStyle) const {
-  size_t hash = HashValues(AStyle.AlignText, AStyle.AlignTextVert, AStyle.BrushBkColor, AStyle.BrushFgColor,
-                           AStyle.BrushStyle, AStyle.FontCharset, AStyle.FontColor, AStyle.FontName,
-                           AStyle.FontSize, AStyle.FontStyle, AStyle.SingleLine);
+  size_t hash =
+      HashValues(AStyle.AlignText, AStyle.AlignTextVert, AStyle.BrushBkColor, AStyle.BrushFgColor,
+                 AStyle.BrushStyle, AStyle.FontCharset, AStyle.FontColor, AStyle.FontName,
+                 AStyle.FontSize, AStyle.FontStyle, AStyle.SingleLine);
   for (const TcxCellBorders& border : AStyle.Borders)
     hash = HashCombine(hash, HashValues(border.IsDefault, border.Width, border.Color));
   return hash;
@@ -83,14 +85,15 @@ TcxProgressCalculationHelper::TcxProgressCalculationHelper(
     : TcxProgressCalculationHelper(std::vector<int>(size_t(std::max(AStageCount, 1)), 1), 100,
                                    std::move(AOnProgress)) {}
 
-TcxProgressCalculationHelper::TcxProgressCalculationHelper(std::vector<int> AStageWeights, int AScale,
-                                                           std::function<void(int APosition)> AOnProgress)
+TcxProgressCalculationHelper::TcxProgressCalculationHelper(
+    std::vector<int> AStageWeights, int AScale, std::function<void(int APosition)> AOnProgress)
     : FStageCount(std::max<int>(int(AStageWeights.size()), 1)),
       FScale(std::max(AScale, 1)),
       FOnProgress(std::move(AOnProgress)) {
   if (AStageWeights.empty()) AStageWeights.push_back(1);
   FStageStarts.push_back(0);
-  for (int weight : AStageWeights) FStageStarts.push_back(FStageStarts.back() + std::max(weight, 0));
+  for (int weight : AStageWeights)
+    FStageStarts.push_back(FStageStarts.back() + std::max(weight, 0));
   if (FStageStarts.back() == 0)  // no weight at all: equal stages
     for (size_t i = 0; i < FStageStarts.size(); ++i) FStageStarts[i] = int64_t(i);
 }
@@ -125,7 +128,8 @@ void TcxProgressCalculationHelper::Update() {
   // down, so the position reaches the scale only when every stage has ended.
   const int64_t total = FStageStarts.back();
   const int64_t start = FStageStarts[size_t(FStagesDone)];
-  const int64_t weight = FStagesDone < FStageCount ? FStageStarts[size_t(FStagesDone) + 1] - start : 0;
+  const int64_t weight =
+      FStagesDone < FStageCount ? FStageStarts[size_t(FStagesDone) + 1] - start : 0;
   const int64_t done = start * FTaskCount + (FInStage ? weight * FTask : 0);
   const int64_t whole = total * std::max(FTaskCount, 1);
   int percents = int(done * FScale / std::max<int64_t>(whole, 1));
@@ -176,7 +180,8 @@ TcxCustomExportProviderPtr TcxExport::Provider(int AExportType, const UString& A
 }
 
 void TcxExport::SupportExportTypes(const std::function<void(int, const UString&)>& ACallback) {
-  for (const TcxExportProviderClass* cls : ClassList()) ACallback(cls->ExportType(), cls->ExportName());
+  for (const TcxExportProviderClass* cls : ClassList())
+    ACallback(cls->ExportType(), cls->ExportName());
 }
 
 void TcxExport::SupportTypes(const std::function<void(int)>& ACallback) {
@@ -212,10 +217,8 @@ bool IsTextEditKind(TcxEditPropertiesKind AKind) {
     case TcxEditPropertiesKind::epkDateEdit:
     case TcxEditPropertiesKind::epkTimeEdit:
     case TcxEditPropertiesKind::epkImageComboBox:
-    case TcxEditPropertiesKind::epkLookupComboBox:
-      return true;
-    default:
-      return false;
+    case TcxEditPropertiesKind::epkLookupComboBox: return true;
+    default: return false;
   }
 }
 
@@ -223,7 +226,7 @@ namespace {
 UString TimeEditDisplayFormat(const TcxExportEditProperties& AProperties) {
   const char16_t* base = AProperties.TimeFormat == TcxTimeEditFormat::HourMinSec ? u"hh:nn:ss"
                          : AProperties.TimeFormat == TcxTimeEditFormat::HourMin  ? u"hh:nn"
-                                                                       : u"hh";
+                                                                                 : u"hh";
   UString format(base);
   if (!AProperties.Use24HourFormat) format += u" ampm";
   return format;
@@ -251,7 +254,8 @@ UString cxGetDisplayFormat(const TcxExportEditProperties* AEditProperties,
     }
   }
   if (result.empty()) result = cxGetFieldDisplayFormat(AField);
-  if (result.empty() && AEditProperties && AEditProperties->Kind == TcxEditPropertiesKind::epkDateEdit)
+  if (result.empty() && AEditProperties &&
+      AEditProperties->Kind == TcxEditPropertiesKind::epkDateEdit)
     result = AEditProperties->ShowTime ? UString(u"C") : FormatSettings().ShortDateFormat;
   return result;
 }

@@ -220,8 +220,8 @@ class IcxExportProvider : public virtual IcxUnknown {
   virtual UString GetFormatCode(int32_t ACol, int32_t ARow) = 0;
   virtual TcxCacheCellStyle GetStyle(int32_t AStyleIndex) = 0;
   virtual int32_t RegisterStyle(const TcxCacheCellStyle& AStyle) = 0;
-  virtual TdxSpreadSheetImageHandle* SetCellGraphic(const TcxExportRect& AArea,
-                                                    int32_t AStyleIndex, TGraphic* AGraphic,
+  virtual TdxSpreadSheetImageHandle* SetCellGraphic(const TcxExportRect& AArea, int32_t AStyleIndex,
+                                                    TGraphic* AGraphic,
                                                     TcxImageFitMode AFitMode) = 0;
   virtual void SetCellGraphicAsSharedHandle(const TcxExportRect& AArea, int32_t AStyleIndex,
                                             TdxSpreadSheetImageHandle* AHandle,
@@ -335,8 +335,7 @@ struct TcxExportProviderClass {
 template <class T>
 const TcxExportProviderClass& ExportProviderClassOf() {
   static const TcxExportProviderClass cls{
-      &T::ExportType, &T::ExportName,
-      [](const UString& AFileName) -> TcxCustomExportProviderPtr {
+      &T::ExportType, &T::ExportName, [](const UString& AFileName) -> TcxCustomExportProviderPtr {
         return std::make_shared<T>(AFileName);
       }};
   return cls;

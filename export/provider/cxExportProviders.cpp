@@ -39,7 +39,8 @@ TcxExportProvider::TcxExportProvider(const UString& AFileName)
   FSpreadSheet = std::make_unique<TdxSpreadSheetBasedExporter>();
   // The save reports in ten-thousandths, so that a long save moves the export's progress often.
   FSpreadSheet->SetOnProgress(
-      [this](TdxCustomSpreadSheet&, int APosition) { ProgressHandler(APosition); }, kSaveProgressScale);
+      [this](TdxCustomSpreadSheet&, int APosition) { ProgressHandler(APosition); },
+      kSaveProgressScale);
   FSpreadSheet->OptionsView().SetCellAutoHeight(false);
   FSpreadSheet->BeginGenerate();
   FTableView = FSpreadSheet->GetActiveSheetAsTable();
@@ -158,23 +159,23 @@ void TcxExportProvider::StoreValue(TdxSpreadSheetCell& ACell, const Variant& AVa
   }
   if (AValue.VarType() == varSQLTimeStamp)
     ACell.SetAsDateTime(SQLTimeStampToDateTime(AValue.RawSQLTimeStamp()));
-  else if (AValue.VarType() == varFMTBcd)
-    ACell.SetAsVariant(dxPrepareBcdForExport(AValue, true));
-  else
-    ACell.SetAsVariant(AValue);
+  else if (AValue.VarType() == varFMTBcd) ACell.SetAsVariant(dxPrepareBcdForExport(AValue, true));
+  else ACell.SetAsVariant(AValue);
   if (AType == vdftAuto) AType = ACell.DataType() == cdtDateTime ? vdftDateTime : vdftNumeric;
   if (!ADisplayFormat.empty() && AType != vdftDateTime) {
     // A column's numbers share their display format: it is converted once.
     if (ADisplayFormat != FLastNumberFormat.DisplayFormat) {
       FLastNumberFormat.DisplayFormat = ADisplayFormat;
-      FLastNumberFormat.Code = TdxSpreadSheetDisplayFormatConverter::ConvertFloatValueDisplayFormat(ADisplayFormat);
+      FLastNumberFormat.Code =
+          TdxSpreadSheetDisplayFormatConverter::ConvertFloatValueDisplayFormat(ADisplayFormat);
     }
     SetDataFormat(ACell, FLastNumberFormat.Code);
     return;
   }
   UString code;
   if (!ADisplayFormat.empty())
-    code = TdxSpreadSheetDisplayFormatConverter::ConvertDateTimeDisplayFormat(ADisplayFormat, ACell.GetAsDateTime());
+    code = TdxSpreadSheetDisplayFormatConverter::ConvertDateTimeDisplayFormat(
+        ADisplayFormat, ACell.GetAsDateTime());
   else if (AType == vdftDateTime)
     code = TdxSpreadSheetDateTimeFormatHelper::GetDefaultFormat(ACell.GetAsDateTime());
   SetDataFormat(ACell, code);
@@ -183,12 +184,14 @@ void TcxExportProvider::StoreValue(TdxSpreadSheetCell& ACell, const Variant& AVa
 void TcxExportProvider::SetDataFormat(TdxSpreadSheetCell& ACell, const UString& AFormatCode) {
   if (AFormatCode.empty()) return;
   TdxSpreadSheetCellStyleHandle* from = ACell.GetStyleHandle();
-  if (auto known = FFormattedStyles.find(TStyleFormat{from, AFormatCode}); known != FFormattedStyles.end()) {
+  if (auto known = FFormattedStyles.find(TStyleFormat{from, AFormatCode});
+      known != FFormattedStyles.end()) {
     ACell.SetStyleHandle(known->second->Style);
     return;
   }
   TdxSpreadSheetCellStyleHelper::SetDataFormat(ACell, AFormatCode);
-  auto made = std::make_unique<TFormattedStyle>(TFormattedStyle{AFormatCode, ACell.GetStyleHandle()});
+  auto made =
+      std::make_unique<TFormattedStyle>(TFormattedStyle{AFormatCode, ACell.GetStyleHandle()});
   from->AddRef();
   made->Style->AddRef();
   const TStyleFormat key{from, made->FormatCode};
@@ -203,15 +206,28 @@ void TcxExportProvider::ForgetFormattedStyles() {
   FFormattedStyles.clear();
 }
 
-bool TcxExportProvider::StoresValueAndFormatOnly(const Variant& AValue, TcxValueDisplayFormatType AType) {
+bool TcxExportProvider::StoresValueAndFormatOnly(const Variant& AValue,
+                                                 TcxValueDisplayFormatType AType) {
   if (AType == vdftRTF) return false;
   switch (AValue.VarType()) {
-    case varEmpty: case varNull: case varSmallint: case varInteger: case varShortInt: case varByte:
-    case varWord: case varSingle: case varDouble: case varUInt32: case varInt64: case varCurrency:
-    case varDate: case varBoolean: case varUString: case varOleStr: case varString:
-      return true;
-    default:
-      return false;  // stored through the text rules, which may restyle more than the format
+    case varEmpty:
+    case varNull:
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varSingle:
+    case varDouble:
+    case varUInt32:
+    case varInt64:
+    case varCurrency:
+    case varDate:
+    case varBoolean:
+    case varUString:
+    case varOleStr:
+    case varString: return true;
+    default: return false;  // stored through the text rules, which may restyle more than the format
   }
 }
 
@@ -300,8 +316,8 @@ void TcxExportProvider::SetCellStyle(const TcxExportRect& AArea, int32_t AStyleI
 
 void TcxExportProvider::SetCellUnion(int32_t ACol, int32_t ARow, int32_t H, int32_t W) {
   if (H <= 1 && W <= 1) return;
-  FTableView->MergedCells().Add(TdxSpreadSheetArea::Make(
-      ACol, ARow, ACol + std::max(W, 1) - 1, ARow + std::max(H, 1) - 1));
+  FTableView->MergedCells().Add(
+      TdxSpreadSheetArea::Make(ACol, ARow, ACol + std::max(W, 1) - 1, ARow + std::max(H, 1) - 1));
 }
 
 // --- Sheet layout -----------------------------------------------------------------------------
@@ -380,10 +396,8 @@ void TcxExportProvider::ApplyBestFit() {
 // --- Saving -----------------------------------------------------------------------------------
 
 void TcxExportProvider::ProgressHandler(int APosition) {
-  if (FSaveRelay)
-    FSaveRelay->Report(APosition);
-  else if (FProgressHelper)
-    FProgressHelper->SetTaskNumber(APosition);
+  if (FSaveRelay) FSaveRelay->Report(APosition);
+  else if (FProgressHelper) FProgressHelper->SetTaskNumber(APosition);
 }
 
 void TcxExportProvider::SaveWorkbook(TStream& AStream) {
@@ -402,10 +416,8 @@ void TcxExportProvider::SaveWorkbook(TStream& AStream) {
   TScopeExit unrelay([this] { FSaveRelay = nullptr; });
   relay.Run([&] { FSpreadSheet->SaveToStream(AStream, format); },
             [this](int APosition) {
-              if (APosition == FProgressHelper->CurrentTask())
-                FProgressHelper->Resend();
-              else
-                FProgressHelper->SetTaskNumber(APosition);
+              if (APosition == FProgressHelper->CurrentTask()) FProgressHelper->Resend();
+              else FProgressHelper->SetTaskNumber(APosition);
             });
 }
 
@@ -461,8 +473,7 @@ TdxSpreadSheetImageHandle* TcxExportProvider::SetCellGraphic(const TcxExportRect
 }
 
 void TcxExportProvider::SetCellGraphicAsSharedHandle(const TcxExportRect&, int32_t,
-                                                     TdxSpreadSheetImageHandle*,
-                                                     TcxImageFitMode) {
+                                                     TdxSpreadSheetImageHandle*, TcxImageFitMode) {
   RaiseNotSupported(u"Pictures");
 }
 
@@ -527,10 +538,8 @@ void TcxExportProvider::SetData(TcxExportDataItem& AItem) {
   RegisteredStyle(AItem.Style);
   TdxSpreadSheetCell* cell = FTableView->CreateCell(AItem.Bounds.Top, AItem.Bounds.Left);
   // The captured value and format pass from the item to the cell.
-  if (AItem.DataType == cdtBlank)
-    cell->Clear();
-  else
-    cell->StoreValue(TdxSpreadSheetCellDataType(AItem.DataType), AItem.Value);
+  if (AItem.DataType == cdtBlank) cell->Clear();
+  else cell->StoreValue(TdxSpreadSheetCellDataType(AItem.DataType), AItem.Value);
   AItem.DataType = cdtBlank;
   AItem.Value.Raw = 0;
   if (TdxSpreadSheetFormatHandle* format = AItem.DataFormat) {

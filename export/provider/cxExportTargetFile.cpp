@@ -90,7 +90,7 @@ class TTargetFileStream : public TStream {
   int64_t Seek(int64_t AOffset, TSeekOrigin AOrigin) override {
     const int whence = AOrigin == TSeekOrigin::soBeginning ? SEEK_SET
                        : AOrigin == TSeekOrigin::soCurrent ? SEEK_CUR
-                                                         : SEEK_END;
+                                                           : SEEK_END;
     const off_t r = ::lseek(FHandle, off_t(AOffset), whence);
     if (r < 0) throw EStreamError(FileSaveErrorMessage(FTarget, errno));
     return int64_t(r);
@@ -119,8 +119,8 @@ const std::string& HostName() {
     std::string host;
     for (const char* c = buffer; *c && host.size() < 64; ++c) {
       const unsigned char b = static_cast<unsigned char>(*c);
-      const bool plain = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
-                         b == '-' || b == '.' || b == '_';
+      const bool plain = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') ||
+                         (b >= 'a' && b <= 'z') || b == '-' || b == '.' || b == '_';
       host.push_back(plain ? char(b) : '_');
     }
     return host;
@@ -254,10 +254,8 @@ TcxExportTargetFile::TcxExportTargetFile(const UString& ATarget, IcxExportStream
     if (!FRenameTo.empty()) ::unlink(FileNameToNative(FWorkingName).c_str());
     FRemoveOnSignal.reset();
   });
-  if (AFactory)
-    FStream = AFactory->CreateStream(FWorkingName);
-  else
-    FStream = std::make_unique<TTargetFileStream>(FileNameToNative(FWorkingName), FTarget);
+  if (AFactory) FStream = AFactory->CreateStream(FWorkingName);
+  else FStream = std::make_unique<TTargetFileStream>(FileNameToNative(FWorkingName), FTarget);
 }
 
 TcxExportTargetFile::~TcxExportTargetFile() {
@@ -265,8 +263,7 @@ TcxExportTargetFile::~TcxExportTargetFile() {
   if (!FCommitted) {
     try {
       FStream.reset();
-    } catch (...) {
-    }
+    } catch (...) {}
     if (!FRenameTo.empty() && FAnonymousFd < 0) ::unlink(FileNameToNative(FWorkingName).c_str());
   }
   FRemoveOnSignal.reset();  // only once the file is gone or renamed

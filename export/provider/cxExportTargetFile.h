@@ -57,7 +57,7 @@ class TcxExportTargetFile {
   UString FTarget;
   UString FRenameTo;  // the resolved target; empty when writing directly
   UString FWorkingName;
-  std::string FFolder;     // the target's folder, for an unnamed file
+  std::string FFolder;    // the target's folder, for an unnamed file
   int FAnonymousFd = -1;  // the unnamed (O_TMPFILE) file, kept open until it is linked
   std::unique_ptr<TStream> FStream;
   std::unique_ptr<TRemoveOnSignal> FRemoveOnSignal;  // the named temporary file's

@@ -84,8 +84,8 @@ void TdxSpreadSheetCellStyleHelper::SetDataFormat(TdxSpreadSheetCell& ACell, int
       ACell.SpreadSheet().CellStyles().Formats().PredefinedFormats().GetFormatHandleByID(
           AFormatCodeID);
   if (!format)
-    throw EArgumentOutOfRangeException(
-        u"There is no built-in number format with id " + IntToStr(AFormatCodeID));
+    throw EArgumentOutOfRangeException(u"There is no built-in number format with id " +
+                                       IntToStr(AFormatCodeID));
   SetDataFormat(ACell, format->FormatCode());
 }
 

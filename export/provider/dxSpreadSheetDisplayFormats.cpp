@@ -60,14 +60,10 @@ UString ConvertDateTime(UStringView format, TDateTime value, int depth) {
         break;
       case u'd':
       case u'D':
-        if (run <= 4)
-          out.append(run, u'd');
-        else if (!may_expand)
-          out.append(run, c);
-        else if (run == 5)
-          out += ConvertDateTime(fs.ShortDateFormat, value, depth + 1);
-        else
-          out += ConvertDateTime(fs.LongDateFormat, value, depth + 1);
+        if (run <= 4) out.append(run, u'd');
+        else if (!may_expand) out.append(run, c);
+        else if (run == 5) out += ConvertDateTime(fs.ShortDateFormat, value, depth + 1);
+        else out += ConvertDateTime(fs.LongDateFormat, value, depth + 1);
         i += run;
         break;
       case u'n':
@@ -217,8 +213,7 @@ UString TdxSpreadSheetDateTimeFormatHelper::GetDefaultFormat(TDateTime AValue) {
   UString start;
   if (std::trunc(AValue) != 0)
     start = AValue - std::trunc(AValue) != 0 ? UString(u"C") : fs.ShortDateFormat;
-  else
-    start = fs.ShortTimeFormat;
+  else start = fs.ShortTimeFormat;
   return TdxSpreadSheetDisplayFormatConverter::ConvertDateTimeDisplayFormat(start, AValue);
 }
 

@@ -24,7 +24,8 @@ void TdxSpreadSheetTextService::MeasureCell(TdxSpreadSheetCell& ACell, int& AWid
     size_t start = 0;
     while (true) {
       size_t end = text.find_first_of(u"\r\n", start);
-      UStringView line = UStringView(text).substr(start, end == UString::npos ? UString::npos : end - start);
+      UStringView line =
+          UStringView(text).substr(start, end == UString::npos ? UString::npos : end - start);
       AWidth = std::max(AWidth, measurer.TextWidth(font, line));
       if (end == UString::npos) break;
       // "\r\n" is one line break.

@@ -15,22 +15,41 @@ namespace {
 constexpr uint32_t Rot(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
 inline void Mix(uint32_t& a, uint32_t& b, uint32_t& c) {
-  a -= c; a ^= Rot(c, 4);  c += b;
-  b -= a; b ^= Rot(a, 6);  a += c;
-  c -= b; c ^= Rot(b, 8);  b += a;
-  a -= c; a ^= Rot(c, 16); c += b;
-  b -= a; b ^= Rot(a, 19); a += c;
-  c -= b; c ^= Rot(b, 4);  b += a;
+  a -= c;
+  a ^= Rot(c, 4);
+  c += b;
+  b -= a;
+  b ^= Rot(a, 6);
+  a += c;
+  c -= b;
+  c ^= Rot(b, 8);
+  b += a;
+  a -= c;
+  a ^= Rot(c, 16);
+  c += b;
+  b -= a;
+  b ^= Rot(a, 19);
+  a += c;
+  c -= b;
+  c ^= Rot(b, 4);
+  b += a;
 }
 
 inline void Final(uint32_t& a, uint32_t& b, uint32_t& c) {
-  c ^= b; c -= Rot(b, 14);
-  a ^= c; a -= Rot(c, 11);
-  b ^= a; b -= Rot(a, 25);
-  c ^= b; c -= Rot(b, 16);
-  a ^= c; a -= Rot(c, 4);
-  b ^= a; b -= Rot(a, 14);
-  c ^= b; c -= Rot(b, 24);
+  c ^= b;
+  c -= Rot(b, 14);
+  a ^= c;
+  a -= Rot(c, 11);
+  b ^= a;
+  b -= Rot(a, 25);
+  c ^= b;
+  c -= Rot(b, 16);
+  a ^= c;
+  a -= Rot(c, 4);
+  b ^= a;
+  b -= Rot(a, 14);
+  c ^= b;
+  c -= Rot(b, 24);
 }
 
 // Characters of code page 1254 outside Latin-1's identity range, with their bytes.
@@ -39,12 +58,11 @@ struct TAnsiMapping {
   uint8_t Byte;
 };
 constexpr TAnsiMapping kCp1254[] = {
-    {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85},
-    {0x2020, 0x86}, {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A},
-    {0x2039, 0x8B}, {0x0152, 0x8C}, {0x2018, 0x91}, {0x2019, 0x92}, {0x201C, 0x93},
-    {0x201D, 0x94}, {0x2022, 0x95}, {0x2013, 0x96}, {0x2014, 0x97}, {0x02DC, 0x98},
-    {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B}, {0x0153, 0x9C}, {0x0178, 0x9F},
-    {0x011E, 0xD0}, {0x0130, 0xDD}, {0x015E, 0xDE}, {0x011F, 0xF0}, {0x0131, 0xFD},
+    {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85}, {0x2020, 0x86},
+    {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A}, {0x2039, 0x8B}, {0x0152, 0x8C},
+    {0x2018, 0x91}, {0x2019, 0x92}, {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95}, {0x2013, 0x96},
+    {0x2014, 0x97}, {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B}, {0x0153, 0x9C},
+    {0x0178, 0x9F}, {0x011E, 0xD0}, {0x0130, 0xDD}, {0x015E, 0xDE}, {0x011F, 0xF0}, {0x0131, 0xFD},
     {0x015F, 0xFE},
 };
 
@@ -53,8 +71,8 @@ uint8_t AnsiByte(char16_t c) {
   for (const TAnsiMapping& m : kCp1254)
     if (m.Char == c) return m.Byte;
   // Latin-1 letters keep their byte, except the six places the Turkish page reassigns.
-  if (c >= 0xA0 && c <= 0xFF && c != 0xD0 && c != 0xDD && c != 0xDE && c != 0xF0 &&
-      c != 0xFD && c != 0xFE)
+  if (c >= 0xA0 && c <= 0xFF && c != 0xD0 && c != 0xDD && c != 0xDE && c != 0xF0 && c != 0xFD &&
+      c != 0xFE)
     return uint8_t(c);
   return uint8_t('?');
 }
@@ -184,7 +202,8 @@ TdxDynamicListItem* TdxDynamicItemList::FindItem(int AIndex) const {
   if (FCurrent < FItems.size()) {
     if (FIndexes[FCurrent] == AIndex && (FCurrent == 0 || FIndexes[FCurrent - 1] != AIndex))
       return FItems[FCurrent];
-    if (FCurrent + 1 < FItems.size() && FIndexes[FCurrent + 1] == AIndex && FIndexes[FCurrent] < AIndex) {
+    if (FCurrent + 1 < FItems.size() && FIndexes[FCurrent + 1] == AIndex &&
+        FIndexes[FCurrent] < AIndex) {
       ++FCurrent;
       return FItems[FCurrent];
     }
@@ -209,13 +228,14 @@ TdxDynamicListItem* TdxDynamicItemList::ItemNeeded(int AIndex) {
 void TdxDynamicItemList::Insert(std::unique_ptr<TdxDynamicListItem> AItem) {
   if (AItem->FOwner) throw EInvalidOperation(u"The item belongs to a list already");
   size_t pos;
-  if (FIndexes.empty() || FIndexes.back() <= AItem->FIndex)
-    pos = FItems.size();
+  if (FIndexes.empty() || FIndexes.back() <= AItem->FIndex) pos = FItems.size();
   else
-    pos = size_t(std::upper_bound(FIndexes.begin(), FIndexes.end(), AItem->FIndex) - FIndexes.begin());
+    pos = size_t(std::upper_bound(FIndexes.begin(), FIndexes.end(), AItem->FIndex) -
+                 FIndexes.begin());
   // Room in both vectors first, so that the two insertions below cannot fail halfway.
   if (FItems.size() == FItems.capacity()) FItems.reserve(std::max<size_t>(4, FItems.size() * 2));
-  if (FIndexes.size() == FIndexes.capacity()) FIndexes.reserve(std::max<size_t>(4, FIndexes.size() * 2));
+  if (FIndexes.size() == FIndexes.capacity())
+    FIndexes.reserve(std::max<size_t>(4, FIndexes.size() * 2));
   AItem->FOwner = this;
   FIndexes.insert(FIndexes.begin() + std::ptrdiff_t(pos), AItem->FIndex);
   FItems.insert(FItems.begin() + std::ptrdiff_t(pos), AItem.release());
@@ -319,7 +339,8 @@ void TdxHashTable::Clear() {
   for (uint32_t i = 0; i < BucketCount; ++i) {
     if (!FBuckets[i]) continue;
     // The items leave the table before they are destroyed, so their counts no longer reach it.
-    for (TdxDynamicListItem* item : *FBuckets[i]) static_cast<TdxHashTableItem*>(item)->FTable = nullptr;
+    for (TdxDynamicListItem* item : *FBuckets[i])
+      static_cast<TdxHashTableItem*>(item)->FTable = nullptr;
     delete FBuckets[i];
     FBuckets[i] = nullptr;
   }
@@ -339,9 +360,10 @@ TdxHashTableItem* TdxHashTable::CheckAndAddItem(std::unique_ptr<TdxHashTableItem
   if (!bucket) bucket = new TdxDynamicItemList();
   // A bucket of a large table holds tens of items in key order: only those with the key are
   // compared, and each look at an item is a read from elsewhere in memory.
-  if (TdxDynamicListItem* existing = bucket->FindIf(int(key), [&](const TdxDynamicListItem& AListed) {
-        return static_cast<const TdxHashTableItem&>(AListed).IsEqual(*AItem);
-      }))
+  if (TdxDynamicListItem* existing =
+          bucket->FindIf(int(key), [&](const TdxDynamicListItem& AListed) {
+            return static_cast<const TdxHashTableItem&>(AListed).IsEqual(*AItem);
+          }))
     return static_cast<TdxHashTableItem*>(existing);
   TdxHashTableItem* result = AItem.get();
   result->FTable = this;
@@ -355,7 +377,7 @@ void TdxHashTable::Unlink(TdxHashTableItem& AItem) {
   if (FClearing || !FBuckets) return;
   TdxDynamicItemList* bucket = FBuckets[AItem.Key() % BucketCount];
   if (!bucket || AItem.Owner() != bucket) return;  // kept outside the buckets
-  bucket->Extract(&AItem).release();  // the item is being destroyed by its caller
+  bucket->Extract(&AItem).release();               // the item is being destroyed by its caller
   --FItemCount;
 }
 

@@ -217,8 +217,10 @@ class TdxHashTable {
     if (!FBuckets) return nullptr;
     const TdxDynamicItemList* bucket = FBuckets[AKey % BucketCount];
     if (!bucket) return nullptr;
-    return static_cast<TdxHashTableItem*>(bucket->FindIf(
-        int(AKey), [&](const TdxDynamicListItem& AItem) { return AIsEqual(static_cast<const TdxHashTableItem&>(AItem)); }));
+    return static_cast<TdxHashTableItem*>(
+        bucket->FindIf(int(AKey), [&](const TdxDynamicListItem& AItem) {
+          return AIsEqual(static_cast<const TdxHashTableItem&>(AItem));
+        }));
   }
   // Records the table as the owner of an item kept outside the buckets (a default item).
   void Adopt(TdxHashTableItem& AItem) { AItem.FTable = this; }

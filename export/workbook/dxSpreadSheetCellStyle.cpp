@@ -7,7 +7,9 @@ namespace halvenk {
 
 // --- sub-wrappers ------------------------------------------------------------------------
 
-const TdxSpreadSheetFontHandle& TdxSpreadSheetCellFont::Handle() const { return *FOwner.Current().Font(); }
+const TdxSpreadSheetFontHandle& TdxSpreadSheetCellFont::Handle() const {
+  return *FOwner.Current().Font();
+}
 
 void TdxSpreadSheetCellFont::Change(const std::function<void(TdxSpreadSheetFontData&)>& AChange) {
   TdxSpreadSheetFontData data = Handle().Data();
@@ -43,7 +45,9 @@ void TdxSpreadSheetCellFont::Assign(const TdxSpreadSheetFontData& AValue) {
   Change([&](TdxSpreadSheetFontData& d) { d = AValue; });
 }
 
-const TdxSpreadSheetBrushHandle& TdxSpreadSheetCellBrush::Handle() const { return *FOwner.Current().Brush(); }
+const TdxSpreadSheetBrushHandle& TdxSpreadSheetCellBrush::Handle() const {
+  return *FOwner.Current().Brush();
+}
 
 void TdxSpreadSheetCellBrush::Change(const std::function<void(TdxSpreadSheetBrushData&)>& AChange) {
   TdxSpreadSheetBrushData data = Handle().Data();
@@ -71,13 +75,15 @@ const TdxSpreadSheetBordersHandle& TdxSpreadSheetCellBorder::Handle() const {
   return *FOwner.Current().Borders();
 }
 
-void TdxSpreadSheetCellBorder::Change(const std::function<void(TdxSpreadSheetBordersData&)>& AChange) {
+void TdxSpreadSheetCellBorder::Change(
+    const std::function<void(TdxSpreadSheetBordersData&)>& AChange) {
   TdxSpreadSheetBordersData data = Handle().Data();
   AChange(data);
   if (data == Handle().Data()) return;
   TdxSpreadSheetBordersHandle* borders =
       FOwner.Styles().Borders().AddBorders(std::make_unique<TdxSpreadSheetBordersHandle>(data));
-  FOwner.ChangeHandle([borders](TdxSpreadSheetCellStyleHandle& AHandle) { AHandle.SetBorders(borders); });
+  FOwner.ChangeHandle(
+      [borders](TdxSpreadSheetCellStyleHandle& AHandle) { AHandle.SetBorders(borders); });
 }
 
 void TdxSpreadSheetCellBorder::SetColor(TColor AValue) {
@@ -99,7 +105,8 @@ void TdxSpreadSheetCellDataFormat::SetFormatCode(const UString& AValue) {
   TdxSpreadSheetFormats& formats = FOwner.Styles().Formats();
   TdxSpreadSheetFormatHandle* format =
       formats.AddFormat(AValue, formats.PredefinedFormats().GetIDByFormatCode(AValue));
-  FOwner.ChangeHandle([format](TdxSpreadSheetCellStyleHandle& AHandle) { AHandle.SetDataFormat(format); });
+  FOwner.ChangeHandle(
+      [format](TdxSpreadSheetCellStyleHandle& AHandle) { AHandle.SetDataFormat(format); });
 }
 
 void TdxSpreadSheetCellDataFormat::SetFormatCodeID(int AValue) {
@@ -108,7 +115,8 @@ void TdxSpreadSheetCellDataFormat::SetFormatCodeID(int AValue) {
   if (!format)
     throw EArgumentOutOfRangeException(Format(u"There is no built-in number format %d", {AValue}));
   if (format == &Handle()) return;
-  FOwner.ChangeHandle([format](TdxSpreadSheetCellStyleHandle& AHandle) { AHandle.SetDataFormat(format); });
+  FOwner.ChangeHandle(
+      [format](TdxSpreadSheetCellStyleHandle& AHandle) { AHandle.SetDataFormat(format); });
 }
 
 // --- TdxSpreadSheetCellStyle -------------------------------------------------------------
@@ -155,20 +163,24 @@ void TdxSpreadSheetCellStyle::ChangeHandle(
 }
 
 void TdxSpreadSheetCellStyle::SetAlignHorz(TdxSpreadSheetDataAlignHorz AValue) {
-  if (AlignHorz() != AValue) ChangeHandle([=](TdxSpreadSheetCellStyleHandle& h) { h.SetAlignHorz(AValue); });
+  if (AlignHorz() != AValue)
+    ChangeHandle([=](TdxSpreadSheetCellStyleHandle& h) { h.SetAlignHorz(AValue); });
 }
 void TdxSpreadSheetCellStyle::SetAlignHorzIndent(int AValue) {
   if (AlignHorzIndent() != AValue)
     ChangeHandle([=](TdxSpreadSheetCellStyleHandle& h) { h.SetAlignHorzIndent(AValue); });
 }
 void TdxSpreadSheetCellStyle::SetAlignVert(TdxSpreadSheetDataAlignVert AValue) {
-  if (AlignVert() != AValue) ChangeHandle([=](TdxSpreadSheetCellStyleHandle& h) { h.SetAlignVert(AValue); });
+  if (AlignVert() != AValue)
+    ChangeHandle([=](TdxSpreadSheetCellStyleHandle& h) { h.SetAlignVert(AValue); });
 }
 void TdxSpreadSheetCellStyle::SetRotation(int AValue) {
-  if (Rotation() != AValue) ChangeHandle([=](TdxSpreadSheetCellStyleHandle& h) { h.SetRotation(AValue); });
+  if (Rotation() != AValue)
+    ChangeHandle([=](TdxSpreadSheetCellStyleHandle& h) { h.SetRotation(AValue); });
 }
 void TdxSpreadSheetCellStyle::SetStates(TdxSpreadSheetCellStates AValue) {
-  if (States() != AValue) ChangeHandle([=](TdxSpreadSheetCellStyleHandle& h) { h.SetStates(AValue); });
+  if (States() != AValue)
+    ChangeHandle([=](TdxSpreadSheetCellStyleHandle& h) { h.SetStates(AValue); });
 }
 void TdxSpreadSheetCellStyle::SetState(TdxSpreadSheetCellState AState, bool AOn) {
   if (States().Contains(AState) != AOn)

@@ -103,7 +103,8 @@ class TdxSpreadSheetCellDataFormat {
 class TdxSpreadSheetCellStyle {
  public:
   // Counts a reference on AHandle.
-  TdxSpreadSheetCellStyle(TdxSpreadSheetCellStyles& AStyles, TdxSpreadSheetCellStyleHandle* AHandle);
+  TdxSpreadSheetCellStyle(TdxSpreadSheetCellStyles& AStyles,
+                          TdxSpreadSheetCellStyleHandle* AHandle);
   virtual ~TdxSpreadSheetCellStyle();
   TdxSpreadSheetCellStyle(const TdxSpreadSheetCellStyle&) = delete;
   TdxSpreadSheetCellStyle& operator=(const TdxSpreadSheetCellStyle&) = delete;

@@ -165,7 +165,8 @@ std::unique_ptr<TdxSpreadSheetCellStyleHandle> TdxSpreadSheetCellStyles::CreateS
 TdxSpreadSheetCellStyleHandle* TdxSpreadSheetCellStyles::AddStyle(
     std::unique_ptr<TdxSpreadSheetCellStyleHandle> AStyle) {
   AStyle->CalculateHash();
-  if (AStyle->Key() == FDefaultStyle->Key() && AStyle->IsEqual(*FDefaultStyle)) return FDefaultStyle;
+  if (AStyle->Key() == FDefaultStyle->Key() && AStyle->IsEqual(*FDefaultStyle))
+    return FDefaultStyle;
   return static_cast<TdxSpreadSheetCellStyleHandle*>(CheckAndAddItem(std::move(AStyle)));
 }
 

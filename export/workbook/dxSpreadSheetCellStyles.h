@@ -12,10 +12,20 @@
 namespace halvenk {
 
 enum TdxSpreadSheetDataAlignHorz : uint8_t {
-  ssahGeneral, ssahLeft, ssahCenter, ssahRight, ssahFill, ssahJustify, ssahDistributed
+  ssahGeneral,
+  ssahLeft,
+  ssahCenter,
+  ssahRight,
+  ssahFill,
+  ssahJustify,
+  ssahDistributed
 };
 enum TdxSpreadSheetDataAlignVert : uint8_t {
-  ssavTop, ssavCenter, ssavBottom, ssavJustify, ssavDistributed
+  ssavTop,
+  ssavCenter,
+  ssavBottom,
+  ssavJustify,
+  ssavDistributed
 };
 enum TdxSpreadSheetCellState : uint8_t { csLocked, csHidden, csShrinkToFit, csWordWrap };
 using TdxSpreadSheetCellStates = TdxSet<TdxSpreadSheetCellState, uint8_t>;

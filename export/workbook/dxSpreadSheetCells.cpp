@@ -57,13 +57,13 @@ Variant ParseText(UStringView AText, const TFormatSettings& ASettings) {
   double number;
   if (TryStrToFloat(AText, number, ASettings)) return Variant(number);
   TDateTime date;
-  if (!Trim(AText).empty() && TryStrToDateTime(AText, date, ASettings)) return Variant::FromDate(date);
+  if (!Trim(AText).empty() && TryStrToDateTime(AText, date, ASettings))
+    return Variant::FromDate(date);
   UString trimmed = Trim(AText);
   if (SameText(trimmed, u"TRUE")) return Variant(true);
   if (SameText(trimmed, u"FALSE")) return Variant(false);
   return Variant();
 }
-
 
 // A cell's style object is its counted style handle, or the address of its style wrapper with
 // bit 0 set (HasStyleObject).
@@ -90,10 +90,8 @@ TdxSpreadSheetCell::~TdxSpreadSheetCell() {
   // so the cells leave the counts alone: releasing would visit every string once more, out of
   // cache, for nothing.
   if (FDataType == cdtString && !SpreadSheet().IsDestroying()) FData.AsSharedString->Release();
-  if (HasStyleObject())
-    delete StyleWrapper(FStyleObject);
-  else
-    StyleHandle(FStyleObject)->Release();
+  if (HasStyleObject()) delete StyleWrapper(FStyleObject);
+  else StyleHandle(FStyleObject)->Release();
 }
 
 int TdxSpreadSheetCell::GetRowIndex() const { return FRow->Index(); }
@@ -105,7 +103,10 @@ TdxCustomSpreadSheet& TdxSpreadSheetCell::SpreadSheet() const { return FRow->Vie
 bool TdxSpreadSheetCell::GetAsBoolean() const {
   switch (FDataType) {
     case cdtBoolean: return FData.AsByte != 0;
-    case cdtCurrency: case cdtFloat: case cdtDateTime: case cdtInteger: return GetAsFloat() != 0;
+    case cdtCurrency:
+    case cdtFloat:
+    case cdtDateTime:
+    case cdtInteger: return GetAsFloat() != 0;
     default: return false;
   }
 }
@@ -132,7 +133,8 @@ double TdxSpreadSheetCell::GetAsFloat() const {
   switch (FDataType) {
     case cdtBoolean: return FData.AsByte ? 1 : 0;
     case cdtCurrency: return CurrToDouble(FData.AsCurrency);
-    case cdtFloat: case cdtDateTime: return FData.AsFloat;
+    case cdtFloat:
+    case cdtDateTime: return FData.AsFloat;
     case cdtInteger: return FData.AsInteger;
     default: return 0;
   }
@@ -261,33 +263,22 @@ void TdxSpreadSheetCell::SetAsVariant(const Variant& AValue) {
   const TFormatSettings& fs = SpreadSheet().FormatSettings().Data;
   switch (AValue.VarType()) {
     case varEmpty:
-    case varNull:
-      Clear();
-      break;
+    case varNull: Clear(); break;
     case varSmallint:
     case varInteger:
     case varShortInt:
     case varByte:
-    case varWord:
-      SetAsInteger(AValue.AsInteger(fs));
-      break;
+    case varWord: SetAsInteger(AValue.AsInteger(fs)); break;
     case varSingle:
     case varDouble:
     case varUInt32:
-    case varInt64:
-      SetAsFloat(AValue.AsDouble(fs));
-      break;
-    case varCurrency:
-      SetAsCurrencyScaled(AValue.AsCurrency(fs));
-      break;
-    case varDate:
-      SetAsDateTime(AValue.AsDateTime(fs));
-      break;
-    case varBoolean:
-      SetAsBoolean(AValue.AsBoolean(fs));
-      break;
+    case varInt64: SetAsFloat(AValue.AsDouble(fs)); break;
+    case varCurrency: SetAsCurrencyScaled(AValue.AsCurrency(fs)); break;
+    case varDate: SetAsDateTime(AValue.AsDateTime(fs)); break;
+    case varBoolean: SetAsBoolean(AValue.AsBoolean(fs)); break;
     default:
-      SetText(AValue.IsStr() && AValue.VarType() != varString ? AValue.RawString() : AValue.AsString(fs),
+      SetText(AValue.IsStr() && AValue.VarType() != varString ? AValue.RawString()
+                                                              : AValue.AsString(fs),
               true);
       break;
   }
@@ -318,7 +309,8 @@ void TdxSpreadSheetCell::Clear() {
   SetValue(cdtBlank, TdxSpreadSheetCellData{});
 }
 
-void TdxSpreadSheetCell::ExtractValue(TdxSpreadSheetCellDataType& AType, TdxSpreadSheetCellData& AData) {
+void TdxSpreadSheetCell::ExtractValue(TdxSpreadSheetCellDataType& AType,
+                                      TdxSpreadSheetCellData& AData) {
   AType = FDataType;
   AData = FData;
   FDataType = cdtBlank;
@@ -327,7 +319,8 @@ void TdxSpreadSheetCell::ExtractValue(TdxSpreadSheetCellDataType& AType, TdxSpre
   if (AType != cdtBlank) Changed({sscData});
 }
 
-void TdxSpreadSheetCell::StoreValue(TdxSpreadSheetCellDataType AType, const TdxSpreadSheetCellData& AData) {
+void TdxSpreadSheetCell::StoreValue(TdxSpreadSheetCellDataType AType,
+                                    const TdxSpreadSheetCellData& AData) {
   if (AType > cdtString) throw EdxSpreadSheetError(u"Formulas are not supported by this workbook");
   if (AType == cdtString && !AData.AsSharedString)
     throw EArgumentException(u"A string value without its string");
@@ -335,8 +328,7 @@ void TdxSpreadSheetCell::StoreValue(TdxSpreadSheetCellDataType AType, const TdxS
 }
 
 TdxSpreadSheetCellStyleHandle* TdxSpreadSheetCell::GetStyleHandle() const {
-  if (HasStyleObject())
-    return StyleWrapper(FStyleObject)->Handle();
+  if (HasStyleObject()) return StyleWrapper(FStyleObject)->Handle();
   return StyleHandle(FStyleObject);
 }
 
@@ -383,9 +375,10 @@ const UString& TdxSpreadSheetCell::GetDisplayText() {
     case cdtBoolean: text = FData.AsByte ? u"TRUE" : u"FALSE"; break;
     case cdtError: text = dxSpreadSheetErrorCodeToString(GetAsError()); break;
     case cdtString: text = format.FormatText(FData.AsSharedString->Value()); break;
-    case cdtCurrency: case cdtFloat: case cdtDateTime: case cdtInteger:
-      text = format.Format(GetAsFloat(), fs);
-      break;
+    case cdtCurrency:
+    case cdtFloat:
+    case cdtDateTime:
+    case cdtInteger: text = format.Format(GetAsFloat(), fs); break;
     default: break;
   }
   return cache.emplace(this, std::move(text)).first->second;
@@ -432,7 +425,8 @@ void* TdxSpreadSheetCellPool::Allocate(uint32_t& ASlot) {
   }
   if (FUsed == None) throw EdxSpreadSheetError(u"Too many cells in one sheet");
   if ((FUsed >> BlockShift) >= FBlocks.size())
-    FBlocks.emplace_back(new TSlot[size_t(1) << BlockShift]);  // left uninitialised: cells construct in it
+    FBlocks.emplace_back(
+        new TSlot[size_t(1) << BlockShift]);  // left uninitialised: cells construct in it
   ASlot = FUsed++;
   ++FLive;
   return At(ASlot);
@@ -499,10 +493,8 @@ void TdxSpreadSheetTableRowCells::DeleteAfter(uint32_t APrev) {
   using P = TdxSpreadSheetCellPool;
   uint32_t slot = APrev == P::None ? FFirst : FPool->At(APrev)->FNext;
   TdxSpreadSheetCell* cell = FPool->At(slot);
-  if (APrev == P::None)
-    FFirst = cell->FNext;
-  else
-    FPool->At(APrev)->FNext = cell->FNext;
+  if (APrev == P::None) FFirst = cell->FNext;
+  else FPool->At(APrev)->FNext = cell->FNext;
   if (FLast == slot) FLast = APrev;
   FCurrent = APrev;
   --FCount;

@@ -137,8 +137,8 @@ class TdxSpreadSheetCell {
   TdxSpreadSheetTableRow* FRow;
   uintptr_t FStyleObject;  // the handle, or the wrapper's address with bit 0 set
   TdxSpreadSheetCellData FData;
-  uint32_t FNext;          // pool slot of the next cell of the row
-  uint16_t FIndex;         // column index
+  uint32_t FNext;   // pool slot of the next cell of the row
+  uint16_t FIndex;  // column index
   TdxSpreadSheetCellDataType FDataType = cdtBlank;
   TdxDefaultBoolean FShowFormula = bDefault;
 };
@@ -173,8 +173,8 @@ class TdxSpreadSheetCellPool {
     std::byte Bytes[SlotSize];
   };
   std::vector<std::unique_ptr<TSlot[]>> FBlocks;
-  uint32_t FUsed = 0;       // slots handed out from the blocks so far
-  uint32_t FFree = None;    // first free slot; a free slot holds the next one's number
+  uint32_t FUsed = 0;     // slots handed out from the blocks so far
+  uint32_t FFree = None;  // first free slot; a free slot holds the next one's number
   size_t FLive = 0;
 };
 

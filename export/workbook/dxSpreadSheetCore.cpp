@@ -24,17 +24,33 @@ bool Store(T& AField, const T& AValue) {
 }
 }  // namespace
 
-void TdxSpreadSheetOptionsMetadata::SetCreated(TDateTime AValue) { if (Store(FCreated, AValue)) Changed(); }
-void TdxSpreadSheetOptionsMetadata::SetLastModified(TDateTime AValue) { if (Store(FLastModified, AValue)) Changed(); }
-void TdxSpreadSheetOptionsMetadata::SetLastPrinted(TDateTime AValue) { if (Store(FLastPrinted, AValue)) Changed(); }
-void TdxSpreadSheetOptionsMetadata::SetCreatedBy(const UString& AValue) { if (Store(FCreatedBy, AValue)) Changed(); }
-void TdxSpreadSheetOptionsMetadata::SetDescription(const UString& AValue) { if (Store(FDescription, AValue)) Changed(); }
-void TdxSpreadSheetOptionsMetadata::SetKeywords(const UString& AValue) { if (Store(FKeywords, AValue)) Changed(); }
+void TdxSpreadSheetOptionsMetadata::SetCreated(TDateTime AValue) {
+  if (Store(FCreated, AValue)) Changed();
+}
+void TdxSpreadSheetOptionsMetadata::SetLastModified(TDateTime AValue) {
+  if (Store(FLastModified, AValue)) Changed();
+}
+void TdxSpreadSheetOptionsMetadata::SetLastPrinted(TDateTime AValue) {
+  if (Store(FLastPrinted, AValue)) Changed();
+}
+void TdxSpreadSheetOptionsMetadata::SetCreatedBy(const UString& AValue) {
+  if (Store(FCreatedBy, AValue)) Changed();
+}
+void TdxSpreadSheetOptionsMetadata::SetDescription(const UString& AValue) {
+  if (Store(FDescription, AValue)) Changed();
+}
+void TdxSpreadSheetOptionsMetadata::SetKeywords(const UString& AValue) {
+  if (Store(FKeywords, AValue)) Changed();
+}
 void TdxSpreadSheetOptionsMetadata::SetLastModifiedBy(const UString& AValue) {
   if (Store(FLastModifiedBy, AValue)) Changed();
 }
-void TdxSpreadSheetOptionsMetadata::SetSubject(const UString& AValue) { if (Store(FSubject, AValue)) Changed(); }
-void TdxSpreadSheetOptionsMetadata::SetTitle(const UString& AValue) { if (Store(FTitle, AValue)) Changed(); }
+void TdxSpreadSheetOptionsMetadata::SetSubject(const UString& AValue) {
+  if (Store(FSubject, AValue)) Changed();
+}
+void TdxSpreadSheetOptionsMetadata::SetTitle(const UString& AValue) {
+  if (Store(FTitle, AValue)) Changed();
+}
 
 bool TdxSpreadSheetOptionsMetadata::HasData() const {
   return FCreated > 0 || FLastModified > 0 || FLastPrinted > 0 || !FCreatedBy.empty() ||
@@ -114,8 +130,9 @@ void TdxCustomSpreadSheet::SetActiveSheetIndex(int AValue) {
 }
 
 TdxSpreadSheetCustomView* TdxCustomSpreadSheet::ActiveSheet() const {
-  return FActiveSheetIndex >= 0 && FActiveSheetIndex < SheetCount() ? FSheets[size_t(FActiveSheetIndex)].get()
-                                                                    : nullptr;
+  return FActiveSheetIndex >= 0 && FActiveSheetIndex < SheetCount()
+             ? FSheets[size_t(FActiveSheetIndex)].get()
+             : nullptr;
 }
 
 TdxSpreadSheetTableView* TdxCustomSpreadSheet::GetActiveSheetAsTable() const {
@@ -154,11 +171,12 @@ UString TdxCustomSpreadSheet::ValidateSheetCaption(UStringView ACaption) const {
 }
 
 TdxSpreadSheetCustomView& TdxCustomSpreadSheet::AddSheet(UStringView ACaption,
-                                                        TdxSpreadSheetCustomViewClass AClass) {
+                                                         TdxSpreadSheetCustomViewClass AClass) {
   if (!ACaption.empty())
     if (TdxSpreadSheetCustomView* existing = GetSheetByCaption(ACaption)) return *existing;
   UString caption = ValidateSheetCaption(ACaption);
-  std::unique_ptr<TdxSpreadSheetCustomView> sheet = DoCreateSheet(caption, AClass ? AClass : FSheetClass);
+  std::unique_ptr<TdxSpreadSheetCustomView> sheet =
+      DoCreateSheet(caption, AClass ? AClass : FSheetClass);
   TdxSpreadSheetCustomView& result = *sheet;
   BeginUpdate();
   TScopeExit end_update([&] { EndUpdate(); });
@@ -200,20 +218,20 @@ void TdxCustomSpreadSheet::DoProcessChanges(TdxSpreadSheetChanges AChanges) {
   if (AChanges.Contains(sscModified) && !IsLoading()) {
     FModified = true;
     // An edit of the properties themselves cancels their automatic update.
-    if (AChanges.Contains(sscMetadata))
-      FUpdateMetadataHelper->Flush();
-    else
-      FUpdateMetadataHelper->Changed();
+    if (AChanges.Contains(sscMetadata)) FUpdateMetadataHelper->Flush();
+    else FUpdateMetadataHelper->Changed();
   }
 }
 
-void TdxCustomSpreadSheet::SaveToStream(TStream& AStream, const TdxSpreadSheetCustomFormat& AFormat) {
+void TdxCustomSpreadSheet::SaveToStream(TStream& AStream,
+                                        const TdxSpreadSheetCustomFormat& AFormat) {
   InternalSaveToStream(AStream, AFormat);
 }
 
 void TdxCustomSpreadSheet::ApplyPendingMetadata() { FUpdateMetadataHelper->ForceProcess(); }
 
-void TdxCustomSpreadSheet::InternalSaveToStream(TStream& AStream, const TdxSpreadSheetCustomFormat& AFormat) {
+void TdxCustomSpreadSheet::InternalSaveToStream(TStream& AStream,
+                                                const TdxSpreadSheetCustomFormat& AFormat) {
   ApplyPendingMetadata();
   if (!AFormat.CanWrite()) throw EdxSpreadSheetFormatError(sdxErrorUnsupportedDocumentFormat);
   // Restores the state, the regional settings and the update lock on every way out.
@@ -243,7 +261,8 @@ void TdxCustomSpreadSheet::InternalSaveToStream(TStream& AStream, const TdxSprea
     }
     table->Pack([&](int ADone, int ACount) {
       const int64_t sheets = int64_t(FSheets.size());
-      const int position = int(pack_share * (int64_t(i) * std::max(ACount, 1) + ADone) / (sheets * std::max(ACount, 1)));
+      const int position = int(pack_share * (int64_t(i) * std::max(ACount, 1) + ADone) /
+                               (sheets * std::max(ACount, 1)));
       if (position == pack_reported) return;
       pack_reported = position;
       FOnProgress(*this, position);

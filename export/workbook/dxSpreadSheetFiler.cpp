@@ -25,7 +25,8 @@ void TdxSpreadSheetProgressHelper::SetStageWeights(const std::vector<int64_t>& A
   if (AWeights.empty()) return;
   FStageCount = int(AWeights.size());
   FStageStarts.push_back(0);
-  for (int64_t weight : AWeights) FStageStarts.push_back(FStageStarts.back() + std::max<int64_t>(weight, 0));
+  for (int64_t weight : AWeights)
+    FStageStarts.push_back(FStageStarts.back() + std::max<int64_t>(weight, 0));
   if (FStageStarts.back() == 0) FStageStarts.clear();
 }
 
@@ -66,7 +67,8 @@ void TdxSpreadSheetProgressHelper::Update() {
     const int64_t total = FStageStarts.back();
     long double done = (long double)FStageStarts[stage];
     if (FInStage && FTaskCount > 0 && stage + 1 < FStageStarts.size())
-      done += (long double)(FStageStarts[stage + 1] - FStageStarts[stage]) * FTaskNumber / FTaskCount;
+      done +=
+          (long double)(FStageStarts[stage + 1] - FStageStarts[stage]) * FTaskNumber / FTaskCount;
     percent = int(std::min<int64_t>(FScale, int64_t(done * FScale / total)));
   }
   if (FStart > 0) percent = int(FStart + int64_t(percent) * (FScale - FStart) / FScale);
@@ -105,8 +107,8 @@ void TdxSpreadSheetCustomFiler::DoInternalError(const UString& ADetail) {
 
 // --- TdxSpreadSheetCustomFormat ----------------------------------------------------------
 
-std::unique_ptr<TdxSpreadSheetCustomFiler> TdxSpreadSheetCustomFormat::CreateWriter(TdxCustomSpreadSheet&,
-                                                                                   TStream&) const {
+std::unique_ptr<TdxSpreadSheetCustomFiler> TdxSpreadSheetCustomFormat::CreateWriter(
+    TdxCustomSpreadSheet&, TStream&) const {
   throw EdxSpreadSheetFormatError(sdxErrorUnsupportedDocumentFormat);
 }
 
@@ -120,7 +122,8 @@ void TdxSpreadSheetFormatsRepository::Unregister(const TdxSpreadSheetCustomForma
   FItems.erase(std::remove(FItems.begin(), FItems.end(), &AFormat), FItems.end());
 }
 
-const TdxSpreadSheetCustomFormat* TdxSpreadSheetFormatsRepository::FindByExt(UStringView AExt) const {
+const TdxSpreadSheetCustomFormat* TdxSpreadSheetFormatsRepository::FindByExt(
+    UStringView AExt) const {
   for (const TdxSpreadSheetCustomFormat* format : FItems)
     if (SameText(format->GetExt(), AExt)) return format;
   return nullptr;

@@ -18,7 +18,8 @@ class TdxCustomSpreadSheet;
 
 // Receives a percentage 0..100 while a workbook is saved (or the position in the workbook's
 // finer progress scale, see TdxCustomSpreadSheet::SetOnProgress).
-using TdxSpreadSheetProgressEvent = std::function<void(TdxCustomSpreadSheet& ASender, int APercent)>;
+using TdxSpreadSheetProgressEvent =
+    std::function<void(TdxCustomSpreadSheet& ASender, int APercent)>;
 
 // Regional settings used while a document is read or written.
 class TdxSpreadSheetFormatSettings {
@@ -37,8 +38,9 @@ class TdxSpreadSheetFormatSettings {
 // receives the position in units of 1/AScale.
 class TdxSpreadSheetProgressHelper {
  public:
-  TdxSpreadSheetProgressHelper(TdxCustomSpreadSheet& ASender, TdxSpreadSheetProgressEvent AOnProgress,
-                               int AStageCount, int AScale = 100);
+  TdxSpreadSheetProgressHelper(TdxCustomSpreadSheet& ASender,
+                               TdxSpreadSheetProgressEvent AOnProgress, int AStageCount,
+                               int AScale = 100);
   virtual ~TdxSpreadSheetProgressHelper() = default;
 
   int StageCount() const { return FStageCount; }
@@ -62,8 +64,8 @@ class TdxSpreadSheetProgressHelper {
   int FScale;
   int FStart = 0;
   std::vector<int64_t> FStageStarts;  // cumulative weights; empty: equal stages
-  int FStage = 0;      // stages completed
-  int FTaskCount = 0;  // tasks of the running stage
+  int FStage = 0;                     // stages completed
+  int FTaskCount = 0;                 // tasks of the running stage
   int FTaskNumber = 0;
   bool FInStage = false;
   int FPercent = -1;

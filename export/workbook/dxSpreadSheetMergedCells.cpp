@@ -50,7 +50,8 @@ void TdxSpreadSheetMergedCellList::Clear() {
   Changed();
 }
 
-const TdxSpreadSheetMergedCell* TdxSpreadSheetMergedCellList::FindCell(int ARow, int AColumn) const {
+const TdxSpreadSheetMergedCell* TdxSpreadSheetMergedCellList::FindCell(int ARow,
+                                                                       int AColumn) const {
   const TdxSpreadSheetMergedCell* result = nullptr;
   ForEachCandidate(ARow, ARow, [&](TItems::iterator item) {
     if (!result && item->Area().Contains(ARow, AColumn)) result = &*item;

@@ -8,7 +8,9 @@
 
 namespace halvenk {
 
-uint32_t TdxSpreadSheetFormatData::Hash() const { return TdxHashBuilder().AddString(FormatCode).Value(); }
+uint32_t TdxSpreadSheetFormatData::Hash() const {
+  return TdxHashBuilder().AddString(FormatCode).Value();
+}
 
 // --- TdxSpreadSheetFormatHandle ----------------------------------------------------------
 
@@ -45,22 +47,29 @@ TdxSpreadSheetCurrencyFormatHelper::TdxSpreadSheetCurrencyFormatHelper(UString A
       FPositiveFormat(APositiveFormat),
       FNegativeFormat(ANegativeFormat) {}
 
-TdxSpreadSheetCurrencyFormatHelper::TdxSpreadSheetCurrencyFormatHelper(const TFormatSettings& ASettings)
+TdxSpreadSheetCurrencyFormatHelper::TdxSpreadSheetCurrencyFormatHelper(
+    const TFormatSettings& ASettings)
     : TdxSpreadSheetCurrencyFormatHelper(ASettings.CurrencyString, ASettings.CurrencyFormat,
                                          ASettings.NegCurrFormat) {}
 
 bool TdxSpreadSheetCurrencyFormatHelper::IsSymbolAfterValue(int ANegativeFormat) {
   switch (ANegativeFormat) {
-    case 4: case 5: case 6: case 7: case 8: case 10: case 13: case 15:
-      return true;
-    default:
-      return false;
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 10:
+    case 13:
+    case 15: return true;
+    default: return false;
   }
 }
 
 UString TdxSpreadSheetCurrencyFormatHelper::GetSymbol(bool AShown) const {
   if (AShown) return FCurrencySymbol.empty() ? UString() : u"\"" + FCurrencySymbol + u"\"";
-  if (FCurrencySymbol.size() == 1 && IsSymbolAfterValue(FNegativeFormat)) return u"_" + FCurrencySymbol;
+  if (FCurrencySymbol.size() == 1 && IsSymbolAfterValue(FNegativeFormat))
+    return u"_" + FCurrencySymbol;
   return UString();
 }
 
@@ -102,20 +111,37 @@ UString TdxSpreadSheetCurrencyFormatHelper::GetFormatCode(int AFormatCodeID) con
   UString code, first, second;
   bool shown = true;
   switch (AFormatCodeID) {
-    case 5: code = kCurrency; first = u"#,##0"; break;
-    case 6: code = kCurrencyRed; first = u"#,##0"; break;
-    case 7: code = kCurrency; first = u"#,##0.00"; break;
-    case 8: code = kCurrencyRed; first = u"#,##0.00"; break;
-    case 41: case 42:
-      code = kAccounting; first = u"* #,##0"; second = u"* \"-\"";
+    case 5:
+      code = kCurrency;
+      first = u"#,##0";
+      break;
+    case 6:
+      code = kCurrencyRed;
+      first = u"#,##0";
+      break;
+    case 7:
+      code = kCurrency;
+      first = u"#,##0.00";
+      break;
+    case 8:
+      code = kCurrencyRed;
+      first = u"#,##0.00";
+      break;
+    case 41:
+    case 42:
+      code = kAccounting;
+      first = u"* #,##0";
+      second = u"* \"-\"";
       shown = AFormatCodeID == 42;
       break;
-    case 43: case 44:
-      code = kAccounting; first = u"* #,##0.00"; second = u"* \"-\"??";
+    case 43:
+    case 44:
+      code = kAccounting;
+      first = u"* #,##0.00";
+      second = u"* \"-\"??";
       shown = AFormatCodeID == 44;
       break;
-    default:
-      return UString();
+    default: return UString();
   }
   UString symbol = GetSymbol(shown);
   code = StringReplaceAll(code, u"%0:s", GetPositivePart(first, symbol));
@@ -164,16 +190,42 @@ TdxSpreadSheetFormats::TdxSpreadSheetFormats(const TFormatSettings& ASettings,
     const char16_t* Code;  // none: generated from the regional settings
   };
   static const TBuiltIn kBuiltIn[] = {
-      {0, u"GENERAL"}, {1, u"0"}, {2, u"0.00"}, {3, u"#,##0"}, {4, u"#,##0.00"},
-      {5, nullptr}, {6, nullptr}, {7, nullptr}, {8, nullptr},
-      {41, nullptr}, {42, nullptr}, {43, nullptr}, {44, nullptr},
-      {9, u"0%"}, {10, u"0.00%"}, {11, u"0.00E+00"}, {12, u"# ?/?"}, {13, u"# ?\?/??"},
-      {14, u"m/d/yy"}, {15, u"d-mmm-yy"}, {16, u"d-mmm"}, {17, u"mmm-yy"},
-      {18, u"h:mm AM/PM"}, {19, u"h:mm:ss AM/PM"}, {20, u"h:mm"}, {21, u"h:mm:ss"},
+      {0, u"GENERAL"},
+      {1, u"0"},
+      {2, u"0.00"},
+      {3, u"#,##0"},
+      {4, u"#,##0.00"},
+      {5, nullptr},
+      {6, nullptr},
+      {7, nullptr},
+      {8, nullptr},
+      {41, nullptr},
+      {42, nullptr},
+      {43, nullptr},
+      {44, nullptr},
+      {9, u"0%"},
+      {10, u"0.00%"},
+      {11, u"0.00E+00"},
+      {12, u"# ?/?"},
+      {13, u"# ?\?/??"},
+      {14, u"m/d/yy"},
+      {15, u"d-mmm-yy"},
+      {16, u"d-mmm"},
+      {17, u"mmm-yy"},
+      {18, u"h:mm AM/PM"},
+      {19, u"h:mm:ss AM/PM"},
+      {20, u"h:mm"},
+      {21, u"h:mm:ss"},
       {22, u"m/d/yy h:mm"},
-      {37, u"#,##0_);(#,##0)"}, {38, u"#,##0_);[Red](#,##0)"},
-      {39, u"#,##0.00_);(#,##0.00)"}, {40, u"#,##0.00_);[Red](#,##0.00)"},
-      {45, u"mm:ss"}, {46, u"[h]:mm:ss"}, {47, u"mm:ss.0"}, {48, u"##0.0E+0"}, {49, u"@"},
+      {37, u"#,##0_);(#,##0)"},
+      {38, u"#,##0_);[Red](#,##0)"},
+      {39, u"#,##0.00_);(#,##0.00)"},
+      {40, u"#,##0.00_);[Red](#,##0.00)"},
+      {45, u"mm:ss"},
+      {46, u"[h]:mm:ss"},
+      {47, u"mm:ss.0"},
+      {48, u"##0.0E+0"},
+      {49, u"@"},
   };
   for (const TBuiltIn& b : kBuiltIn) {
     UString code = b.Code ? UString(b.Code) : currency.GetFormatCode(b.ID);
@@ -187,14 +239,16 @@ TdxSpreadSheetFormats::~TdxSpreadSheetFormats() {
   Clear();
 }
 
-TdxSpreadSheetFormatHandle* TdxSpreadSheetFormats::AddFormat(UStringView AFormatCode, int AFormatCodeID) {
+TdxSpreadSheetFormatHandle* TdxSpreadSheetFormats::AddFormat(UStringView AFormatCode,
+                                                             int AFormatCodeID) {
   auto handle = std::make_unique<TdxSpreadSheetFormatHandle>(UString(AFormatCode), AFormatCodeID);
   handle->CalculateHash();
   return static_cast<TdxSpreadSheetFormatHandle*>(CheckAndAddItem(std::move(handle)));
 }
 
 bool TdxSpreadSheetFormats::IsCustom(const TdxSpreadSheetFormatHandle* AFormat) const {
-  return AFormat->FormatCodeID() < 0 || AFormat->IsLocalized() || !FPredefinedFormats.Contains(AFormat);
+  return AFormat->FormatCodeID() < 0 || AFormat->IsLocalized() ||
+         !FPredefinedFormats.Contains(AFormat);
 }
 
 }  // namespace halvenk

@@ -16,14 +16,15 @@ using TToken = TdxSpreadSheetNumberFormat::TToken;
 using TSection = TdxSpreadSheetNumberFormat::TSection;
 
 bool IsDigitPlaceholder(TToken::TKind AKind) {
-  return AKind == TToken::tkDigitZero || AKind == TToken::tkDigitOptional || AKind == TToken::tkDigitSpace;
+  return AKind == TToken::tkDigitZero || AKind == TToken::tkDigitOptional ||
+         AKind == TToken::tkDigitSpace;
 }
 
-bool IsDateTimeKind(TToken::TKind AKind) {
-  return AKind >= TToken::tkYear;
-}
+bool IsDateTimeKind(TToken::TKind AKind) { return AKind >= TToken::tkYear; }
 
-char16_t Lower(char16_t AChar) { return AChar >= u'A' && AChar <= u'Z' ? char16_t(AChar + 32) : AChar; }
+char16_t Lower(char16_t AChar) {
+  return AChar >= u'A' && AChar <= u'Z' ? char16_t(AChar + 32) : AChar;
+}
 
 bool StartsWithNoCase(UStringView AText, size_t APos, UStringView APrefix) {
   if (AText.size() - APos < APrefix.size()) return false;
@@ -80,7 +81,8 @@ void ParseBracket(TSection& ASection, UStringView AContent) {
   if (first == u'$') {
     // [$symbol-locale]: the symbol is shown.
     size_t dash = AContent.find(u'-');
-    AddLiteral(ASection, AContent.substr(1, dash == UStringView::npos ? UStringView::npos : dash - 1));
+    AddLiteral(ASection,
+               AContent.substr(1, dash == UStringView::npos ? UStringView::npos : dash - 1));
     return;
   }
   if (first == u'<' || first == u'>' || first == u'=') {
@@ -94,11 +96,13 @@ void ParseBracket(TSection& ASection, UStringView AContent) {
     ASection.ConditionValue = value;
     return;
   }
-  bool all_same = std::all_of(AContent.begin(), AContent.end(),
-                             [&](char16_t c) { return Lower(c) == first; });
+  bool all_same =
+      std::all_of(AContent.begin(), AContent.end(), [&](char16_t c) { return Lower(c) == first; });
   if (all_same && (first == u'h' || first == u'm' || first == u's')) {
-    AddToken(ASection, first == u'h' ? TToken::tkElapsedHour
-                                     : first == u'm' ? TToken::tkElapsedMinute : TToken::tkElapsedSecond,
+    AddToken(ASection,
+             first == u'h'   ? TToken::tkElapsedHour
+             : first == u'm' ? TToken::tkElapsedMinute
+                             : TToken::tkElapsedSecond,
              int(AContent.size()));
   }
   // Anything else is a colour or a locale tag: it does not change the text.
@@ -166,7 +170,9 @@ bool TSectionParser::ParseNumberElement() {
     AddToken(FSection, TToken::tkText);
     ++FPos;
   } else if (c == u'0' || c == u'#' || c == u'?') {
-    AddToken(FSection, c == u'0' ? TToken::tkDigitZero : c == u'#' ? TToken::tkDigitOptional : TToken::tkDigitSpace);
+    AddToken(FSection, c == u'0'   ? TToken::tkDigitZero
+                       : c == u'#' ? TToken::tkDigitOptional
+                                   : TToken::tkDigitSpace);
     ++FPos;
   } else if (c == u'.') {
     if (FAfterSecond && i + 1 < S.size() && S[i + 1] == u'0') {
@@ -180,7 +186,8 @@ bool TSectionParser::ParseNumberElement() {
     }
   } else if (c == u',') {
     bool prev_digit = !FSection.Tokens.empty() && IsDigitPlaceholder(FSection.Tokens.back().Kind);
-    bool next_digit = i + 1 < S.size() && (S[i + 1] == u'0' || S[i + 1] == u'#' || S[i + 1] == u'?');
+    bool next_digit =
+        i + 1 < S.size() && (S[i + 1] == u'0' || S[i + 1] == u'#' || S[i + 1] == u'?');
     if (prev_digit && next_digit) FSection.Grouping = true;
     else if (prev_digit || (i > 0 && S[i - 1] == u',')) ++FSection.Scale;
     else AddLiteral(FSection, u",");
@@ -189,7 +196,8 @@ bool TSectionParser::ParseNumberElement() {
     ++FSection.PercentCount;
     AddToken(FSection, TToken::tkPercent);
     ++FPos;
-  } else if ((c == u'E' || c == u'e') && i + 1 < S.size() && (S[i + 1] == u'+' || S[i + 1] == u'-')) {
+  } else if ((c == u'E' || c == u'e') && i + 1 < S.size() &&
+             (S[i + 1] == u'+' || S[i + 1] == u'-')) {
     AddToken(FSection, TToken::tkExponent);
     FSection.Tokens.back().ExponentSign = S[i + 1] == u'+';
     FPos += 2;
@@ -202,7 +210,8 @@ bool TSectionParser::ParseNumberElement() {
 // "/" after a digit placeholder divides a fraction.
 bool TSectionParser::ParseFraction() {
   const UStringView S = FText;
-  if (S[FPos] != u'/' || FSection.Tokens.empty() || !IsDigitPlaceholder(FSection.Tokens.back().Kind))
+  if (S[FPos] != u'/' || FSection.Tokens.empty() ||
+      !IsDigitPlaceholder(FSection.Tokens.back().Kind))
     return false;
   AddToken(FSection, TToken::tkFraction);
   ++FPos;
@@ -249,14 +258,16 @@ bool TSectionParser::ParseDateTimeElement(bool& AIsSecond) {
 void ResolveMinutes(TSection& ASection) {
   std::vector<size_t> dt;
   for (size_t k = 0; k < ASection.Tokens.size(); ++k)
-    if (IsDateTimeKind(ASection.Tokens[k].Kind) && ASection.Tokens[k].Kind != TToken::tkAmPm) dt.push_back(k);
+    if (IsDateTimeKind(ASection.Tokens[k].Kind) && ASection.Tokens[k].Kind != TToken::tkAmPm)
+      dt.push_back(k);
   for (size_t j = 0; j < dt.size(); ++j) {
     TToken& t = ASection.Tokens[dt[j]];
     if (t.Kind != TToken::tkMonth) continue;
     bool after_hour = j > 0 && (ASection.Tokens[dt[j - 1]].Kind == TToken::tkHour ||
-                               ASection.Tokens[dt[j - 1]].Kind == TToken::tkElapsedHour);
-    bool before_second = j + 1 < dt.size() && (ASection.Tokens[dt[j + 1]].Kind == TToken::tkSecond ||
-                                              ASection.Tokens[dt[j + 1]].Kind == TToken::tkElapsedSecond);
+                                ASection.Tokens[dt[j - 1]].Kind == TToken::tkElapsedHour);
+    bool before_second =
+        j + 1 < dt.size() && (ASection.Tokens[dt[j + 1]].Kind == TToken::tkSecond ||
+                              ASection.Tokens[dt[j + 1]].Kind == TToken::tkElapsedSecond);
     if (after_hour || before_second) t.Kind = TToken::tkMinute;
   }
 }
@@ -265,8 +276,11 @@ void ResolveMinutes(TSection& ASection) {
 void LiteralizeNumberElements(TSection& ASection) {
   std::vector<TToken> tokens;
   for (TToken& t : ASection.Tokens) {
-    if (t.Kind == TToken::tkDecimalPoint || t.Kind == TToken::tkPercent || IsDigitPlaceholder(t.Kind)) {
-      UString text = t.Kind == TToken::tkDecimalPoint ? u"." : t.Kind == TToken::tkPercent ? u"%" : u"0";
+    if (t.Kind == TToken::tkDecimalPoint || t.Kind == TToken::tkPercent ||
+        IsDigitPlaceholder(t.Kind)) {
+      UString text = t.Kind == TToken::tkDecimalPoint ? u"."
+                     : t.Kind == TToken::tkPercent    ? u"%"
+                                                      : u"0";
       if (!tokens.empty() && tokens.back().Kind == TToken::tkLiteral) {
         tokens.back().Text += text;
         continue;
@@ -384,7 +398,6 @@ UString TwoDigits(int AValue) {
   return s.size() < 2 ? u"0" + s : s;
 }
 
-
 // The shape of a number section: its digit placeholders before the decimal point, after it and
 // in the exponent, and the form it takes.
 struct TNumberLayout {
@@ -423,9 +436,9 @@ UString FormatGeneralSection(const std::vector<TToken>& ATokens, double AValue, 
 // --- Fractions ---------------------------------------------------------------------------
 
 struct TFractionShape {
-  int DenCount = 0;        // placeholders of the denominator
-  double FixedDen = 0;     // the denominator written after "/", or 0
-  bool WholeGroup = false; // a group of placeholders for the whole part precedes the fraction
+  int DenCount = 0;         // placeholders of the denominator
+  double FixedDen = 0;      // the denominator written after "/", or 0
+  bool WholeGroup = false;  // a group of placeholders for the whole part precedes the fraction
 };
 
 TFractionShape FractionShape(const std::vector<TToken>& ATokens) {
@@ -521,7 +534,8 @@ TNumberDigits ScientificDigits(double AValue, const TNumberLayout& ALayout) {
   const std::string text = ToUtf8(m);
   double rounded = 0;
   std::from_chars(text.data(), text.data() + text.size(), rounded);
-  if (m.size() > 1 && std::fabs(rounded) >= std::pow(10.0, std::max(1, int_count)) && int_count <= 1) {
+  if (m.size() > 1 && std::fabs(rounded) >= std::pow(10.0, std::max(1, int_count)) &&
+      int_count <= 1) {
     exponent += 1;
     m = Digits(ScaleByPowerOfTen(AValue, -exponent), ALayout.DecCount);
   }
@@ -537,8 +551,8 @@ TNumberDigits ScientificDigits(double AValue, const TNumberLayout& ALayout) {
 // digits right-aligned. "0" shows a zero where no digit is, "?" a blank, "#" nothing.
 class TPlaceholderWriter {
  public:
-  TPlaceholderWriter(const TSection& ASection, const TNumberLayout& ALayout, const TNumberDigits& ADigits,
-                     const TFormatSettings& ASettings)
+  TPlaceholderWriter(const TSection& ASection, const TNumberLayout& ALayout,
+                     const TNumberDigits& ADigits, const TFormatSettings& ASettings)
       : FSection(ASection), FLayout(ALayout), FDigits(ADigits), FSettings(ASettings) {}
   UString Write();
 
@@ -601,7 +615,8 @@ void TPlaceholderWriter::DecimalDigit(TToken::TKind AKind) {
   // Trailing zeros of optional placeholders are dropped ("#") or blanked ("?").
   // More placeholders than the 30 decimals Digits gives: the rest are zeros.
   bool trailing = size_t(FDecSeen) >= dec_digits.size() ||
-                  std::all_of(dec_digits.begin() + FDecSeen, dec_digits.end(), [](char16_t c) { return c == u'0'; });
+                  std::all_of(dec_digits.begin() + FDecSeen, dec_digits.end(),
+                              [](char16_t c) { return c == u'0'; });
   char16_t digit = size_t(FDecSeen) < dec_digits.size() ? dec_digits[size_t(FDecSeen)] : u'0';
   if (AKind == TToken::tkDigitZero || !trailing) FOut += digit;
   else if (AKind == TToken::tkDigitSpace) FOut += u' ';
@@ -612,7 +627,8 @@ void TPlaceholderWriter::ExponentDigit(TToken::TKind AKind) {
   const UString& exp_digits = FDigits.Exp;
   int from_right = FLayout.ExpCount - 1 - FExpSeen;
   if (FExpSeen == 0)
-    for (int x = 0; x < int(exp_digits.size()) - FLayout.ExpCount; ++x) FOut += exp_digits[size_t(x)];
+    for (int x = 0; x < int(exp_digits.size()) - FLayout.ExpCount; ++x)
+      FOut += exp_digits[size_t(x)];
   int pos = int(exp_digits.size()) - 1 - from_right;
   if (pos >= 0) FOut += exp_digits[size_t(pos)];
   else if (AKind == TToken::tkDigitZero) FOut += u'0';
@@ -743,7 +759,8 @@ UString TdxSpreadSheetNumberFormat::Format(double AValue, const TFormatSettings&
   const TSection* section = SectionFor(AValue, use_absolute);
   if (!section) return dxFormatGeneralNumber(AValue, ASettings);
   if (section->IsDateTime) return FormatDateTimeSection(*section, AValue, ASettings);
-  return FormatNumberSection(*section, use_absolute ? std::fabs(AValue) : AValue, use_absolute, ASettings);
+  return FormatNumberSection(*section, use_absolute ? std::fabs(AValue) : AValue, use_absolute,
+                             ASettings);
 }
 
 UString TdxSpreadSheetNumberFormat::FormatText(UStringView AText) const {
@@ -771,7 +788,8 @@ UString TdxSpreadSheetNumberFormat::FormatNumberSection(const TSection& ASection
   if (layout.HasFraction) return FormatFractionSection(ASection.Tokens, v, negative);
   TNumberDigits digits = layout.Scientific ? ScientificDigits(v, layout) : FixedDigits(v, layout);
   if (digits.Int == u"0") digits.Int.clear();
-  bool is_zero = digits.Int.empty() && std::all_of(digits.Dec.begin(), digits.Dec.end(), [](char16_t c) { return c == u'0'; });
+  bool is_zero = digits.Int.empty() && std::all_of(digits.Dec.begin(), digits.Dec.end(),
+                                                   [](char16_t c) { return c == u'0'; });
   if (is_zero && !layout.Scientific) negative = false;
   UString out = TPlaceholderWriter(ASection, layout, digits, ASettings).Write();
   return negative ? u"-" + out : out;
@@ -781,7 +799,7 @@ UString TdxSpreadSheetNumberFormat::FormatDateTimeSection(const TSection& ASecti
   // Before 1900-01-00 or after 9999-12-31 the cell is too narrow for any date: "#".
   if (AValue < 0 || AValue >= MaxDateTime + 1) return u"#";
   bool sub_seconds = std::any_of(ASection.Tokens.begin(), ASection.Tokens.end(),
-                                [](const TToken& t) { return t.Kind == TToken::tkSubSecond; });
+                                 [](const TToken& t) { return t.Kind == TToken::tkSubSecond; });
   // Rounded to the shown precision: whole seconds unless sub-seconds are shown.
   double serial = sub_seconds ? AValue : std::round(AValue * SecsPerDay) / SecsPerDay;
   TDateTime dt = serial >= 1 && serial < 60 ? serial + 1 : serial;
@@ -799,8 +817,10 @@ UString TdxSpreadSheetNumberFormat::FormatDateTimeSection(const TSection& ASecti
       case TToken::tkMonth:
         if (t.Count == 1) out += IntToStr(date.Month);
         else if (t.Count == 2) out += TwoDigits(date.Month);
-        else if (date.Month < 1 || date.Month > 12) {}  // no name for a month outside 1..12
-        else if (t.Count == 3) out += ASettings.ShortMonthNames[size_t(date.Month - 1)];
+        else if (date.Month < 1 || date.Month > 12) {
+        }  // no name for a month outside 1..12
+        else if (t.Count == 3)
+          out += ASettings.ShortMonthNames[size_t(date.Month - 1)];
         else if (t.Count == 4) out += ASettings.LongMonthNames[size_t(date.Month - 1)];
         else out += ASettings.LongMonthNames[size_t(date.Month - 1)].substr(0, 1);
         break;
@@ -816,8 +836,12 @@ UString TdxSpreadSheetNumberFormat::FormatDateTimeSection(const TSection& ASecti
         out += t.Count >= 2 ? TwoDigits(h) : IntToStr(h);
         break;
       }
-      case TToken::tkMinute: out += t.Count >= 2 ? TwoDigits(time.Minute) : IntToStr(time.Minute); break;
-      case TToken::tkSecond: out += t.Count >= 2 ? TwoDigits(time.Second) : IntToStr(time.Second); break;
+      case TToken::tkMinute:
+        out += t.Count >= 2 ? TwoDigits(time.Minute) : IntToStr(time.Minute);
+        break;
+      case TToken::tkSecond:
+        out += t.Count >= 2 ? TwoDigits(time.Second) : IntToStr(time.Second);
+        break;
       case TToken::tkSubSecond: {
         UString ms = IntToStr(1000 + time.MilliSecond).substr(1);
         out += ASettings.DecimalSeparator;

@@ -14,22 +14,31 @@ class TdxSpreadSheetNumberFormat {
   // One element of a parsed section.
   struct TToken {
     enum TKind : uint8_t {
-      tkLiteral,       // text written as it stands
-      tkDigitZero,     // 0
-      tkDigitOptional, // #
-      tkDigitSpace,    // ?
-      tkDecimalPoint,  // .
-      tkPercent,       // %
-      tkExponent,      // E+ / E- / e+ / e-
-      tkText,          // @
-      tkGeneral,       // General
-      tkFraction,      // / between digit groups
-      tkYear, tkMonth, tkDay, tkHour, tkMinute, tkSecond, tkSubSecond, tkAmPm, tkElapsedHour,
-      tkElapsedMinute, tkElapsedSecond
+      tkLiteral,        // text written as it stands
+      tkDigitZero,      // 0
+      tkDigitOptional,  // #
+      tkDigitSpace,     // ?
+      tkDecimalPoint,   // .
+      tkPercent,        // %
+      tkExponent,       // E+ / E- / e+ / e-
+      tkText,           // @
+      tkGeneral,        // General
+      tkFraction,       // / between digit groups
+      tkYear,
+      tkMonth,
+      tkDay,
+      tkHour,
+      tkMinute,
+      tkSecond,
+      tkSubSecond,
+      tkAmPm,
+      tkElapsedHour,
+      tkElapsedMinute,
+      tkElapsedSecond
     };
     TKind Kind = tkLiteral;
-    UString Text;  // literal text, or the letters of a date-time or AM/PM element
-    int Count = 0; // repetitions of a date-time letter, decimals of sub-seconds
+    UString Text;   // literal text, or the letters of a date-time or AM/PM element
+    int Count = 0;  // repetitions of a date-time letter, decimals of sub-seconds
     bool ExponentSign = false;
   };
 

@@ -31,10 +31,11 @@ TdxSpreadSheetTableItemGroup* TdxSpreadSheetTableItemGroups::Find(int AIndex) co
   for (;;) {
     // Children are disjoint and in index order: the last one starting at or before the index.
     auto& children = level->FChildren;
-    auto it = std::upper_bound(children.begin(), children.end(), AIndex,
-                               [](int index, const std::unique_ptr<TdxSpreadSheetTableItemGroup>& g) {
-                                 return index < g->FStartIndex;
-                               });
+    auto it =
+        std::upper_bound(children.begin(), children.end(), AIndex,
+                         [](int index, const std::unique_ptr<TdxSpreadSheetTableItemGroup>& g) {
+                           return index < g->FStartIndex;
+                         });
     if (it == children.begin()) return result;
     TdxSpreadSheetTableItemGroup* candidate = std::prev(it)->get();
     if (!candidate->Contains(AIndex)) return result;
@@ -55,7 +56,8 @@ void TdxSpreadSheetTableItemGroups::Add(int AStartIndex, int AFinishIndex) {
                                return g->FStartIndex >= position;
                              });
     if (next != children.end()) finish = std::min(finish, (*next)->FStartIndex - 1);
-    children.insert(next, std::make_unique<TdxSpreadSheetTableItemGroup>(*this, parent, position, finish));
+    children.insert(
+        next, std::make_unique<TdxSpreadSheetTableItemGroup>(*this, parent, position, finish));
     if (finish == INT_MAX) break;
     position = finish + 1;
   }

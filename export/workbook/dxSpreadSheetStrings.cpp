@@ -21,7 +21,8 @@ TdxSpreadSheetFormattedSharedString::~TdxSpreadSheetFormattedSharedString() {
     dxChangeHandle<TdxSpreadSheetFontHandle>(run.FontHandle, nullptr);
 }
 
-void TdxSpreadSheetFormattedSharedString::AddRun(int AStartIndex, TdxSpreadSheetFontHandle* AFontHandle) {
+void TdxSpreadSheetFormattedSharedString::AddRun(int AStartIndex,
+                                                 TdxSpreadSheetFontHandle* AFontHandle) {
   if (IsInterned()) throw EInvalidOperation(u"An interned string cannot change");
   int previous = FRuns.empty() ? 0 : FRuns.back().StartIndex;
   if (AStartIndex <= previous || AStartIndex < 1 || AStartIndex > int(Value().size()) + 1)

@@ -17,7 +17,11 @@ uint32_t TdxSpreadSheetFontData::Hash() const {
 }
 
 uint32_t TdxSpreadSheetBrushData::Hash() const {
-  return TdxHashBuilder().AddInt32(ForegroundColor).AddInt32(BackgroundColor).AddByte(Style).Value();
+  return TdxHashBuilder()
+      .AddInt32(ForegroundColor)
+      .AddInt32(BackgroundColor)
+      .AddByte(Style)
+      .Value();
 }
 
 uint32_t TdxSpreadSheetBordersData::Hash() const {
@@ -66,7 +70,8 @@ std::unique_ptr<TdxSpreadSheetFontHandle> TdxSpreadSheetFonts::CreateFont() cons
   return font;
 }
 
-TdxSpreadSheetFontHandle* TdxSpreadSheetFonts::AddFont(std::unique_ptr<TdxSpreadSheetFontHandle> AFont) {
+TdxSpreadSheetFontHandle* TdxSpreadSheetFonts::AddFont(
+    std::unique_ptr<TdxSpreadSheetFontHandle> AFont) {
   AFont->CalculateHash();
   return static_cast<TdxSpreadSheetFontHandle*>(CheckAndAddItem(std::move(AFont)));
 }
@@ -85,7 +90,8 @@ std::unique_ptr<TdxSpreadSheetBrushHandle> TdxSpreadSheetBrushes::CreateBrush() 
   return std::make_unique<TdxSpreadSheetBrushHandle>(FDefaultBrush->Data());
 }
 
-TdxSpreadSheetBrushHandle* TdxSpreadSheetBrushes::AddBrush(std::unique_ptr<TdxSpreadSheetBrushHandle> ABrush) {
+TdxSpreadSheetBrushHandle* TdxSpreadSheetBrushes::AddBrush(
+    std::unique_ptr<TdxSpreadSheetBrushHandle> ABrush) {
   ABrush->CalculateHash();
   return static_cast<TdxSpreadSheetBrushHandle*>(CheckAndAddItem(std::move(ABrush)));
 }

@@ -113,8 +113,8 @@ enum TdxSpreadSheetCellBorderStyle : uint8_t {
 struct TdxSpreadSheetBordersData {
   std::array<TColor, 4> BorderColor{clDefault, clDefault, clDefault, clDefault};
   std::array<bool, 4> BorderIsAuto{false, false, false, false};
-  std::array<TdxSpreadSheetCellBorderStyle, 4> BorderStyle{sscbsDefault, sscbsDefault,
-                                                           sscbsDefault, sscbsDefault};
+  std::array<TdxSpreadSheetCellBorderStyle, 4> BorderStyle{sscbsDefault, sscbsDefault, sscbsDefault,
+                                                           sscbsDefault};
 
   bool operator==(const TdxSpreadSheetBordersData&) const = default;
   // Per side in order: auto flag, colour, style.

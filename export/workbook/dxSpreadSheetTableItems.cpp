@@ -39,10 +39,8 @@ TdxSpreadSheetTableItem::TdxSpreadSheetTableItem(TdxSpreadSheetTableItems& AOwne
 }
 
 TdxSpreadSheetTableItem::~TdxSpreadSheetTableItem() {
-  if (HasStyleObject())
-    delete WrapperOf(FStyleObject);
-  else
-    reinterpret_cast<TdxSpreadSheetCellStyleHandle*>(FStyleObject)->Release();
+  if (HasStyleObject()) delete WrapperOf(FStyleObject);
+  else reinterpret_cast<TdxSpreadSheetCellStyleHandle*>(FStyleObject)->Release();
 }
 
 TdxSpreadSheetTableItems& TdxSpreadSheetTableItem::Items() const {
@@ -94,14 +92,17 @@ void TdxSpreadSheetTableItem::SetStyleHandle(TdxSpreadSheetCellStyleHandle* AHan
 TdxSpreadSheetCellStyle& TdxSpreadSheetTableItem::Style() {
   if (!HasStyleObject()) {
     auto* handle = reinterpret_cast<TdxSpreadSheetCellStyleHandle*>(FStyleObject);
-    auto* style = new TdxSpreadSheetCellStyleOfItem(*this, View().SpreadSheet().CellStyles(), handle);
+    auto* style =
+        new TdxSpreadSheetCellStyleOfItem(*this, View().SpreadSheet().CellStyles(), handle);
     handle->Release();  // the wrapper holds the reference now
     FStyleObject = reinterpret_cast<uintptr_t>(static_cast<TdxSpreadSheetCellStyle*>(style)) | 1;
   }
   return *WrapperOf(FStyleObject);
 }
 
-void TdxSpreadSheetTableItem::Changed(TdxSpreadSheetChanges AChanges) { View().AddChanges(AChanges); }
+void TdxSpreadSheetTableItem::Changed(TdxSpreadSheetChanges AChanges) {
+  View().AddChanges(AChanges);
+}
 
 // --- TdxSpreadSheetTableItems ------------------------------------------------------------
 
@@ -114,7 +115,8 @@ TdxSpreadSheetTableItem* TdxSpreadSheetTableItems::CreateItem(int AIndex) {
   if (AIndex < 0 || AIndex > GetMaxItemIndex())
     throw EArgumentOutOfRangeException(
         Format(u"Index %d is outside the sheet (0..%d)", {AIndex, GetMaxItemIndex()}));
-  if (TdxDynamicListItem* item = FindItem(AIndex)) return static_cast<TdxSpreadSheetTableItem*>(item);
+  if (TdxDynamicListItem* item = FindItem(AIndex))
+    return static_cast<TdxSpreadSheetTableItem*>(item);
   auto* item = static_cast<TdxSpreadSheetTableItem*>(ItemNeeded(AIndex));
   FView.DimensionsChanged();
   return item;
@@ -122,7 +124,9 @@ TdxSpreadSheetTableItem* TdxSpreadSheetTableItems::CreateItem(int AIndex) {
 
 int TdxSpreadSheetTableRows::GetDefaultSize() const { return View().Options().DefaultRowHeight(); }
 
-int TdxSpreadSheetTableColumns::GetDefaultSize() const { return View().Options().DefaultColumnWidth(); }
+int TdxSpreadSheetTableColumns::GetDefaultSize() const {
+  return View().Options().DefaultColumnWidth();
+}
 
 std::unique_ptr<TdxDynamicListItem> TdxSpreadSheetTableRows::DoCreateItem(int AIndex) {
   return std::make_unique<TdxSpreadSheetTableRow>(*this, AIndex);

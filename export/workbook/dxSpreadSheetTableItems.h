@@ -39,9 +39,9 @@ class TdxSpreadSheetTableItem : public TdxDynamicListItem {
   bool HasStyleObject() const { return (FStyleObject & 1) != 0; }
 
   bool FVisible = true;
-  bool FDefaultSize = true;     // the item uses the list's default size
-  bool FIsCustomSize = false;   // the size was set explicitly rather than by best fit
-  int FSize = 0;                // pixels
+  bool FDefaultSize = true;    // the item uses the list's default size
+  bool FIsCustomSize = false;  // the size was set explicitly rather than by best fit
+  int FSize = 0;               // pixels
 
  protected:
   TdxSpreadSheetTableItem(TdxSpreadSheetTableItems& AOwner, int AIndex);
@@ -70,7 +70,9 @@ class TdxSpreadSheetTableItems : public TdxDynamicItemList {
   TdxSpreadSheetTableItem* GetItem(int AIndex) const {
     return static_cast<TdxSpreadSheetTableItem*>(FindItem(AIndex));
   }
-  TdxSpreadSheetTableItem* GetFirst() const { return static_cast<TdxSpreadSheetTableItem*>(First()); }
+  TdxSpreadSheetTableItem* GetFirst() const {
+    return static_cast<TdxSpreadSheetTableItem*>(First());
+  }
   TdxSpreadSheetTableItem* GetLast() const { return static_cast<TdxSpreadSheetTableItem*>(Last()); }
   TdxSpreadSheetTableItem* GetNext(const TdxSpreadSheetTableItem* AItem) const {
     return static_cast<TdxSpreadSheetTableItem*>(AItem->Next());

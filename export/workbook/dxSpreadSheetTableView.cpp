@@ -10,7 +10,9 @@ namespace halvenk {
 
 // --- TdxSpreadSheetTableViewOptions ------------------------------------------------------
 
-void TdxSpreadSheetTableViewOptions::Changed(TdxSpreadSheetChanges AChanges) { FView.AddChanges(AChanges); }
+void TdxSpreadSheetTableViewOptions::Changed(TdxSpreadSheetChanges AChanges) {
+  FView.AddChanges(AChanges);
+}
 
 void TdxSpreadSheetTableViewOptions::SetDefaultColumnWidth(int AValue) {
   Assign(FDefaultColumnWidth, AValue, {sscLayout, sscModified});
@@ -78,15 +80,20 @@ int TdxSpreadSheetCustomView::Index() const { return FOwner.IndexOfSheet(*this);
 
 UString TdxSpreadSheetCustomView::RepairCaption(UStringView AValue) {
   UString text(AValue);
-  for (char16_t& c : text)
-    switch (c) {
-      case 0: case 3: case u'*': case u'/': case u':': case u'?': case u'[': case u'\\': case u']':
-        c = u' ';
-        break;
-      default:
-        break;
+  for (char16_t& c : text) switch (c) {
+      case 0:
+      case 3:
+      case u'*':
+      case u'/':
+      case u':':
+      case u'?':
+      case u'[':
+      case u'\\':
+      case u']': c = u' '; break;
+      default: break;
     }
-  if (text.size() > size_t(dxSpreadSheetMaxCaptionLength)) text.resize(dxSpreadSheetMaxCaptionLength);
+  if (text.size() > size_t(dxSpreadSheetMaxCaptionLength))
+    text.resize(dxSpreadSheetMaxCaptionLength);
   size_t first = text.find_first_not_of(u'\'');
   if (first == UString::npos) return UString();
   size_t last = text.find_last_not_of(u'\'');
@@ -128,7 +135,8 @@ void TdxSpreadSheetCustomView::ProcessChanges() {
   TdxSpreadSheetChanges changes = FChanges;
   FChanges = {};
   DoProcessChanges(changes);
-  TdxSpreadSheetChanges forwarded = changes & TdxSpreadSheetChanges{sscData, sscStyle, sscModified, sscBiDiMode};
+  TdxSpreadSheetChanges forwarded =
+      changes & TdxSpreadSheetChanges{sscData, sscStyle, sscModified, sscBiDiMode};
   if (!forwarded.Empty()) FOwner.AddChanges(forwarded);
 }
 
@@ -140,7 +148,9 @@ TdxSpreadSheetTableViewSelection::TdxSpreadSheetTableViewSelection() { SetFocuse
 
 void TdxSpreadSheetTableViewSelection::Clear() { FAreas.clear(); }
 
-void TdxSpreadSheetTableViewSelection::Add(const TdxSpreadSheetArea& AArea) { FAreas.push_back(AArea); }
+void TdxSpreadSheetTableViewSelection::Add(const TdxSpreadSheetArea& AArea) {
+  FAreas.push_back(AArea);
+}
 
 void TdxSpreadSheetTableViewSelection::SetFocused(int ARow, int AColumn) {
   FAreas.assign(1, TdxSpreadSheetArea::Make(AColumn, ARow, AColumn, ARow));
@@ -184,7 +194,8 @@ TdxSpreadSheetArea TdxSpreadSheetTableView::GetDimensions() const {
   if (const TdxSpreadSheetTableRow* last = FRows->GetLast()) d.Bottom = last->Index();
   for (const TdxDynamicListItem* item : *FRows) {
     const auto* row = static_cast<const TdxSpreadSheetTableRow*>(item);
-    if (const TdxSpreadSheetCell* cell = row->Cells().Last()) d.Right = std::max(d.Right, cell->GetColumnIndex());
+    if (const TdxSpreadSheetCell* cell = row->Cells().Last())
+      d.Right = std::max(d.Right, cell->GetColumnIndex());
   }
   TdxSpreadSheetArea merged;
   if (FMergedCells.GetBounds(merged)) {
@@ -216,7 +227,8 @@ TdxSpreadSheetCell* TdxSpreadSheetTableView::GetCell(int ARow, int AColumn) cons
 
 void TdxSpreadSheetTableView::DeleteAllCells() {
   BeginUpdate();
-  for (TdxDynamicListItem* item : *FRows) static_cast<TdxSpreadSheetTableRow*>(item)->Cells().Clear();
+  for (TdxDynamicListItem* item : *FRows)
+    static_cast<TdxSpreadSheetTableRow*>(item)->Cells().Clear();
   FDisplayValues.clear();
   FMergedCells.Clear();
   FRows->Groups().Clear();

@@ -236,7 +236,8 @@ class TdxSpreadSheetTableViewPackHelper {
  public:
   // Told after each row whose cells were looked at: the rows done and the rows in all.
   using TRowDone = std::function<void(int ADone, int ACount)>;
-  explicit TdxSpreadSheetTableViewPackHelper(TdxSpreadSheetTableView& AView, TRowDone AOnRowDone = nullptr)
+  explicit TdxSpreadSheetTableViewPackHelper(TdxSpreadSheetTableView& AView,
+                                             TRowDone AOnRowDone = nullptr)
       : FView(AView), FOnRowDone(std::move(AOnRowDone)) {}
   void Pack();
   int DeletedCells() const { return FDeletedCells; }

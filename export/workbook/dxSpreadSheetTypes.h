@@ -35,9 +35,7 @@ struct TdxSpreadSheetArea {
     return TdxSpreadSheetArea{ALeft, ATop, ARight, ABottom};
   }
   // Non-negative left and top, right not before left, bottom not before top.
-  constexpr bool IsValid() const {
-    return Left >= 0 && Top >= 0 && Right >= Left && Bottom >= Top;
-  }
+  constexpr bool IsValid() const { return Left >= 0 && Top >= 0 && Right >= Left && Bottom >= Top; }
   constexpr bool IsSingleCell() const { return Left == Right && Top == Bottom; }
   constexpr bool Contains(int ARow, int AColumn) const {
     return ARow >= Top && ARow <= Bottom && AColumn >= Left && AColumn <= Right;
@@ -70,7 +68,14 @@ enum TdxSpreadSheetCellDataType : uint8_t {
 };
 
 enum TdxSpreadSheetCellErrorCode : uint8_t {
-  ecNone, ecNull, ecDivByZero, ecValue, ecRefErr, ecName, ecNUM, ecNA
+  ecNone,
+  ecNull,
+  ecDivByZero,
+  ecValue,
+  ecRefErr,
+  ecName,
+  ecNUM,
+  ecNA
 };
 constexpr int dxSpreadSheetErrorCodeCount = 8;
 // "#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A"; ecNone has an empty name.
@@ -106,9 +111,9 @@ using TdxSpreadSheetStates = TdxSet<TdxSpreadSheetState, uint8_t>;
 enum TdxSpreadSheetDateTimeSystem : uint8_t { dts1900, dts1904, dtsDefault };
 
 // Resource strings of the model.
-extern const char16_t* const sdxDefaultSheetCaption;           // "Sheet%d"
-extern const char16_t* const sdxErrorUnsupportedDocumentFormat; // "Unsupported document format"
-extern const char16_t* const sdxErrorInternal;                  // "Internal error: \"%s\""
+extern const char16_t* const sdxDefaultSheetCaption;             // "Sheet%d"
+extern const char16_t* const sdxErrorUnsupportedDocumentFormat;  // "Unsupported document format"
+extern const char16_t* const sdxErrorInternal;                   // "Internal error: \"%s\""
 
 // Errors of the workbook model.
 class EdxSpreadSheetError : public Exception {

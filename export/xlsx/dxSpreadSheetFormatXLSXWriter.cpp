@@ -54,8 +54,8 @@ TdxSpreadSheetXLSXWriter::~TdxSpreadSheetXLSXWriter() {
 
 std::unique_ptr<TdxSpreadSheetProgressHelper> TdxSpreadSheetXLSXWriter::CreateProgressHelper() {
   TdxCustomSpreadSheet& book = SpreadSheet();
-  auto helper = std::make_unique<TdxSpreadSheetProgressHelper>(book, OnProgress, book.SheetCount() + 2,
-                                                               ProgressScale);
+  auto helper = std::make_unique<TdxSpreadSheetProgressHelper>(
+      book, OnProgress, book.SheetCount() + 2, ProgressScale);
   // Each stage weighs what it writes: a sheet its cells and rows, the shared strings their
   // entries, the styles their records; a cell, a row and a string cost about the same.
   std::vector<int64_t> weights;
@@ -126,7 +126,8 @@ std::unique_ptr<TdxSpreadSheetCustomFiler> TdxSpreadSheetXLSXFormat::CreateWrite
   return std::make_unique<TdxSpreadSheetXLSXWriter>(AOwner, AStream);
 }
 
-std::unique_ptr<TdxSpreadSheetFormatSettings> TdxSpreadSheetXLSXFormat::CreateFormatSettings() const {
+std::unique_ptr<TdxSpreadSheetFormatSettings> TdxSpreadSheetXLSXFormat::CreateFormatSettings()
+    const {
   return std::make_unique<TdxSpreadSheetFormatSettings>(TFormatSettings::Invariant());
 }
 
@@ -151,8 +152,8 @@ const TdxSpreadSheetXLTXFormat& TdxSpreadSheetXLTXFormat::Instance() {
 
 namespace {
 // Start-up registration; the template format is registered after the workbook format.
-const bool kFormatsRegistered = (TdxSpreadSheetXLSXFormat::Instance(),
-                                 TdxSpreadSheetXLTXFormat::Instance(), true);
+const bool kFormatsRegistered =
+    (TdxSpreadSheetXLSXFormat::Instance(), TdxSpreadSheetXLTXFormat::Instance(), true);
 }  // namespace
 
 }  // namespace halvenk

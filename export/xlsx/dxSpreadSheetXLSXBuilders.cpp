@@ -30,7 +30,8 @@ TdxXmlWriterSettings TdxSpreadSheetXLSXWriterCustomXMLBuilder::WriterSettings() 
 }
 
 void TdxSpreadSheetXLSXWriterCustomXMLBuilder::Execute() {
-  auto stream = std::make_unique<TdxCompressedStream>(TZCompressionLevel::zcDefault, StreamCapacity);
+  auto stream =
+      std::make_unique<TdxCompressedStream>(TZCompressionLevel::zcDefault, StreamCapacity);
   std::exception_ptr error;
   try {
     {

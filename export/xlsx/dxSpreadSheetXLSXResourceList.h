@@ -20,7 +20,8 @@ class TdxSpreadSheetXLSXWriterResourceList {
   TdxSpreadSheetXLSXWriterResourceList();
   ~TdxSpreadSheetXLSXWriterResourceList();
   TdxSpreadSheetXLSXWriterResourceList(const TdxSpreadSheetXLSXWriterResourceList&) = delete;
-  TdxSpreadSheetXLSXWriterResourceList& operator=(const TdxSpreadSheetXLSXWriterResourceList&) = delete;
+  TdxSpreadSheetXLSXWriterResourceList& operator=(const TdxSpreadSheetXLSXWriterResourceList&) =
+      delete;
 
   // The position of the object, appending it first when it is not listed yet (0-based).
   int Add(const TdxHashTableItem* AObject);

@@ -26,8 +26,7 @@ void TdxSpreadSheetXLSXWriterSharedStringsBuilder::ExecuteCore(TdxXmlWriter& AWr
     AWriter.WriteStartElement(u"si");
     if (const auto* rich = dynamic_cast<const TdxSpreadSheetFormattedSharedString*>(&string))
       TdxSpreadSheetXLSXWriterFormattedStringBuilder(Owner(), *rich, AWriter).Execute();
-    else
-      AWriter.WriteElementStringEx(u"t", string.Value());
+    else AWriter.WriteElementStringEx(u"t", string.Value());
     AWriter.WriteEndElement();
     progress.NextTask();
   }

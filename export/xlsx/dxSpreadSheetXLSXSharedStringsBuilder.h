@@ -8,7 +8,8 @@ namespace halvenk {
 
 class TdxSpreadSheetFormattedSharedString;
 
-class TdxSpreadSheetXLSXWriterSharedStringsBuilder : public TdxSpreadSheetXLSXWriterCustomXMLBuilder {
+class TdxSpreadSheetXLSXWriterSharedStringsBuilder
+    : public TdxSpreadSheetXLSXWriterCustomXMLBuilder {
  public:
   using TdxSpreadSheetXLSXWriterCustomXMLBuilder::TdxSpreadSheetXLSXWriterCustomXMLBuilder;
   UString GetContentRelationship() const override;

@@ -11,17 +11,28 @@ namespace {
 constexpr int kFirstCustomFormatID = 164;
 
 constexpr const char16_t* kPatternNames[] = {
-    u"solid",        u"darkGray",      u"mediumGray",     u"lightGray",       u"gray125",
-    u"gray0625",     u"darkHorizontal", u"darkVertical",  u"darkDown",        u"darkUp",
-    u"darkGrid",     u"darkTrellis",   u"lightHorizontal", u"lightVertical",  u"lightDown",
-    u"lightUp",      u"lightTrellis",  u"lightGrid"};
+    u"solid",    u"darkGray",       u"mediumGray",      u"lightGray",     u"gray125",
+    u"gray0625", u"darkHorizontal", u"darkVertical",    u"darkDown",      u"darkUp",
+    u"darkGrid", u"darkTrellis",    u"lightHorizontal", u"lightVertical", u"lightDown",
+    u"lightUp",  u"lightTrellis",   u"lightGrid"};
 static_assert(std::size(kPatternNames) == sscfsThinThickCrossHatch + 1);
 
 // Empty for sscbsDefault: no style attribute is written.
-constexpr const char16_t* kBorderStyleNames[] = {
-    u"",           u"hair",          u"dotted",     u"dashDotDot", u"dashDot",
-    u"dashed",     u"thin",          u"mediumDashDotDot", u"slantDashDot", u"mediumDashDot",
-    u"mediumDashed", u"medium",      u"thick",      u"double",     u"none"};
+constexpr const char16_t* kBorderStyleNames[] = {u"",
+                                                 u"hair",
+                                                 u"dotted",
+                                                 u"dashDotDot",
+                                                 u"dashDot",
+                                                 u"dashed",
+                                                 u"thin",
+                                                 u"mediumDashDotDot",
+                                                 u"slantDashDot",
+                                                 u"mediumDashDot",
+                                                 u"mediumDashed",
+                                                 u"medium",
+                                                 u"thick",
+                                                 u"double",
+                                                 u"none"};
 static_assert(std::size(kBorderStyleNames) == sscbsNone + 1);
 
 constexpr const char16_t* kAlignHorzNames[] = {u"general", u"left",    u"center",     u"right",
@@ -69,14 +80,24 @@ void TdxSpreadSheetXLSXWriterStylesBuilder::ExecuteCore(TdxXmlWriter& AWriter) {
   progress.BeginStage(w.CellStyles().Count() + w.Borders().Count() + FFormats.Count() +
                       w.Fonts().Count() + w.ConditionalFormattingStyles().Count());
   AWriter.WriteStartElement(u"styleSheet", sdxXLSXNamespaceMain);
-  ProcessStylesGroup(AWriter, u"numFmts", &TdxSpreadSheetXLSXWriterStylesBuilder::ProcessStylesGroupNumberFormat, FFormats);
-  ProcessStylesGroup(AWriter, u"fonts", &TdxSpreadSheetXLSXWriterStylesBuilder::ProcessStylesGroupFont, w.Fonts());
-  ProcessStylesGroup(AWriter, u"fills", &TdxSpreadSheetXLSXWriterStylesBuilder::ProcessStylesGroupFill, w.Fills());
-  ProcessStylesGroup(AWriter, u"borders", &TdxSpreadSheetXLSXWriterStylesBuilder::ProcessStylesGroupBorders, w.Borders());
+  ProcessStylesGroup(AWriter, u"numFmts",
+                     &TdxSpreadSheetXLSXWriterStylesBuilder::ProcessStylesGroupNumberFormat,
+                     FFormats);
+  ProcessStylesGroup(AWriter, u"fonts",
+                     &TdxSpreadSheetXLSXWriterStylesBuilder::ProcessStylesGroupFont, w.Fonts());
+  ProcessStylesGroup(AWriter, u"fills",
+                     &TdxSpreadSheetXLSXWriterStylesBuilder::ProcessStylesGroupFill, w.Fills());
+  ProcessStylesGroup(AWriter, u"borders",
+                     &TdxSpreadSheetXLSXWriterStylesBuilder::ProcessStylesGroupBorders,
+                     w.Borders());
   WriteCellStyleXfs(AWriter);
-  ProcessStylesGroup(AWriter, u"cellXfs", &TdxSpreadSheetXLSXWriterStylesBuilder::ProcessStylesGroupCellStyle, w.CellStyles());
-  ProcessStylesGroup(AWriter, u"dxfs", &TdxSpreadSheetXLSXWriterStylesBuilder::ProcessStylesGroupConditionalFormatting,
-                     w.ConditionalFormattingStyles());
+  ProcessStylesGroup(AWriter, u"cellXfs",
+                     &TdxSpreadSheetXLSXWriterStylesBuilder::ProcessStylesGroupCellStyle,
+                     w.CellStyles());
+  ProcessStylesGroup(
+      AWriter, u"dxfs",
+      &TdxSpreadSheetXLSXWriterStylesBuilder::ProcessStylesGroupConditionalFormatting,
+      w.ConditionalFormattingStyles());
   AWriter.WriteEndElement();
   progress.EndStage();
 }
@@ -108,7 +129,8 @@ void TdxSpreadSheetXLSXWriterStylesBuilder::WriteColor(TdxXmlWriter& AWriter,
                                                        UStringView AElementName, TColor AColor) {
   if (!IsValidColor(AColor)) return;
   AWriter.WriteStartElement(AElementName);
-  AWriter.WriteAttributeString(u"rgb", std::string_view(TdxSpreadSheetXLSXUtils::EncodeColor(AColor)));
+  AWriter.WriteAttributeString(u"rgb",
+                               std::string_view(TdxSpreadSheetXLSXUtils::EncodeColor(AColor)));
   AWriter.WriteEndElement();
 }
 
@@ -120,7 +142,8 @@ void TdxSpreadSheetXLSXWriterStylesBuilder::WriteFont(TdxXmlWriter& AWriter,
   WriteColor(AWriter, u"color", AFont.Color);
   if (AFont.Script != fsNone) {
     AWriter.WriteStartElement(u"vertAlign");
-    AWriter.WriteAttributeString(u"val", AFont.Script == fsSuperscript ? u"superscript" : u"subscript");
+    AWriter.WriteAttributeString(u"val",
+                                 AFont.Script == fsSuperscript ? u"superscript" : u"subscript");
     AWriter.WriteEndElement();
   }
   AWriter.WriteStartElement(u"sz");
@@ -155,17 +178,17 @@ void TdxSpreadSheetXLSXWriterStylesBuilder::ProcessStylesGroupFill(TdxXmlWriter&
   const bool solid = brush.Style == sscfsSolid;
   AWriter.WriteStartElement(u"fill");
   AWriter.WriteStartElement(u"patternFill");
-  AWriter.WriteAttributeString(
-      u"patternType",
-      solid && !IsValidColor(brush.BackgroundColor) ? u"none" : kPatternNames[brush.Style]);
+  AWriter.WriteAttributeString(u"patternType", solid && !IsValidColor(brush.BackgroundColor)
+                                                   ? u"none"
+                                                   : kPatternNames[brush.Style]);
   WriteColor(AWriter, u"fgColor", solid ? brush.BackgroundColor : brush.ForegroundColor);
   WriteColor(AWriter, u"bgColor", brush.BackgroundColor);
   AWriter.WriteEndElement();
   AWriter.WriteEndElement();
 }
 
-void TdxSpreadSheetXLSXWriterStylesBuilder::ProcessStylesGroupBorders(TdxXmlWriter& AWriter,
-                                                                      const TdxHashTableItem& AItem) {
+void TdxSpreadSheetXLSXWriterStylesBuilder::ProcessStylesGroupBorders(
+    TdxXmlWriter& AWriter, const TdxHashTableItem& AItem) {
   const auto& borders = As<TdxSpreadSheetBordersHandle>(AItem);
   static constexpr struct {
     TcxBorder side;
@@ -198,8 +221,8 @@ void TdxSpreadSheetXLSXWriterStylesBuilder::WriteCellStyleXfs(TdxXmlWriter& AWri
   AWriter.WriteEndElement();
 }
 
-void TdxSpreadSheetXLSXWriterStylesBuilder::ProcessStylesGroupCellStyle(TdxXmlWriter& AWriter,
-                                                                        const TdxHashTableItem& AItem) {
+void TdxSpreadSheetXLSXWriterStylesBuilder::ProcessStylesGroupCellStyle(
+    TdxXmlWriter& AWriter, const TdxHashTableItem& AItem) {
   const auto& style = As<TdxSpreadSheetCellStyleHandle>(AItem);
   TdxSpreadSheetXLSXWriter& w = Owner();
   AWriter.WriteStartElement(u"xf");
@@ -216,8 +239,8 @@ void TdxSpreadSheetXLSXWriterStylesBuilder::ProcessStylesGroupCellStyle(TdxXmlWr
   AWriter.WriteAttributeString(u"horizontal", kAlignHorzNames[style.AlignHorz()]);
   AWriter.WriteAttributeString(u"vertical", kAlignVertNames[style.AlignVert()]);
   if (style.AlignHorzIndent() != 0)
-    AWriter.WriteAttributeInteger(u"indent",
-                                  w.ColumnWidthHelper().PixelsToSpacesNumber(style.AlignHorzIndent()));
+    AWriter.WriteAttributeInteger(
+        u"indent", w.ColumnWidthHelper().PixelsToSpacesNumber(style.AlignHorzIndent()));
   AWriter.WriteAttributeInteger(u"textRotation", style.Rotation());
   AWriter.WriteAttributeBoolean(u"shrinkToFit", style.HasState(csShrinkToFit));
   AWriter.WriteAttributeBoolean(u"wrapText", style.HasState(csWordWrap));

@@ -34,7 +34,8 @@ class TdxSpreadSheetXLSXWriterStylesBuilder : public TdxSpreadSheetXLSXWriterCus
   void ProcessStylesGroupFill(TdxXmlWriter& AWriter, const TdxHashTableItem& AItem);
   void ProcessStylesGroupBorders(TdxXmlWriter& AWriter, const TdxHashTableItem& AItem);
   void ProcessStylesGroupCellStyle(TdxXmlWriter& AWriter, const TdxHashTableItem& AItem);
-  void ProcessStylesGroupConditionalFormatting(TdxXmlWriter& AWriter, const TdxHashTableItem& AItem);
+  void ProcessStylesGroupConditionalFormatting(TdxXmlWriter& AWriter,
+                                               const TdxHashTableItem& AItem);
   void WriteCellStyleXfs(TdxXmlWriter& AWriter);
 
   // A font element: color, vertAlign, sz, the name element, charset, then b, i, u, strike.

@@ -40,7 +40,8 @@ void TdxSpreadSheetXLSXWriterWorkbookBuilder::WriteWorkbookProperties(TdxXMLNode
 
 void TdxSpreadSheetXLSXWriterWorkbookBuilder::WriteBookViews(TdxXMLNode& AWorkbook) {
   TdxCustomSpreadSheet& book = SpreadSheet();
-  TdxXMLNodeAttributes& view = AWorkbook.AddChild("bookViews").AddChild("workbookView").Attributes();
+  TdxXMLNodeAttributes& view =
+      AWorkbook.AddChild("bookViews").AddChild("workbookView").Attributes();
   view.Add("activeTab", std::max(book.ActiveSheetIndex(), 0));
   view.Add("showHorizontalScroll", book.OptionsView().HorizontalScrollBar());
   view.Add("showVerticalScroll", book.OptionsView().VerticalScrollBar());

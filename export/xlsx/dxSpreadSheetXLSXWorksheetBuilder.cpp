@@ -10,9 +10,11 @@
 
 namespace halvenk {
 
-TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder(
-    TdxSpreadSheetXLSXWriter& AOwner, TdxSpreadSheetXLSXWriterRels* AOwnerRels,
-    std::string ATargetFileName, TdxSpreadSheetTableView& AView)
+TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::
+    TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder(TdxSpreadSheetXLSXWriter& AOwner,
+                                                      TdxSpreadSheetXLSXWriterRels* AOwnerRels,
+                                                      std::string ATargetFileName,
+                                                      TdxSpreadSheetTableView& AView)
     : TdxSpreadSheetXLSXWriterCustomXMLBuilder(AOwner, AOwnerRels, std::move(ATargetFileName)),
       FView(AView),
       FDimensions(TdxSpreadSheetXLSXUtils::ValidateDimensions(AView.GetDimensions())) {}
@@ -67,17 +69,18 @@ void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteContent(TdxXmlWrite
 void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteProperties(TdxXmlWriter& AWriter) {
   AWriter.WriteStartElement(u"sheetPr");
   AWriter.WriteStartElement(u"outlinePr");
-  AWriter.WriteAttributeBoolean(
-      u"summaryBelow", FView.Rows().Groups().ExpandButtonPosition() == gebpGroupFinish);
-  AWriter.WriteAttributeBoolean(
-      u"summaryRight", FView.Columns().Groups().ExpandButtonPosition() == gebpGroupFinish);
+  AWriter.WriteAttributeBoolean(u"summaryBelow",
+                                FView.Rows().Groups().ExpandButtonPosition() == gebpGroupFinish);
+  AWriter.WriteAttributeBoolean(u"summaryRight",
+                                FView.Columns().Groups().ExpandButtonPosition() == gebpGroupFinish);
   AWriter.WriteEndElement();
   AWriter.WriteEndElement();
 }
 
 void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteDimension(TdxXmlWriter& AWriter) {
   AWriter.WriteStartElement(u"dimension");
-  AWriter.WriteAttributeString(u"ref", std::string_view(TdxSpreadSheetXLSXUtils::EncodeArea(FDimensions)));
+  AWriter.WriteAttributeString(u"ref",
+                               std::string_view(TdxSpreadSheetXLSXUtils::EncodeArea(FDimensions)));
   AWriter.WriteEndElement();
 }
 
@@ -112,15 +115,16 @@ void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteViewProperties(TdxX
 }
 
 // The sheet is never scrolled, so the first scrollable cell follows the frozen ones.
-void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteFixedPaneProperties(TdxXmlWriter& AWriter) {
+void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteFixedPaneProperties(
+    TdxXmlWriter& AWriter) {
   const int row = FView.FrozenRow(), column = FView.FrozenColumn();
   if (row < 0 && column < 0) return;
   char ref[TdxSpreadSheetXLSXUtils::ReferenceBufferSize];
   AWriter.WriteStartElement(u"pane");
-  AWriter.WriteAttributeString(
-      u"topLeftCell",
-      TdxSpreadSheetXLSXUtils::EncodeReference(std::min(row + 1, dxSpreadSheetMaxRowIndex),
-                                              std::min(column + 1, dxSpreadSheetMaxColumnIndex), ref));
+  AWriter.WriteAttributeString(u"topLeftCell",
+                               TdxSpreadSheetXLSXUtils::EncodeReference(
+                                   std::min(row + 1, dxSpreadSheetMaxRowIndex),
+                                   std::min(column + 1, dxSpreadSheetMaxColumnIndex), ref));
   AWriter.WriteAttributeString(u"state", u"frozen");
   AWriter.WriteAttributeString(u"activePane", ActivePane());
   if (column >= 0) AWriter.WriteAttributeInteger(u"xSplit", column + 1);
@@ -133,7 +137,8 @@ void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteSelection(TdxXmlWri
   if (s.Count() == 0) return;
   std::vector<std::string> refs;
   for (int i = 0; i < s.Count(); ++i)
-    refs.push_back(TdxSpreadSheetXLSXUtils::EncodeArea(TdxSpreadSheetXLSXUtils::ValidateDimensions(s.Areas(i))));
+    refs.push_back(TdxSpreadSheetXLSXUtils::EncodeArea(
+        TdxSpreadSheetXLSXUtils::ValidateDimensions(s.Areas(i))));
   std::sort(refs.begin(), refs.end());
   refs.erase(std::unique(refs.begin(), refs.end()), refs.end());
   std::string sqref;
@@ -142,17 +147,21 @@ void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteSelection(TdxXmlWri
   if (UString pane = ActivePane(); !pane.empty()) AWriter.WriteAttributeString(u"pane", pane);
   AWriter.WriteAttributeString(u"sqref", std::string_view(sqref));
   const int row = s.FocusedRow(), column = s.FocusedColumn();
-  if (row >= 0 && row <= dxSpreadSheetMaxRowIndex && column >= 0 && column <= dxSpreadSheetMaxColumnIndex) {
+  if (row >= 0 && row <= dxSpreadSheetMaxRowIndex && column >= 0 &&
+      column <= dxSpreadSheetMaxColumnIndex) {
     char ref[TdxSpreadSheetXLSXUtils::ReferenceBufferSize];
-    AWriter.WriteAttributeString(u"activeCell", TdxSpreadSheetXLSXUtils::EncodeReference(row, column, ref));
+    AWriter.WriteAttributeString(u"activeCell",
+                                 TdxSpreadSheetXLSXUtils::EncodeReference(row, column, ref));
   }
   AWriter.WriteEndElement();
 }
 
-void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteFormatProperties(TdxXmlWriter& AWriter) {
+void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteFormatProperties(
+    TdxXmlWriter& AWriter) {
   TdxSpreadSheetExcelColumnWidthHelper& widths = Owner().ColumnWidthHelper();
   AWriter.WriteStartElement(u"sheetFormatPr");
-  AWriter.WriteAttributeFloat(u"defaultColWidth", widths.PixelsToWidth(FView.Columns().GetDefaultSize()));
+  AWriter.WriteAttributeFloat(u"defaultColWidth",
+                              widths.PixelsToWidth(FView.Columns().GetDefaultSize()));
   AWriter.WriteAttributeBoolean(u"customHeight", true);
   AWriter.WriteAttributeFloat(u"defaultRowHeight", ConvertRowHeight(FView.Rows().GetDefaultSize()));
   AWriter.WriteEndElement();
@@ -175,7 +184,8 @@ void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteColumns(TdxXmlWrite
   TdxSpreadSheetTableItemGroups& groups = columns.Groups();
   int left = FDimensions.Left;
   int right = FDimensions.Right;
-  if (const TdxSpreadSheetTableColumn* last = columns.GetLast()) right = std::max(right, last->Index());
+  if (const TdxSpreadSheetTableColumn* last = columns.GetLast())
+    right = std::max(right, last->Index());
   int group_start = 0, group_finish = 0;
   const bool grouped = groups.GetRange(group_start, group_finish);
   if (grouped) {
@@ -202,7 +212,8 @@ void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteColumns(TdxXmlWrite
   bool collapsed = false;
   for (int c = left + 1; c <= right + 1; ++c) {
     const TdxSpreadSheetTableItem* next_item = c <= right ? columns.GetItem(c) : nullptr;
-    const TdxSpreadSheetTableItemGroup* next_group = c <= right && grouped ? groups.Find(c) : nullptr;
+    const TdxSpreadSheetTableItemGroup* next_group =
+        c <= right && grouped ? groups.Find(c) : nullptr;
     if (c <= right && next_group == group && SameColumn(next_item, item)) continue;
     write(first, c - 1, item, group, collapsed);
     collapsed = group && group->CollapsedByUser();
@@ -221,7 +232,8 @@ void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteColumns(TdxXmlWrite
     AWriter.WriteAttributeInteger(u"max", dxSpreadSheetMaxColumnCount);
     AWriter.WriteAttributeInteger(u"min", right + 2);
     AWriter.WriteAttributeInteger(u"style", StyleIndex(book_default));
-    AWriter.WriteAttributeFloat(u"width", Owner().ColumnWidthHelper().PixelsToWidth(columns.GetDefaultSize()));
+    AWriter.WriteAttributeFloat(
+        u"width", Owner().ColumnWidthHelper().PixelsToWidth(columns.GetDefaultSize()));
     AWriter.WriteEndElement();
   }
   if (started) AWriter.WriteEndElement();
@@ -236,7 +248,8 @@ void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteColumn(
   AWriter.WriteAttributeInteger(u"max", ALast + 1);
   AWriter.WriteAttributeInteger(u"min", AFirst + 1);
   AWriter.WriteAttributeInteger(
-      u"style", StyleIndex(AItem ? AItem->GetStyleHandle() : SpreadSheet().CellStyles().DefaultStyle()));
+      u"style",
+      StyleIndex(AItem ? AItem->GetStyleHandle() : SpreadSheet().CellStyles().DefaultStyle()));
   AWriter.WriteAttributeFloat(
       u"width", widths.PixelsToWidth(sized ? AItem->FSize : FView.Columns().GetDefaultSize()));
   if (AGroup) AWriter.WriteAttributeInteger(u"outlineLevel", AGroup->Level() + 1);
@@ -317,8 +330,8 @@ void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteCell(TdxXmlWriter& 
   char ref[TdxSpreadSheetXLSXUtils::ReferenceBufferSize];
   char number[dxNumberTextSize];
   AWriter.WriteStartElement(u"c");
-  AWriter.WriteAttributeString(
-      u"r", TdxSpreadSheetXLSXUtils::EncodeReference(ACell.GetRowIndex(), ACell.GetColumnIndex(), ref));
+  AWriter.WriteAttributeString(u"r", TdxSpreadSheetXLSXUtils::EncodeReference(
+                                         ACell.GetRowIndex(), ACell.GetColumnIndex(), ref));
   AWriter.WriteAttributeInteger(u"s", StyleIndex(ACell.GetStyleHandle()));
   auto value = [&](std::string_view type, std::string_view text) {
     AWriter.WriteAttributeString(u"t", type);
@@ -330,8 +343,7 @@ void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteCell(TdxXmlWriter& 
     // A number that is not finite has no form in the file; it becomes the error it is.
     if (!std::isfinite(v))
       value("e", std::string_view(ToUtf8(dxSpreadSheetErrorCodeToString(ecNUM))));
-    else
-      value("n", TdxSpreadSheetXLSXUtils::EncodeFloat(v, number));
+    else value("n", TdxSpreadSheetXLSXUtils::EncodeFloat(v, number));
   };
   switch (ACell.DataType()) {
     case cdtBlank:
@@ -344,16 +356,10 @@ void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteCell(TdxXmlWriter& 
     case cdtError:
       value("e", std::string_view(ToUtf8(dxSpreadSheetErrorCodeToString(ACell.GetAsError()))));
       break;
-    case cdtCurrency:
-      number_value(double(ACell.GetAsCurrencyScaled()) / 10000);
-      break;
+    case cdtCurrency: number_value(double(ACell.GetAsCurrencyScaled()) / 10000); break;
     case cdtFloat:
-    case cdtDateTime:
-      number_value(ACell.Data().AsFloat);
-      break;
-    case cdtInteger:
-      value("n", dxIntToText(ACell.GetAsInteger(), number));
-      break;
+    case cdtDateTime: number_value(ACell.Data().AsFloat); break;
+    case cdtInteger: value("n", dxIntToText(ACell.GetAsInteger(), number)); break;
     case cdtString:
       value("s", dxIntToText(Owner().SharedStrings().Add(ACell.GetAsSharedString()), number));
       break;
@@ -380,9 +386,9 @@ void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteMergedCells(TdxXmlW
   AWriter.WriteStartElement(u"mergeCells");
   for (const TdxSpreadSheetMergedCell& merged : FView.MergedCells()) {
     AWriter.WriteStartElement(u"mergeCell");
-    AWriter.WriteAttributeString(
-        u"ref", std::string_view(TdxSpreadSheetXLSXUtils::EncodeArea(
-                    TdxSpreadSheetXLSXUtils::ValidateDimensions(merged.Area()))));
+    AWriter.WriteAttributeString(u"ref",
+                                 std::string_view(TdxSpreadSheetXLSXUtils::EncodeArea(
+                                     TdxSpreadSheetXLSXUtils::ValidateDimensions(merged.Area()))));
     AWriter.WriteEndElement();
   }
   AWriter.WriteEndElement();

@@ -12,7 +12,8 @@ class TdxSpreadSheetCell;
 class TdxSpreadSheetTableItem;
 class TdxSpreadSheetTableItemGroup;
 
-class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetXLSXWriterCustomXMLBuilder {
+class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder
+    : public TdxSpreadSheetXLSXWriterCustomXMLBuilder {
  public:
   TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder(TdxSpreadSheetXLSXWriter& AOwner,
                                                     TdxSpreadSheetXLSXWriterRels* AOwnerRels,
@@ -35,32 +36,33 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetX
 
   // The elements, in document order (each writes nothing when its condition does not hold).
   virtual void WriteContent(TdxXmlWriter& AWriter);
-  virtual void WriteProperties(TdxXmlWriter& AWriter);            // sheetPr
-  void WriteDimension(TdxXmlWriter& AWriter);                     // dimension
-  virtual void WriteViewProperties(TdxXmlWriter& AWriter);        // sheetViews
-  virtual void WriteFixedPaneProperties(TdxXmlWriter& AWriter);   // pane
-  virtual void WriteSelection(TdxXmlWriter& AWriter);             // selection
-  void WriteFormatProperties(TdxXmlWriter& AWriter);              // sheetFormatPr
-  virtual void WriteColumns(TdxXmlWriter& AWriter);               // cols
-  virtual void WriteRows(TdxXmlWriter& AWriter);                  // sheetData
+  virtual void WriteProperties(TdxXmlWriter& AWriter);           // sheetPr
+  void WriteDimension(TdxXmlWriter& AWriter);                    // dimension
+  virtual void WriteViewProperties(TdxXmlWriter& AWriter);       // sheetViews
+  virtual void WriteFixedPaneProperties(TdxXmlWriter& AWriter);  // pane
+  virtual void WriteSelection(TdxXmlWriter& AWriter);            // selection
+  void WriteFormatProperties(TdxXmlWriter& AWriter);             // sheetFormatPr
+  virtual void WriteColumns(TdxXmlWriter& AWriter);              // cols
+  virtual void WriteRows(TdxXmlWriter& AWriter);                 // sheetData
   virtual void WriteCell(TdxXmlWriter& AWriter, const TdxSpreadSheetCell& ACell);
-  virtual void WriteViewProtection(TdxXmlWriter& AWriter);        // sheetProtection
-  virtual void WriteMergedCells(TdxXmlWriter& AWriter);           // mergeCells
+  virtual void WriteViewProtection(TdxXmlWriter& AWriter);  // sheetProtection
+  virtual void WriteMergedCells(TdxXmlWriter& AWriter);     // mergeCells
   virtual void WriteConditionalFormatting(TdxXmlWriter& AWriter);
   virtual void WriteHyperlinks(TdxXmlWriter& AWriter);
   virtual void WriteHyperlink(TdxXmlWriter& AWriter, int AIndex);
-  virtual void WritePrintOptions(TdxXmlWriter& AWriter);          // printOptions
-  virtual void WritePageMargins(TdxXmlWriter& AWriter);           // pageMargins
-  virtual void WritePageSetup(TdxXmlWriter& AWriter);             // pageSetup
+  virtual void WritePrintOptions(TdxXmlWriter& AWriter);  // printOptions
+  virtual void WritePageMargins(TdxXmlWriter& AWriter);   // pageMargins
+  virtual void WritePageSetup(TdxXmlWriter& AWriter);     // pageSetup
   virtual void WriteHeaderFooter(TdxXmlWriter& AWriter);
   virtual void WriteBreaks(TdxXmlWriter& AWriter);
-  virtual void WriteContainers(TdxXmlWriter& AWriter);            // drawing
-  virtual void WriteComments(TdxXmlWriter& AWriter);              // legacyDrawing
-  virtual void WriteExtensions(TdxXmlWriter& AWriter);            // extLst
+  virtual void WriteContainers(TdxXmlWriter& AWriter);  // drawing
+  virtual void WriteComments(TdxXmlWriter& AWriter);    // legacyDrawing
+  virtual void WriteExtensions(TdxXmlWriter& AWriter);  // extLst
 
  private:
-  void WriteColumn(TdxXmlWriter& AWriter, int AFirst, int ALast, const TdxSpreadSheetTableItem* AItem,
-                   const TdxSpreadSheetTableItemGroup* AGroup, bool ACollapsed);
+  void WriteColumn(TdxXmlWriter& AWriter, int AFirst, int ALast,
+                   const TdxSpreadSheetTableItem* AItem, const TdxSpreadSheetTableItemGroup* AGroup,
+                   bool ACollapsed);
   void WriteRow(TdxXmlWriter& AWriter, int AIndex, const TdxSpreadSheetTableRow* ARow,
                 const TdxSpreadSheetTableItemGroup* AGroup, bool ACollapsed);
   int StyleIndex(const TdxSpreadSheetCellStyleHandle* AHandle);

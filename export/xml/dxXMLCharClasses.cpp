@@ -10,9 +10,9 @@ struct TRange {
 
 // Characters copied as they are; the markup characters " & ' < >, the controls and the
 // underscore (which may start an escape-like sequence) are not.
-constexpr TRange kCopyRanges[] = {
-    {0x0020, 0x0021}, {0x0023, 0x0025}, {0x0028, 0x003B}, {0x003D, 0x003D},
-    {0x003F, 0x005E}, {0x0060, 0xD7FF}, {0xE000, 0xFFFD}};
+constexpr TRange kCopyRanges[] = {{0x0020, 0x0021}, {0x0023, 0x0025}, {0x0028, 0x003B},
+                                  {0x003D, 0x003D}, {0x003F, 0x005E}, {0x0060, 0xD7FF},
+                                  {0xE000, 0xFFFD}};
 
 // XML 1.0 (fifth edition) name characters, without the colon.
 constexpr TRange kNameStartRanges[] = {

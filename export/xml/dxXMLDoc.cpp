@@ -99,10 +99,8 @@ TdxXMLNode* TdxXMLNode::FindChild(std::string_view AName) const {
 
 void TdxXMLNode::Write(std::string& AOut, bool AAutoIndent, int ADepth) {
   const UString text = TextToSave();
-  if (TdxXMLHelper::IsPreserveSpacesNeeded(text))
-    FAttributes.SetValue(kXmlSpace, u"preserve");
-  else
-    FAttributes.Remove(kXmlSpace);
+  if (TdxXMLHelper::IsPreserveSpacesNeeded(text)) FAttributes.SetValue(kXmlSpace, u"preserve");
+  else FAttributes.Remove(kXmlSpace);
   AOut += '<';
   AOut += FName;
   for (const TdxXMLNodeAttribute& a : FAttributes) {

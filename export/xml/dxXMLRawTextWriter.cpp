@@ -151,7 +151,9 @@ void TdxXmlEncodedRawTextWriter::WriteEndElement(UStringView APrefix, UStringVie
   WriteAscii(">");
 }
 
-void TdxXmlEncodedRawTextWriter::WriteAttributeText(UStringView AText) { WriteEscaped<true>(AText); }
+void TdxXmlEncodedRawTextWriter::WriteAttributeText(UStringView AText) {
+  WriteEscaped<true>(AText);
+}
 
 void TdxXmlEncodedRawTextWriter::WriteAttributeText(std::string_view AUtf8) {
   // Values of plain ASCII that need no escaping (references, numbers, names) go out at once.
@@ -229,18 +231,16 @@ size_t TdxXmlEncodedRawTextWriter::WriteSpecial(UStringView AText, size_t AIndex
     case u'_':
       // Where invalid characters become "_xhhhh_", a reader decodes every such sequence, so an
       // underscore that would start one is itself escaped.
-      if (FSettings->EncodeInvalidXmlCharAsUCS2 && TdxXMLHelper::StartsEscapeSequence(AText, AIndex))
+      if (FSettings->EncodeInvalidXmlCharAsUCS2 &&
+          TdxXMLHelper::StartsEscapeSequence(AText, AIndex))
         WriteAscii("_x005F_");
-      else
-        FBuffer[FPos++] = '_';
+      else FBuffer[FPos++] = '_';
       return AIndex + 1;
     case u'\n':
     case u'\r':
       if (AAttribute) {
-        if (newlines == TdxXmlNewLineHandling::None)
-          WriteAscii(c == u'\n' ? "\n" : "\r");
-        else
-          WriteAscii(c == u'\n' ? "&#xA;" : "&#xD;");
+        if (newlines == TdxXmlNewLineHandling::None) WriteAscii(c == u'\n' ? "\n" : "\r");
+        else WriteAscii(c == u'\n' ? "&#xA;" : "&#xD;");
         return AIndex + 1;
       }
       if (newlines == TdxXmlNewLineHandling::Replace) {
@@ -248,17 +248,16 @@ size_t TdxXmlEncodedRawTextWriter::WriteSpecial(UStringView AText, size_t AIndex
         bool pair = c == u'\r' && AIndex + 1 < AText.size() && AText[AIndex + 1] == u'\n';
         return AIndex + (pair ? 2 : 1);
       }
-      if (newlines == TdxXmlNewLineHandling::Entitize && c == u'\r')
-        WriteAscii("&#xD;");
-      else
-        WriteAscii(c == u'\n' ? "\n" : "\r");
+      if (newlines == TdxXmlNewLineHandling::Entitize && c == u'\r') WriteAscii("&#xD;");
+      else WriteAscii(c == u'\n' ? "\n" : "\r");
       return AIndex + 1;
     default: break;
   }
   const uint8_t cls = CharClasses()[c];
   if (cls & ccHighSurrogate) {
     if (AIndex + 1 >= AText.size())
-      throw EdxXmlArgumentException(u"The surrogate pair is invalid. Missing a low surrogate character.");
+      throw EdxXmlArgumentException(
+          u"The surrogate pair is invalid. Missing a low surrogate character.");
     char16_t low = AText[AIndex + 1];
     if (!(CharClasses()[low] & ccLowSurrogate))
       throw EdxXmlArgumentException(Format(

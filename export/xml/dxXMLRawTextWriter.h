@@ -25,7 +25,7 @@ class TdxXmlEncodedRawTextWriter {
 
   // <?xml version="1.0" encoding="utf-8"?> (with standalone="yes"/"no" unless omitted).
   void WriteXmlDeclaration(TdxXmlStandalone AStandalone);
-  void WriteStartElement(UStringView APrefix, UStringView ALocalName);  // "<p:name"
+  void WriteStartElement(UStringView APrefix, UStringView ALocalName);    // "<p:name"
   void WriteStartAttribute(UStringView APrefix, UStringView ALocalName);  // ' p:name="'
   void WriteEndAttribute() { PutChar('"'); }
   void WriteAttributeText(UStringView AText);

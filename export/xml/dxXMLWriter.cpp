@@ -148,17 +148,13 @@ void TdxXmlWellFormedWriter::AdvanceForElement() {
         FWriter->WriteXmlDeclaration(s.Standalone);
       break;
     case TdxXmlWriterState::Prolog:
-    case TdxXmlWriterState::Content:
-      break;
-    case TdxXmlWriterState::Element:
-      CloseStartTag();
-      break;
+    case TdxXmlWriterState::Content: break;
+    case TdxXmlWriterState::Element: CloseStartTag(); break;
     case TdxXmlWriterState::AfterRoot:
       if (s.ConformanceLevel == TdxXmlConformanceLevel::Document)
         RaiseToken(TdxXmlWriterToken::StartElement);
       break;
-    default:
-      RaiseToken(TdxXmlWriterToken::StartElement);
+    default: RaiseToken(TdxXmlWriterToken::StartElement);
   }
 }
 
@@ -346,19 +342,15 @@ void TdxXmlWellFormedWriter::WriteAttributeBoolean(UStringView ALocalName, bool 
 // conformance.
 void TdxXmlWellFormedWriter::BeginText() {
   switch (FState) {
-    case TdxXmlWriterState::Element:
-      CloseStartTag();
-      break;
-    case TdxXmlWriterState::Content:
-      break;
+    case TdxXmlWriterState::Element: CloseStartTag(); break;
+    case TdxXmlWriterState::Content: break;
     case TdxXmlWriterState::Start:
     case TdxXmlWriterState::Prolog:
     case TdxXmlWriterState::AfterRoot:
       if (Settings().ConformanceLevel == TdxXmlConformanceLevel::Document)
         RaiseToken(TdxXmlWriterToken::Text);
       break;
-    default:
-      RaiseToken(TdxXmlWriterToken::Text);
+    default: RaiseToken(TdxXmlWriterToken::Text);
   }
 }
 

@@ -45,35 +45,35 @@ class TdxXmlWriterSettings {
   TdxXmlWriterSettings() { Reset(); }
   void Reset();  // the defaults below
 
-  TdxXmlEncoding Encoding;                   // UTF8
-  bool OmitXmlDeclaration;                   // false
+  TdxXmlEncoding Encoding;  // UTF8
+  bool OmitXmlDeclaration;  // false
   // Replace: a CR LF pair, a lone CR and a lone LF in text each become NewLineChars, and CR/LF
   // in attribute values "&#xD;"/"&#xA;". Entitize: CR in text becomes "&#xD;", LF stays.
   // None: text and attribute values keep CR and LF as they are.
-  TdxXmlNewLineHandling NewLineHandling;     // Replace
-  UString NewLineChars;                      // CR LF
-  bool Indent;                               // true; no effect (nothing is ever indented)
-  UString IndentChars;                       // two spaces; no effect
-  bool NewLineOnAttributes;                  // false; no effect
+  TdxXmlNewLineHandling NewLineHandling;  // Replace
+  UString NewLineChars;                   // CR LF
+  bool Indent;                            // true; no effect (nothing is ever indented)
+  UString IndentChars;                    // two spaces; no effect
+  bool NewLineOnAttributes;               // false; no effect
   // OmitDuplicates: an explicit namespace declaration already in scope with the same name is
   // not written again.
   TdxXmlNamespaceHandling NamespaceHandling;  // Default
   // Document: one root element, the declaration written before it, no text outside it.
   // Fragment and Auto: several top-level elements and top-level text are allowed.
-  TdxXmlConformanceLevel ConformanceLevel;   // Document
+  TdxXmlConformanceLevel ConformanceLevel;  // Document
   // Characters outside the XML character ranges (controls, U+FFFE, U+FFFF): with
   // CheckCharacters they raise; otherwise with EncodeInvalidXmlCharAsUCS2 they are written as
   // "_xhhhh_" (lowercase digits), else as a character reference "&#xH;". With
   // EncodeInvalidXmlCharAsUCS2 an underscore that would start such a sequence in the written
   // text is written as "_x005F_" (TdxXMLHelper::StartsEscapeSequence), so the text reads back
   // as given; a lookahead within one WriteString call.
-  bool EncodeInvalidXmlCharAsUCS2;           // false
-  bool CheckCharacters;                      // true
-  bool WriteEndDocumentOnClose;              // true: Close ends every open element
-  bool MergeCDataSections;                   // false; no effect (no CDATA is written)
-  TdxXmlStandalone Standalone;               // Omit
+  bool EncodeInvalidXmlCharAsUCS2;  // false
+  bool CheckCharacters;             // true
+  bool WriteEndDocumentOnClose;     // true: Close ends every open element
+  bool MergeCDataSections;          // false; no effect (no CDATA is written)
+  TdxXmlStandalone Standalone;      // Omit
   // Writes the declaration before the first element also outside Document conformance.
-  bool AutoXmlDeclaration;                   // false
+  bool AutoXmlDeclaration;  // false
 };
 
 // States and tokens of the call-sequence check; their ordinals appear in the message
@@ -88,7 +88,14 @@ enum class TdxXmlWriterState {
   Closed,
   Error,
 };
-enum class TdxXmlWriterToken { StartDocument, EndDocument, StartElement, EndElement, StartAttribute, Text };
+enum class TdxXmlWriterToken {
+  StartDocument,
+  EndDocument,
+  StartElement,
+  EndElement,
+  StartAttribute,
+  Text
+};
 
 class TdxXmlEncodedRawTextWriter;
 
@@ -171,7 +178,8 @@ class TdxXmlWellFormedWriter {
 class TdxXmlWriter {
  public:
   // The settings are owned by the writer; without settings the defaults apply.
-  explicit TdxXmlWriter(TStream* AStream, std::unique_ptr<TdxXmlWriterSettings> ASettings = nullptr);
+  explicit TdxXmlWriter(TStream* AStream,
+                        std::unique_ptr<TdxXmlWriterSettings> ASettings = nullptr);
   TdxXmlWriter(TStream* AStream, const TdxXmlWriterSettings& ASettings);
   ~TdxXmlWriter();
   TdxXmlWriter(const TdxXmlWriter&) = delete;

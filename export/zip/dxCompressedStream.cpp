@@ -392,7 +392,8 @@ struct TdxCompressedStream::TImpl {
       }
       AWait = false;
       auto& out = buffer.Bytes();
-      out.insert(out.end(), front.output.begin(), front.output.begin() + ptrdiff_t(front.output_len));
+      out.insert(out.end(), front.output.begin(),
+                 front.output.begin() + ptrdiff_t(front.output_len));
       const size_t size = front.DataSize();
       crc = uint32_t(crc32_combine(crc, front.crc, z_off_t(size)));
       adler = uint32_t(adler32_combine(adler, front.adler, z_off_t(size)));
@@ -425,7 +426,8 @@ struct TdxCompressedStream::TImpl {
   // After a failure in Finish the last block is gone; the stream can only report the failure.
   void CheckNotFailed() {
     RethrowWorkerError();
-    if (!current) throw EdxZIPException(u"TdxCompressedStream: the compressed stream failed earlier");
+    if (!current)
+      throw EdxZIPException(u"TdxCompressedStream: the compressed stream failed earlier");
   }
 
   void Finish() {

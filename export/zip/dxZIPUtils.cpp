@@ -36,14 +36,18 @@ std::string Replace(std::string_view s, char from, char to) {
 
 void CheckSize(std::string_view name, int64_t size) {
   if (size > kMax32)
-    throw EdxZIPException(Format(u"The entry \"%s\" is larger than an archive can hold (4 GiB)",
-                                 {FromUtf8(name)}));
+    throw EdxZIPException(
+        Format(u"The entry \"%s\" is larger than an archive can hold (4 GiB)", {FromUtf8(name)}));
 }
 
 }  // namespace
 
-std::string TdxZIPPathHelper::EncodePath(std::string_view APath) { return Replace(APath, '\\', '/'); }
-std::string TdxZIPPathHelper::DecodePath(std::string_view APath) { return Replace(APath, '/', '\\'); }
+std::string TdxZIPPathHelper::EncodePath(std::string_view APath) {
+  return Replace(APath, '\\', '/');
+}
+std::string TdxZIPPathHelper::DecodePath(std::string_view APath) {
+  return Replace(APath, '/', '\\');
+}
 
 std::string TdxZIPPathHelper::ExcludeRootPathDelimiter(std::string_view APath) {
   if (!APath.empty() && APath.front() == '/') APath.remove_prefix(1);
@@ -206,14 +210,14 @@ void TdxZIPStreamWriter::AddCompressedFile(std::string_view AName, const void* A
     return;
   }
   if (APackedSize < 6)
-    throw EdxZIPException(Format(u"The compressed data of \"%s\" are not a zlib stream",
-                                 {FromUtf8(AName)}));
+    throw EdxZIPException(
+        Format(u"The compressed data of \"%s\" are not a zlib stream", {FromUtf8(AName)}));
   AddFileHeader(AName, ACRC32, APackedSize - 6, AOriginalSize);
   WriteOutput(static_cast<const uint8_t*>(AData) + 2, size_t(APackedSize - 6));
 }
 
-void TdxZIPStreamWriter::AddFileHeader(std::string_view AName, uint32_t ACRC32,
-                                       int64_t APackedSize, int64_t AOriginalSize) {
+void TdxZIPStreamWriter::AddFileHeader(std::string_view AName, uint32_t ACRC32, int64_t APackedSize,
+                                       int64_t AOriginalSize) {
   CheckCanAdd();
   CheckSize(AName, APackedSize);
   CheckSize(AName, AOriginalSize);
@@ -225,8 +229,7 @@ void TdxZIPStreamWriter::AddFileHeader(std::string_view AName, uint32_t ACRC32,
   entry.PackedSize = uint32_t(APackedSize);
   entry.OriginalSize = uint32_t(AOriginalSize);
   entry.RelativeOffset = FStream->Position();
-  if (entry.RelativeOffset > kMax32)
-    throw EdxZIPException(u"The archive is larger than 4 GiB");
+  if (entry.RelativeOffset > kMax32) throw EdxZIPException(u"The archive is larger than 4 GiB");
   uint8_t header[TdxZIPFileEntry::HeaderSize];
   entry.EncodeHeader(header);
   WriteOutput(header, sizeof header);
@@ -244,8 +247,7 @@ void TdxZIPStreamWriter::AddDirectory(std::string_view AName) {
 
 void TdxZIPStreamWriter::Close() {
   if (FClosed) return;
-  if (FBroken)
-    throw EdxZIPException(u"The archive cannot be completed after an output error");
+  if (FBroken) throw EdxZIPException(u"The archive cannot be completed after an output error");
   WriteCentralDirectory();
   FClosed = true;
 }

@@ -29,8 +29,7 @@ TFieldType FieldTypeFromDeclaration(UStringView ADeclared, int& ASize) {
     ASize = 0;
     return TFieldType::ftDateTime;
   }
-  if (has(u"INT") || has(u"NUM") || has(u"DEC") || has(u"REAL") || has(u"FLOA") ||
-      has(u"DOUB")) {
+  if (has(u"INT") || has(u"NUM") || has(u"DEC") || has(u"REAL") || has(u"FLOA") || has(u"DOUB")) {
     ASize = 0;
     return TFieldType::ftFloat;
   }
@@ -78,8 +77,8 @@ bool TryParseIsoDateTime(std::string_view AText, TDateTime& AValue) {
   if (pos < AText.size()) {
     if (AText[pos] != ' ' && AText[pos] != 'T') return false;
     ++pos;
-    if (!ReadDigits(AText, pos, 2, h) || !Expect(AText, pos, ':') || !ReadDigits(AText, pos, 2, mi) ||
-        !Expect(AText, pos, ':') || !ReadDigits(AText, pos, 2, s))
+    if (!ReadDigits(AText, pos, 2, h) || !Expect(AText, pos, ':') ||
+        !ReadDigits(AText, pos, 2, mi) || !Expect(AText, pos, ':') || !ReadDigits(AText, pos, 2, s))
       return false;
     if (pos < AText.size()) {
       if (!Expect(AText, pos, '.')) return false;

@@ -11,36 +11,45 @@ namespace halvenk {
 
 bool IsTextField(TFieldType AType) {
   switch (AType) {
-    case TFieldType::ftString: case TFieldType::ftFixedChar: case TFieldType::ftWideString:
-    case TFieldType::ftFixedWideChar: case TFieldType::ftMemo: case TFieldType::ftFmtMemo:
-    case TFieldType::ftWideMemo:
-      return true;
-    default:
-      return false;
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+    case TFieldType::ftWideString:
+    case TFieldType::ftFixedWideChar:
+    case TFieldType::ftMemo:
+    case TFieldType::ftFmtMemo:
+    case TFieldType::ftWideMemo: return true;
+    default: return false;
   }
 }
 
 bool IsNumericField(TFieldType AType) {
   switch (AType) {
-    case TFieldType::ftSmallint: case TFieldType::ftInteger: case TFieldType::ftWord:
-    case TFieldType::ftFloat: case TFieldType::ftCurrency: case TFieldType::ftBCD:
-    case TFieldType::ftAutoInc: case TFieldType::ftLargeint: case TFieldType::ftFMTBcd:
-    case TFieldType::ftLongWord: case TFieldType::ftShortint: case TFieldType::ftByte:
-    case TFieldType::ftExtended: case TFieldType::ftSingle:
-      return true;
-    default:
-      return false;
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftWord:
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftBCD:
+    case TFieldType::ftAutoInc:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftFMTBcd:
+    case TFieldType::ftLongWord:
+    case TFieldType::ftShortint:
+    case TFieldType::ftByte:
+    case TFieldType::ftExtended:
+    case TFieldType::ftSingle: return true;
+    default: return false;
   }
 }
 
 bool IsFloatField(TFieldType AType) {
-  return AType == TFieldType::ftFloat || AType == TFieldType::ftExtended || AType == TFieldType::ftSingle ||
-         AType == TFieldType::ftCurrency;
+  return AType == TFieldType::ftFloat || AType == TFieldType::ftExtended ||
+         AType == TFieldType::ftSingle || AType == TFieldType::ftCurrency;
 }
 
 bool IsDateTimeField(TFieldType AType) {
-  return AType == TFieldType::ftDate || AType == TFieldType::ftTime || AType == TFieldType::ftDateTime ||
-         AType == TFieldType::ftTimeStamp;
+  return AType == TFieldType::ftDate || AType == TFieldType::ftTime ||
+         AType == TFieldType::ftDateTime || AType == TFieldType::ftTimeStamp;
 }
 
 int TFieldDef::DisplayWidth() const {
@@ -99,7 +108,8 @@ void TDataSource::SetDataSet(IDataSet* ADataset) {
   if (FDataset) FDataset->AddObserver(this);
   std::vector<IDataSetObserver*> copy = FObservers;
   if (FDataset)
-    for (IDataSetObserver* o : copy) o->DataSetEvent(*FDataset, FDataset->Active() ? TDataEvent::deOpened : TDataEvent::deClosed);
+    for (IDataSetObserver* o : copy)
+      o->DataSetEvent(*FDataset, FDataset->Active() ? TDataEvent::deOpened : TDataEvent::deClosed);
 }
 
 void TDataSource::AddObserver(IDataSetObserver* AObserver) {
@@ -172,7 +182,8 @@ bool DecodeWellFormedUtf8(std::string_view AText, char16_t* AOut, size_t& AWritt
       i += 2;
     } else if (b >= 0xE0 && b <= 0xEF) {
       if (i + 2 >= n || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80) return false;
-      char32_t cp = char32_t((b & 0x0F) << 12) | char32_t((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F);
+      char32_t cp =
+          char32_t((b & 0x0F) << 12) | char32_t((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F);
       if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
       AOut[w++] = char16_t(cp);
       i += 3;

@@ -13,16 +13,43 @@
 namespace halvenk {
 
 enum class TFieldType : uint8_t {
-  ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD,
-  ftDate, ftTime, ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic,
-  ftFmtMemo, ftFixedChar, ftWideString, ftLargeint, ftTimeStamp, ftFMTBcd, ftFixedWideChar,
-  ftWideMemo, ftLongWord, ftShortint, ftByte, ftExtended, ftSingle
+  ftUnknown,
+  ftString,
+  ftSmallint,
+  ftInteger,
+  ftWord,
+  ftBoolean,
+  ftFloat,
+  ftCurrency,
+  ftBCD,
+  ftDate,
+  ftTime,
+  ftDateTime,
+  ftBytes,
+  ftVarBytes,
+  ftAutoInc,
+  ftBlob,
+  ftMemo,
+  ftGraphic,
+  ftFmtMemo,
+  ftFixedChar,
+  ftWideString,
+  ftLargeint,
+  ftTimeStamp,
+  ftFMTBcd,
+  ftFixedWideChar,
+  ftWideMemo,
+  ftLongWord,
+  ftShortint,
+  ftByte,
+  ftExtended,
+  ftSingle
 };
 
-bool IsTextField(TFieldType AType);     // string, fixed char, wide string, memo kinds
-bool IsNumericField(TFieldType AType);  // integer kinds, float kinds, currency, BCD kinds
-bool IsFloatField(TFieldType AType);    // float, extended, single, currency (not the BCD kinds)
-bool IsDateTimeField(TFieldType AType); // date, time, date-time, time stamp
+bool IsTextField(TFieldType AType);      // string, fixed char, wide string, memo kinds
+bool IsNumericField(TFieldType AType);   // integer kinds, float kinds, currency, BCD kinds
+bool IsFloatField(TFieldType AType);     // float, extended, single, currency (not the BCD kinds)
+bool IsDateTimeField(TFieldType AType);  // date, time, date-time, time stamp
 
 struct TFieldDef {
   UString Name;
@@ -37,10 +64,10 @@ struct TFieldDef {
 };
 
 enum class TDataEvent : uint8_t {
-  deOpened,          // the dataset became active (or was reopened): rows and fields are new
-  deClosed,          // the dataset became inactive: no rows, no current record
-  deRecordChanged,   // the current record moved
-  deDataChanged,     // rows changed while open
+  deOpened,         // the dataset became active (or was reopened): rows and fields are new
+  deClosed,         // the dataset became inactive: no rows, no current record
+  deRecordChanged,  // the current record moved
+  deDataChanged,    // rows changed while open
 };
 
 class IDataSet;
@@ -156,8 +183,8 @@ class TMemDataSet : public IDataSet {
  private:
   struct TColumn {
     std::vector<double> Numbers;
-    std::u16string Text;             // all texts of the column, one after the other
-    std::vector<uint32_t> Offsets;   // start of row i's text; one more entry at the end
+    std::u16string Text;            // all texts of the column, one after the other
+    std::vector<uint32_t> Offsets;  // start of row i's text; one more entry at the end
     std::vector<bool> Nulls;
   };
   void CheckIndex(int ARecord, int AField) const;

@@ -16,7 +16,8 @@
 
 namespace halvenk::detail {
 
-static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager's wide characters are UTF-16");
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t),
+              "the driver manager's wide characters are UTF-16");
 
 namespace {
 
@@ -34,9 +35,9 @@ const char16_t* Narrow(const SQLWCHAR* AText) { return reinterpret_cast<const ch
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
     std::u16string text(512, u'\0');
-    SQLRETURN r = SQLGetDiagRecW(AType, AHandle, record, sql_state, &native,
-                                 reinterpret_cast<SQLWCHAR*>(text.data()),
-                                 SQLSMALLINT(text.size()), &length);
+    SQLRETURN r =
+        SQLGetDiagRecW(AType, AHandle, record, sql_state, &native,
+                       reinterpret_cast<SQLWCHAR*>(text.data()), SQLSMALLINT(text.size()), &length);
     if (r == SQL_SUCCESS_WITH_INFO && size_t(length) >= text.size()) {
       text.assign(size_t(length) + 1, u'\0');
       r = SQLGetDiagRecW(AType, AHandle, record, sql_state, &native,
@@ -59,7 +60,8 @@ const char16_t* Narrow(const SQLWCHAR* AText) { return reinterpret_cast<const ch
 }
 
 // The one checked path for every ODBC call; SQL_NO_DATA is an answer, not a failure.
-SQLRETURN Check(SQLRETURN AReturnCode, SQLSMALLINT AType, SQLHANDLE AHandle, const char16_t* ACall) {
+SQLRETURN Check(SQLRETURN AReturnCode, SQLSMALLINT AType, SQLHANDLE AHandle,
+                const char16_t* ACall) {
   if (SQL_SUCCEEDED(AReturnCode) || AReturnCode == SQL_NO_DATA) return AReturnCode;
   RaiseDiagnostics(AType, AHandle, AReturnCode, ACall);
 }
@@ -87,7 +89,8 @@ TEnvironmentHandle AllocateEnvironment() {
   if (!SQL_SUCCEEDED(rc))
     throw EDatabaseError(u"The ODBC driver manager could not allocate an environment");
   TEnvironmentHandle env(raw);
-  Check(SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+  Check(SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
+                      0),
         SQL_HANDLE_ENV, env.get(), u"SQLSetEnvAttr");
   return env;
 }
@@ -123,17 +126,16 @@ void EnumerateCatalog(SQLHENV AEnv, bool ADataSources, Visit AVisit) {
   for (;;) {
     SQLWCHAR name[512], description[1024];
     SQLSMALLINT name_length = 0, description_length = 0;
-    SQLRETURN rc = ADataSources
-                       ? SQLDataSourcesW(AEnv, direction, name, 512, &name_length, description,
-                                         1024, &description_length)
-                       : SQLDriversW(AEnv, direction, name, 512, &name_length, description, 1024,
-                                     &description_length);
+    SQLRETURN rc = ADataSources ? SQLDataSourcesW(AEnv, direction, name, 512, &name_length,
+                                                  description, 1024, &description_length)
+                                : SQLDriversW(AEnv, direction, name, 512, &name_length, description,
+                                              1024, &description_length);
     if (Check(rc, SQL_HANDLE_ENV, AEnv, ADataSources ? u"SQLDataSources" : u"SQLDrivers") ==
         SQL_NO_DATA)
       return;
     if (!AVisit(UString(Narrow(name), size_t(std::clamp<SQLSMALLINT>(name_length, 0, 511))),
-               UString(Narrow(description),
-                       size_t(std::clamp<SQLSMALLINT>(description_length, 0, 1023)))))
+                UString(Narrow(description),
+                        size_t(std::clamp<SQLSMALLINT>(description_length, 0, 1023)))))
       return;
     direction = SQL_FETCH_NEXT;
   }
@@ -220,22 +222,32 @@ class TOdbcReader : public TFetchAheadReader {
     info.Name.assign(Narrow(name), size_t(std::min<SQLSMALLINT>(name_length, 255)));
     info.Required = nullable == SQL_NO_NULLS;
     switch (type) {
-      case SQL_CHAR: case SQL_VARCHAR: case SQL_LONGVARCHAR:
-      case SQL_WCHAR: case SQL_WVARCHAR: case SQL_WLONGVARCHAR:
+      case SQL_CHAR:
+      case SQL_VARCHAR:
+      case SQL_LONGVARCHAR:
+      case SQL_WCHAR:
+      case SQL_WVARCHAR:
+      case SQL_WLONGVARCHAR:
         info.DataType = TFieldType::ftWideString;
         info.Size = int(std::min<SQLULEN>(size, 1u << 30));
         break;
-      case SQL_TYPE_DATE: case SQL_TYPE_TIME: case SQL_TYPE_TIMESTAMP:
-      case SQL_DATE: case SQL_TIME: case SQL_TIMESTAMP:
-        info.DataType = TFieldType::ftDateTime;
-        break;
-      case SQL_DECIMAL: case SQL_NUMERIC: case SQL_SMALLINT: case SQL_INTEGER: case SQL_REAL:
-      case SQL_FLOAT: case SQL_DOUBLE: case SQL_BIT: case SQL_TINYINT: case SQL_BIGINT:
-        info.DataType = TFieldType::ftFloat;
-        break;
-      default:
-        info.DataType = TFieldType::ftWideString;
-        break;
+      case SQL_TYPE_DATE:
+      case SQL_TYPE_TIME:
+      case SQL_TYPE_TIMESTAMP:
+      case SQL_DATE:
+      case SQL_TIME:
+      case SQL_TIMESTAMP: info.DataType = TFieldType::ftDateTime; break;
+      case SQL_DECIMAL:
+      case SQL_NUMERIC:
+      case SQL_SMALLINT:
+      case SQL_INTEGER:
+      case SQL_REAL:
+      case SQL_FLOAT:
+      case SQL_DOUBLE:
+      case SQL_BIT:
+      case SQL_TINYINT:
+      case SQL_BIGINT: info.DataType = TFieldType::ftFloat; break;
+      default: info.DataType = TFieldType::ftWideString; break;
     }
     return info;
   }
@@ -257,8 +269,8 @@ class TOdbcReader : public TFetchAheadReader {
       if (!TryEncodeDateTime(ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second,
                              int(ts.fraction / 1000000), value))
         RaiseDateTimeConversion(
-            Format(u"%d-%d-%d %d:%d:%d", {int(ts.year), int(ts.month), int(ts.day),
-                                          int(ts.hour), int(ts.minute), int(ts.second)}),
+            Format(u"%d-%d-%d %d:%d:%d", {int(ts.year), int(ts.month), int(ts.day), int(ts.hour),
+                                          int(ts.minute), int(ts.second)}),
             ADef);
       ARows.AppendNumber(AField, value);
     } else {
@@ -326,7 +338,7 @@ class TOdbcConnection : public TConnection {
           FDbc.get(), u"SQLGetInfo");
     UString dbms(Narrow(name), std::min<size_t>(size_t(length) / 2, 127));
     FDialect = UpperCase(dbms).find(u"SQLITE") != UString::npos ? TSqlDialect::sdSQLite
-                                                               : TSqlDialect::sdOracle;
+                                                                : TSqlDialect::sdOracle;
     if (FDialect == TSqlDialect::sdSQLite) CheckSQLiteStructure();
   }
 
@@ -354,10 +366,10 @@ class TOdbcConnection : public TConnection {
     TStatementHandle statement(raw);
     UString sql = AText;
     if (sql.size() > size_t(INT32_MAX)) throw EDatabaseError(u"The statement text is too long");
-    Check(SQLPrepareW(raw, Wide(sql), SQLINTEGER(sql.size())), SQL_HANDLE_STMT, raw,
-          u"SQLPrepare");
+    Check(SQLPrepareW(raw, Wide(sql), SQLINTEGER(sql.size())), SQL_HANDLE_STMT, raw, u"SQLPrepare");
     std::vector<TParameterBuffer> buffers(AValues.size());
-    for (size_t i = 0; i < AValues.size(); ++i) Bind(raw, SQLUSMALLINT(i + 1), AValues[i], buffers[i]);
+    for (size_t i = 0; i < AValues.size(); ++i)
+      Bind(raw, SQLUSMALLINT(i + 1), AValues[i], buffers[i]);
     auto reader = std::make_unique<TOdbcReader>(std::move(statement), std::move(buffers), FActive);
     if (CancelRequested()) throw EDatabaseError(u"Operation canceled", 0, u"HY008");
     reader->Start();
@@ -389,10 +401,12 @@ class TOdbcConnection : public TConnection {
       Check(rc, SQL_HANDLE_DBC, FDbc.get(), u"SQLConnect");
       return;
     }
-    UString text = ARoute.Kind == TServerRouteKind::rkOracleDriver
-                       ? OracleDriverConnectionString(ARoute.Driver, ARoute.Target, AUser, APassword)
-                       : ConnectionStringWithCredentials(ARoute.Target, AUser, APassword);
-    if (ARoute.Kind == TServerRouteKind::rkConnectionString) AppendReadOnlyAttributes(text, ARoute.Target);
+    UString text =
+        ARoute.Kind == TServerRouteKind::rkOracleDriver
+            ? OracleDriverConnectionString(ARoute.Driver, ARoute.Target, AUser, APassword)
+            : ConnectionStringWithCredentials(ARoute.Target, AUser, APassword);
+    if (ARoute.Kind == TServerRouteKind::rkConnectionString)
+      AppendReadOnlyAttributes(text, ARoute.Target);
     DriverConnect(std::move(text));
   }
 
@@ -448,7 +462,8 @@ class TOdbcConnection : public TConnection {
     return u"The connection text, user name or password is longer than 32,767 characters";
   }
 
-  void Bind(SQLHANDLE AStatement, SQLUSMALLINT AIndex, const Variant& AValue, TParameterBuffer& ABuffer) {
+  void Bind(SQLHANDLE AStatement, SQLUSMALLINT AIndex, const Variant& AValue,
+            TParameterBuffer& ABuffer) {
     SQLSMALLINT c_type, sql_type, digits = 0;
     SQLULEN size = 0;
     SQLPOINTER data;
@@ -463,8 +478,12 @@ class TOdbcConnection : public TConnection {
       TDateParts date;
       TTimeParts time;
       DecodeDateTime(AValue.RawDouble(), date, time);
-      ABuffer.Timestamp = {SQLSMALLINT(date.Year), SQLUSMALLINT(date.Month), SQLUSMALLINT(date.Day),
-                           SQLUSMALLINT(time.Hour), SQLUSMALLINT(time.Minute), SQLUSMALLINT(time.Second),
+      ABuffer.Timestamp = {SQLSMALLINT(date.Year),
+                           SQLUSMALLINT(date.Month),
+                           SQLUSMALLINT(date.Day),
+                           SQLUSMALLINT(time.Hour),
+                           SQLUSMALLINT(time.Minute),
+                           SQLUSMALLINT(time.Second),
                            SQLUINTEGER(time.MilliSecond) * 1000000u};
       c_type = SQL_C_TYPE_TIMESTAMP;
       sql_type = SQL_TYPE_TIMESTAMP;
@@ -496,8 +515,8 @@ class TOdbcConnection : public TConnection {
       length = ABuffer.Indicator;
     }
     if (ABuffer.Indicator != SQL_NULL_DATA && c_type != SQL_C_WCHAR) ABuffer.Indicator = length;
-    Check(SQLBindParameter(AStatement, AIndex, SQL_PARAM_INPUT, c_type, sql_type, size, digits, data,
-                           length, &ABuffer.Indicator),
+    Check(SQLBindParameter(AStatement, AIndex, SQL_PARAM_INPUT, c_type, sql_type, size, digits,
+                           data, length, &ABuffer.Indicator),
           SQL_HANDLE_STMT, AStatement, u"SQLBindParameter");
   }
 
@@ -509,7 +528,9 @@ class TOdbcConnection : public TConnection {
 
 }  // namespace
 
-std::unique_ptr<TOdbcCatalog> MakeOdbcCatalog() { return std::make_unique<TDriverManagerCatalog>(); }
+std::unique_ptr<TOdbcCatalog> MakeOdbcCatalog() {
+  return std::make_unique<TDriverManagerCatalog>();
+}
 
 std::unique_ptr<TConnection> OpenOdbcConnection(const TServerRoute& ARoute, UStringView AUser,
                                                 UStringView APassword) {

@@ -15,12 +15,13 @@ namespace halvenk {
 Variant TOraParam::BoundValue() const {
   if (Value.IsEmptyOrNull()) return Variant::Null();
   switch (DataType) {
-    case TFieldType::ftDate: case TFieldType::ftTime: case TFieldType::ftDateTime:
+    case TFieldType::ftDate:
+    case TFieldType::ftTime:
+    case TFieldType::ftDateTime:
     case TFieldType::ftTimeStamp:
       if (Value.IsStr()) return Variant::FromDate(StrToDateTime(Value.AsString()));
       return Variant::FromDate(Value.AsDateTime());
-    case TFieldType::ftUnknown:
-      return Value;
+    case TFieldType::ftUnknown: return Value;
     default:
       if (IsTextField(DataType)) return Variant(Value.AsString());
       if (IsNumericField(DataType)) return Variant(Value.AsDouble());
@@ -52,9 +53,8 @@ void TOraQuery::SetSQL(std::vector<UString> ALines) {
   FSql = std::move(ALines);
   std::vector<std::unique_ptr<TOraParam>> kept;
   for (const UString& name : ParameterNames(SQLText())) {
-    auto old = std::find_if(FParams.begin(), FParams.end(), [&](const auto& p) {
-      return p && SameText(p->Name(), name);
-    });
+    auto old = std::find_if(FParams.begin(), FParams.end(),
+                            [&](const auto& p) { return p && SameText(p->Name(), name); });
     kept.push_back(old != FParams.end() ? std::move(*old) : std::make_unique<TOraParam>(name));
   }
   FParams = std::move(kept);

@@ -120,7 +120,7 @@ class TOraQuery : public IDataSet {
   std::vector<UString> FSql, FSqliteSql;
   std::vector<std::unique_ptr<TOraParam>> FParams;
   std::vector<TFieldDef> FFieldDefs;  // the fixed list
-  std::vector<TFieldDef> FFields;      // of the open result (the fixed list, or the result's)
+  std::vector<TFieldDef> FFields;     // of the open result (the fixed list, or the result's)
   TMemDataSet FRows;
   bool FActive = false;
   int FCurrent = -1;

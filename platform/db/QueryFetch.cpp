@@ -20,8 +20,11 @@ constexpr int64_t kRowsPerCheck = 256;
 }  // namespace
 
 TQueryFetch::TQueryFetch(TOraQuery& AQuery)
-    : FSession(AQuery.Session()), FName(AQuery.Name), FSql(AQuery.SQL()),
-      FSqliteSql(AQuery.SQLiteSQL()), FFieldDefs(AQuery.FieldDefs()) {
+    : FSession(AQuery.Session()),
+      FName(AQuery.Name),
+      FSql(AQuery.SQL()),
+      FSqliteSql(AQuery.SQLiteSQL()),
+      FFieldDefs(AQuery.FieldDefs()) {
   if (!FSession) throw EDatabaseError(Format(u"%s: no session is assigned", {FName}));
   FGate = FSession->FGate;
   // Every value converts before anything reaches the database.
@@ -111,7 +114,8 @@ void TQueryFetch::Fetch() {
     for (size_t f = 0; f < fields.size(); ++f) {
       auto it = std::find_if(names.begin(), names.end(),
                              [&](const UString& n) { return SameText(n, fields[f].Name); });
-      if (it == names.end()) throw EDatabaseError(Format(u"Field '%s' not found", {fields[f].Name}));
+      if (it == names.end())
+        throw EDatabaseError(Format(u"Field '%s' not found", {fields[f].Name}));
       reads.emplace_back(int(it - names.begin()), int(f));
     }
     std::sort(reads.begin(), reads.end());

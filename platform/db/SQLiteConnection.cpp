@@ -34,7 +34,8 @@ using TStatementHandle = std::unique_ptr<sqlite3_stmt, TStatementFinalizer>;
 // The one checked path for every SQLite call: a failure becomes EDatabaseError with SQLite's
 // message and extended result code.
 int Check(int AResultCode, sqlite3* ADatabase) {
-  if (AResultCode == SQLITE_OK || AResultCode == SQLITE_ROW || AResultCode == SQLITE_DONE) return AResultCode;
+  if (AResultCode == SQLITE_OK || AResultCode == SQLITE_ROW || AResultCode == SQLITE_DONE)
+    return AResultCode;
   if (!ADatabase) throw EDatabaseError(FromUtf8(sqlite3_errstr(AResultCode)), AResultCode);
   throw EDatabaseError(FromUtf8(sqlite3_errmsg(ADatabase)), sqlite3_extended_errcode(ADatabase));
 }
@@ -66,8 +67,8 @@ TDatabaseHandle OpenReadOnly(const std::string& AName, int AFlags) {
   Check(rc, db.get());
   sqlite3_extended_result_codes(db.get(), 1);
   Check(sqlite3_busy_timeout(db.get(), 5000), db.get());
-  Check(sqlite3_create_collation_v2(db.get(), ToUtf8(kTurkishCollation).c_str(), SQLITE_UTF16_ALIGNED, nullptr,
-                                    CompareTurkish, nullptr),
+  Check(sqlite3_create_collation_v2(db.get(), ToUtf8(kTurkishCollation).c_str(),
+                                    SQLITE_UTF16_ALIGNED, nullptr, CompareTurkish, nullptr),
         db.get());
   return db;
 }
@@ -113,8 +114,7 @@ void ReadAhead(const std::string& APath) {
   if (fd < 0) return;
   (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   std::string buffer(size_t(1) << 20, '\0');
-  while (::read(fd, buffer.data(), buffer.size()) > 0) {
-  }
+  while (::read(fd, buffer.data(), buffer.size()) > 0) {}
   ::close(fd);
 }
 
@@ -142,12 +142,14 @@ void CheckRegularFile(const std::string& APath) {
   if (::stat(APath.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
   const UString shown = DisplayFileName(FileNameFromNative(APath));
   if (S_ISDIR(st.st_mode))
-    throw EDatabaseError(u"\"" + shown + U("\" bir klasör, veritabanı dosyası değil: "
-                                            "klasördeki veritabanı dosyasının kendisini yazın"),
+    throw EDatabaseError(u"\"" + shown +
+                             U("\" bir klasör, veritabanı dosyası değil: "
+                               "klasördeki veritabanı dosyasının kendisini yazın"),
                          SQLITE_CANTOPEN);
-  throw EDatabaseError(u"\"" + shown + U("\" bir veritabanı dosyası değil (bir aygıt, bir "
-                                          "adlandırılmış boru ya da bir soket); yalnızca "
-                                          "sıradan bir dosya açılır"),
+  throw EDatabaseError(u"\"" + shown +
+                           U("\" bir veritabanı dosyası değil (bir aygıt, bir "
+                             "adlandırılmış boru ya da bir soket); yalnızca "
+                             "sıradan bir dosya açılır"),
                        SQLITE_CANTOPEN);
 }
 
@@ -212,8 +214,8 @@ class TSQLiteReader : public TFetchAheadReader {
     }
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
       if (IsDateTimeField(ADef.DataType))
-        RaiseDateTimeConversion(FromUtf8(reinterpret_cast<const char*>(
-                                    sqlite3_column_text(st, AColumn))), ADef);
+        RaiseDateTimeConversion(
+            FromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, AColumn))), ADef);
       ARows.AppendNumber(AField, sqlite3_column_double(st, AColumn));
       return;
     }
@@ -238,7 +240,9 @@ class TSQLiteReader : public TFetchAheadReader {
   }
 
  private:
-  bool FetchRow() override { return Check(sqlite3_step(FStatement.get()), FDatabase) == SQLITE_ROW; }
+  bool FetchRow() override {
+    return Check(sqlite3_step(FStatement.get()), FDatabase) == SQLITE_ROW;
+  }
 
   sqlite3* FDatabase;
   TStatementHandle FStatement;

@@ -14,10 +14,13 @@ namespace halvenk {
 namespace {
 
 bool EndsWithNoCase(UStringView AText, UStringView ASuffix) {
-  return AText.size() >= ASuffix.size() && SameText(AText.substr(AText.size() - ASuffix.size()), ASuffix);
+  return AText.size() >= ASuffix.size() &&
+         SameText(AText.substr(AText.size() - ASuffix.size()), ASuffix);
 }
 
-bool StartsWith(UStringView AText, UStringView APrefix) { return AText.substr(0, APrefix.size()) == APrefix; }
+bool StartsWith(UStringView AText, UStringView APrefix) {
+  return AText.substr(0, APrefix.size()) == APrefix;
+}
 
 bool HasSQLiteHeader(const std::string& APath) {
   std::error_code ec;

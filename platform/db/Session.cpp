@@ -24,14 +24,12 @@ class TRoutedConnectionFactory : public IConnectionFactory {
     std::unique_ptr<TOdbcCatalog> catalog = detail::MakeOdbcCatalog();
     TServerRoute route = ResolveServer(AServer, *catalog);
     switch (route.Kind) {
-      case TServerRouteKind::rkSQLiteFile:
-        return detail::OpenSQLiteConnection(route.Target);
+      case TServerRouteKind::rkSQLiteFile: return detail::OpenSQLiteConnection(route.Target);
       case TServerRouteKind::rkConnectionString:
       case TServerRouteKind::rkDataSource:
       case TServerRouteKind::rkOracleDriver:
         return detail::OpenOdbcConnection(route, AUsername, APassword);
-      case TServerRouteKind::rkUnresolved:
-        break;
+      case TServerRouteKind::rkUnresolved: break;
     }
     throw EDatabaseError(UnresolvedServerMessage(AServer));
   }

@@ -26,7 +26,7 @@ namespace detail {
 class TConnection;
 class TResultReader;
 struct TSessionGate;
-}
+}  // namespace detail
 
 enum class TSessionBackend : uint8_t { sbNone, sbSQLite, sbODBC };
 
@@ -90,7 +90,8 @@ class TOraSession {
   // The statement a query runs on this session: its SQLite text on an SQLite database when it
   // has one, otherwise its SQL as written; named parameters still in place.
   UString StatementText(const TOraQuery& AQuery) const;
-  UString StatementText(const std::vector<UString>& ASql, const std::vector<UString>& ASQLiteSql) const;
+  UString StatementText(const std::vector<UString>& ASql,
+                        const std::vector<UString>& ASQLiteSql) const;
 
  private:
   friend class TOraQuery;

@@ -5,8 +5,8 @@ namespace halvenk {
 namespace {
 
 bool IsNameStart(char16_t AChar) {
-  return (AChar >= u'A' && AChar <= u'Z') || (AChar >= u'a' && AChar <= u'z') || (AChar >= u'0' && AChar <= u'9') ||
-         AChar == u'_';
+  return (AChar >= u'A' && AChar <= u'Z') || (AChar >= u'a' && AChar <= u'z') ||
+         (AChar >= u'0' && AChar <= u'9') || AChar == u'_';
 }
 
 bool IsNameChar(char16_t AChar) { return IsNameStart(AChar) || AChar == u'$' || AChar == u'#'; }

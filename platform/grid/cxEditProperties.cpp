@@ -11,26 +11,18 @@ TcxEditPropertiesKind DefaultEditPropertiesKind(TFieldType AType) {
   switch (AType) {
     case TFieldType::ftDate:
     case TFieldType::ftDateTime:
-    case TFieldType::ftTimeStamp:
-      return TcxEditPropertiesKind::epkDateEdit;
-    case TFieldType::ftTime:
-      return TcxEditPropertiesKind::epkTimeEdit;
-    case TFieldType::ftCurrency:
-      return TcxEditPropertiesKind::epkCurrencyEdit;
-    case TFieldType::ftBoolean:
-      return TcxEditPropertiesKind::epkCheckBox;
+    case TFieldType::ftTimeStamp: return TcxEditPropertiesKind::epkDateEdit;
+    case TFieldType::ftTime: return TcxEditPropertiesKind::epkTimeEdit;
+    case TFieldType::ftCurrency: return TcxEditPropertiesKind::epkCurrencyEdit;
+    case TFieldType::ftBoolean: return TcxEditPropertiesKind::epkCheckBox;
     case TFieldType::ftMemo:
     case TFieldType::ftFmtMemo:
-    case TFieldType::ftWideMemo:
-      return TcxEditPropertiesKind::epkMemo;
-    case TFieldType::ftGraphic:
-      return TcxEditPropertiesKind::epkImage;
+    case TFieldType::ftWideMemo: return TcxEditPropertiesKind::epkMemo;
+    case TFieldType::ftGraphic: return TcxEditPropertiesKind::epkImage;
     case TFieldType::ftBlob:
     case TFieldType::ftBytes:
-    case TFieldType::ftVarBytes:
-      return TcxEditPropertiesKind::epkBlob;
-    default:
-      return TcxEditPropertiesKind::epkMaskEdit;
+    case TFieldType::ftVarBytes: return TcxEditPropertiesKind::epkBlob;
+    default: return TcxEditPropertiesKind::epkMaskEdit;
   }
 }
 
@@ -41,12 +33,9 @@ TcxEditValueSource TcxCustomEditProperties::GetEditValueSource() const {
     case TcxEditPropertiesKind::epkTextEdit:
     case TcxEditPropertiesKind::epkMaskEdit:
     case TcxEditPropertiesKind::epkMemo:
-    case TcxEditPropertiesKind::epkRichEdit:
-      return TcxEditValueSource::evsText;
-    case TcxEditPropertiesKind::epkLookupComboBox:
-      return TcxEditValueSource::evsKey;
-    default:
-      return TcxEditValueSource::evsValue;
+    case TcxEditPropertiesKind::epkRichEdit: return TcxEditValueSource::evsText;
+    case TcxEditPropertiesKind::epkLookupComboBox: return TcxEditValueSource::evsKey;
+    default: return TcxEditValueSource::evsValue;
   }
 }
 
@@ -57,10 +46,8 @@ bool TcxCustomEditProperties::IsTextLike() const {
     case TcxEditPropertiesKind::epkCurrencyEdit:
     case TcxEditPropertiesKind::epkCalcEdit:
     case TcxEditPropertiesKind::epkSpinEdit:
-    case TcxEditPropertiesKind::epkMemo:
-      return true;
-    default:
-      return false;
+    case TcxEditPropertiesKind::epkMemo: return true;
+    default: return false;
   }
 }
 

@@ -28,7 +28,8 @@ struct TcxEditAlignment {
 
 class TcxCustomEditProperties {
  public:
-  explicit TcxCustomEditProperties(TcxEditPropertiesKind AKind = TcxEditPropertiesKind::epkMaskEdit);
+  explicit TcxCustomEditProperties(
+      TcxEditPropertiesKind AKind = TcxEditPropertiesKind::epkMaskEdit);
 
   TcxEditPropertiesKind Kind() const { return FKind; }
 

@@ -36,7 +36,8 @@ TcxGridLevel* TcxGrid::ActiveLevel() const {
 }
 
 void TcxGrid::SetActiveLevel(TcxGridLevel* ALevel) {
-  if (ALevel && &ALevel->Grid() != this) throw EArgumentException(u"The level belongs to another grid");
+  if (ALevel && &ALevel->Grid() != this)
+    throw EArgumentException(u"The level belongs to another grid");
   FActiveLevel = ALevel;
   Notify(TcxGridChange::gcActiveLevel);
 }
@@ -98,7 +99,8 @@ void TcxGrid::SetSize(int AWidth, int AHeight) {
   FWidth = std::max(0, AWidth);
   FHeight = std::max(0, AHeight);
   for (auto& level : FLevels)
-    if (auto* view = dynamic_cast<TcxGridTableView*>(level->GridView())) view->SetSize(FWidth, FHeight);
+    if (auto* view = dynamic_cast<TcxGridTableView*>(level->GridView()))
+      view->SetSize(FWidth, FHeight);
 }
 
 void TcxGrid::ViewAttached(TcxCustomGridView& AView, TcxGridLevel& ALevel) {
@@ -119,7 +121,8 @@ void TcxGrid::RemoveListener(IcxGridListener* AListener) {
 void TcxGrid::Notify(TcxGridChange AChange) {
   std::vector<IcxGridListener*> copy = FListeners;
   for (IcxGridListener* l : copy)
-    if (std::find(FListeners.begin(), FListeners.end(), l) != FListeners.end()) l->GridChanged(*this, AChange);
+    if (std::find(FListeners.begin(), FListeners.end(), l) != FListeners.end())
+      l->GridChanged(*this, AChange);
 }
 
 }  // namespace halvenk

@@ -67,16 +67,20 @@ bool IsPlainNumberField(const TFieldDef& ADef) {
 }
 
 // The header: caption, sort mark and filter button.
-int HeaderWidth(const TcxGridTableView& AView, const TcxGridColumn& AColumn, ITextMeasurer& AMeasurer) {
+int HeaderWidth(const TcxGridTableView& AView, const TcxGridColumn& AColumn,
+                ITextMeasurer& AMeasurer) {
   const TcxViewParams params = AView.GetHeaderParams(&AColumn);
   int width = AMeasurer.TextWidth(params.Font, AColumn.CaptionText()) + kCellPadding;
-  if (AView.OptionsCustomize().ColumnFiltering && AColumn.Options.Filtering) width += cxGridFilterButtonWidth + 1;
-  if (AColumn.SortOrder() != TcxDataSortOrder::soNone) width += cxGridSortMarkWidth + cxGridSortMarkSpacing;
+  if (AView.OptionsCustomize().ColumnFiltering && AColumn.Options.Filtering)
+    width += cxGridFilterButtonWidth + 1;
+  if (AColumn.SortOrder() != TcxDataSortOrder::soNone)
+    width += cxGridSortMarkWidth + cxGridSortMarkSpacing;
   return width;
 }
 
 // The footer texts of the column's summary items that the footer shows (0 without a footer).
-int FooterWidth(const TcxGridTableView& AView, const TcxGridColumn& AColumn, ITextMeasurer& AMeasurer) {
+int FooterWidth(const TcxGridTableView& AView, const TcxGridColumn& AColumn,
+                ITextMeasurer& AMeasurer) {
   if (!AView.OptionsView().Footer) return 0;
   const TcxDataSummary& summary = AView.DataController().Summary();
   int width = 0;
@@ -84,15 +88,16 @@ int FooterWidth(const TcxGridTableView& AView, const TcxGridColumn& AColumn, ITe
     const TcxGridTableSummaryItem* item = summary.FooterSummaryItems.Items(i);
     if (item->Column != &AColumn || item->Position != TcxSummaryPosition::spFooter) continue;
     const TcxViewParams params = AView.GetFooterParams(nullptr, &AColumn, item);
-    width = std::max(width, AMeasurer.TextWidth(params.Font, summary.FooterSummaryTexts(i)) + kCellPadding +
-                                cxGridWholeTextRoom(params.Font));
+    width = std::max(width, AMeasurer.TextWidth(params.Font, summary.FooterSummaryTexts(i)) +
+                                kCellPadding + cxGridWholeTextRoom(params.Font));
     if (!AView.OptionsView().FooterMultiSummaries) break;
   }
   return width;
 }
 
 // Texts or fonts that a handler decides per record: each record's text measured in its font.
-int WidestPerRecord(const TcxGridTableView& AView, const TcxGridColumn& AColumn, ITextMeasurer& AMeasurer) {
+int WidestPerRecord(const TcxGridTableView& AView, const TcxGridColumn& AColumn,
+                    ITextMeasurer& AMeasurer) {
   const TcxGridDataController& dc = AView.DataController();
   TcxGridViewData& data = const_cast<TcxGridTableView&>(AView).ViewData();
   int widest = 0;
@@ -101,7 +106,8 @@ int WidestPerRecord(const TcxGridTableView& AView, const TcxGridColumn& AColumn,
     TcxCustomGridRecord* row = data.GetRecordByRecordIndex(record);
     UString text = dc.DisplayTexts(record, AColumn);
     if (AColumn.OnGetDisplayText) AColumn.OnGetDisplayText(AColumn, row, text);
-    widest = std::max(widest, AMeasurer.TextWidth(AView.GetContentParams(row, &AColumn).Font, text));
+    widest =
+        std::max(widest, AMeasurer.TextWidth(AView.GetContentParams(row, &AColumn).Font, text));
   }
   return widest;
 }
@@ -123,18 +129,21 @@ int WidestDistinctValue(const TcxGridDataController& ADc, const TcxGridColumn& A
   for (uint32_t r = 1; r < keys.RankCount(); ++r) {
     if (!used[r]) continue;
     const int row = keys.FirstRow(r);
-    widest = std::max(widest, text_field ? AMeasurer.TextWidth(AFont, ds.TextValue(row, AField))
-                                         : AMeasurer.TextWidth(AFont, ADc.DisplayTexts(row, AColumn)));
+    widest =
+        std::max(widest, text_field ? AMeasurer.TextWidth(AFont, ds.TextValue(row, AField))
+                                    : AMeasurer.TextWidth(AFont, ADc.DisplayTexts(row, AColumn)));
   }
   return widest;
 }
 
 // Texts without keys: each row's text where it lies, a repeated text measured once.
-int WidestText(const TcxGridDataController& ADc, int AField, ITextMeasurer& AMeasurer, const TFontDesc& AFont) {
+int WidestText(const TcxGridDataController& ADc, int AField, ITextMeasurer& AMeasurer,
+               const TFontDesc& AFont) {
   const IDataSet& ds = *ADc.DataSet();
   TTextWidthMemo memo(AMeasurer, AFont);
   int widest = 0;
-  for (int32_t record : ADc.DisplayOrder()) widest = std::max(widest, memo.Width(ds.TextValue(record, AField)));
+  for (int32_t record : ADc.DisplayOrder())
+    widest = std::max(widest, memo.Width(ds.TextValue(record, AField)));
   return widest;
 }
 
@@ -161,7 +170,8 @@ int TcxGridTableView::GetColumnBestFitWidth(const TcxGridColumn& AColumn) const 
 
 int TcxGridTableView::BestFitWidth(const TcxGridColumn& AColumn, int AContentWidth) const {
   ITextMeasurer& measurer = TextMeasurer();
-  int width = std::max(HeaderWidth(*this, AColumn, measurer), FooterWidth(*this, AColumn, measurer));
+  int width =
+      std::max(HeaderWidth(*this, AColumn, measurer), FooterWidth(*this, AColumn, measurer));
   if (AContentWidth > 0) {
     int content = AContentWidth;
     // The first column's cells start after the group indents.
@@ -186,14 +196,13 @@ int TcxGridTableView::GetColumnContentWidth(const TcxGridColumn& AColumn) const 
     const bool text_field = IsTextField(def.DataType);
     if (dc.HasFieldKeys(field) || (!text_field && !IsPlainNumberField(def)))
       content = WidestDistinctValue(dc, AColumn, field, measurer, font);
-    else if (text_field)
-      content = WidestText(dc, field, measurer, font);
-    else
-      content = WidestPlainNumber(dc, field, measurer, font);
+    else if (text_field) content = WidestText(dc, field, measurer, font);
+    else content = WidestPlainNumber(dc, field, measurer, font);
   }
   if (content == 0) return 0;
   content += kCellPadding;
-  if (AColumn.Options.KeepTextWhole) content += cxGridWholeTextRoom(GetContentParams(nullptr, &AColumn).Font);
+  if (AColumn.Options.KeepTextWhole)
+    content += cxGridWholeTextRoom(GetContentParams(nullptr, &AColumn).Font);
   return content;
 }
 
@@ -202,7 +211,8 @@ void TcxGridTableView::ApplyBestFit(TcxGridColumn* AColumn, bool ACheckSizingAbi
   for (int i = 0; i < ColumnCount(); ++i) {
     TcxGridColumn* c = Columns(i);
     if (AColumn && c != AColumn) continue;
-    if (ACheckSizingAbility && !(OptionsCustomize().ColumnHorzSizing && c->Options.HorzSizing)) continue;
+    if (ACheckSizingAbility && !(OptionsCustomize().ColumnHorzSizing && c->Options.HorzSizing))
+      continue;
     // A column that keeps its text whole is never fitted narrower than its widest text; one
     // hidden by grouping is measured too, for when it comes back.
     const bool shown = c->IsShownInHeader();

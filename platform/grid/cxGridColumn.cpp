@@ -75,7 +75,8 @@ int TcxGridColumn::Width() const {
   const TFieldDef* field = DataBinding().Field();
   if (!field) return std::max(64, FMinWidth);
   int chars = std::max(1, field->DisplayWidth());
-  int w = chars * TextMeasurer().Metrics(FView.Font()).AverageCharWidth + 2 * cxGridCellTextOffset + 1;
+  int w =
+      chars * TextMeasurer().Metrics(FView.Font()).AverageCharWidth + 2 * cxGridCellTextOffset + 1;
   return std::max(w, FMinWidth);
 }
 
@@ -186,7 +187,8 @@ bool TcxGridColumn::DoCompareValuesForCellMerging(const TcxCustomGridRecord& ARe
                                                   const TcxCustomGridRecord& ARecord2) const {
   if (!ARecord1.IsData() || !ARecord2.IsData()) return false;
   bool equal = ARecord1.Values(*this) == ARecord2.Values(*this);
-  if (OnCompareRowValuesForCellMerging) OnCompareRowValuesForCellMerging(*this, ARecord1, ARecord2, equal);
+  if (OnCompareRowValuesForCellMerging)
+    OnCompareRowValuesForCellMerging(*this, ARecord1, ARecord2, equal);
   return equal;
 }
 

@@ -19,7 +19,14 @@ class TcxGridTableView;
 
 // The kind of value a column holds, from its field.
 enum class TcxValueType : uint8_t {
-  vtString, vtInteger, vtFloat, vtCurrency, vtFMTBcd, vtDateTime, vtBoolean, vtVariant
+  vtString,
+  vtInteger,
+  vtFloat,
+  vtCurrency,
+  vtFMTBcd,
+  vtDateTime,
+  vtBoolean,
+  vtVariant
 };
 TcxValueType ValueTypeOfField(TFieldType AType);
 
@@ -60,13 +67,13 @@ class TcxGridItemDBDataBinding {
 
 class TcxGridColumn {
  public:
-  using TGetDisplayTextEvent =
-      std::function<void(const TcxGridColumn& ASender, const TcxCustomGridRecord* ARecord, UString& AText)>;
+  using TGetDisplayTextEvent = std::function<void(
+      const TcxGridColumn& ASender, const TcxCustomGridRecord* ARecord, UString& AText)>;
   // Sets `AEqual` for two records' cells of a column with cell merging; called with the
   // records and the editor settings used for them.
-  using TCompareValuesEvent = std::function<void(
-      const TcxGridColumn& ASender, const TcxCustomGridRecord& ARecord1,
-      const TcxCustomGridRecord& ARecord2, bool& AEqual)>;
+  using TCompareValuesEvent =
+      std::function<void(const TcxGridColumn& ASender, const TcxCustomGridRecord& ARecord1,
+                         const TcxCustomGridRecord& ARecord2, bool& AEqual)>;
 
   explicit TcxGridColumn(TcxGridTableView& AView);
   virtual ~TcxGridColumn();
@@ -126,7 +133,7 @@ class TcxGridColumn {
 
   TcxDataSortOrder SortOrder() const { return FSortOrder; }
   void SetSortOrder(TcxDataSortOrder AOrder);  // adds the column after the current sort columns
-  int SortIndex() const;                      // place among the sort columns, or -1
+  int SortIndex() const;                       // place among the sort columns, or -1
   int GroupIndex() const { return FGroupIndex; }
   // Places the column at that grouping level (-1 ungroups); the other grouped columns move.
   void SetGroupIndex(int AIndex);

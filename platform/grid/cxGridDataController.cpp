@@ -38,9 +38,7 @@ void TcxGridDataController::DataSetEvent(IDataSet& ADataset, TDataEvent AEvent) 
   switch (AEvent) {
     case TDataEvent::deOpened:
     case TDataEvent::deClosed:
-    case TDataEvent::deDataChanged:
-      Need(kReload);
-      break;
+    case TDataEvent::deDataChanged: Need(kReload); break;
     case TDataEvent::deRecordChanged:
       if (!FSyncingPosition) FView.Controller().DataSetMoved(ADataset.CurrentRecord());
       break;
@@ -148,20 +146,24 @@ Variant TcxGridDataController::Values(int ARecordIndex, const TcxGridColumn& ACo
   return ds->Value(ARecordIndex, f);
 }
 
-bool TcxGridDataController::TextValue(int ARecordIndex, const TcxGridColumn& AColumn, UStringView& AText) const {
+bool TcxGridDataController::TextValue(int ARecordIndex, const TcxGridColumn& AColumn,
+                                      UStringView& AText) const {
   const int f = AColumn.DataBinding().FieldIndex();
   const IDataSet* ds = DataSet();
-  if (f < 0 || !ds || !IsTextField(ds->FieldDef(f).DataType) || ds->IsNull(ARecordIndex, f)) return false;
+  if (f < 0 || !ds || !IsTextField(ds->FieldDef(f).DataType) || ds->IsNull(ARecordIndex, f))
+    return false;
   AText = ds->TextValue(ARecordIndex, f);
   return true;
 }
 
-bool TcxGridDataController::NumberValue(int ARecordIndex, const TcxGridColumn& AColumn, double& ANumber) const {
+bool TcxGridDataController::NumberValue(int ARecordIndex, const TcxGridColumn& AColumn,
+                                        double& ANumber) const {
   const int f = AColumn.DataBinding().FieldIndex();
   const IDataSet* ds = DataSet();
   if (f < 0 || !ds) return false;
   const TFieldType type = ds->FieldDef(f).DataType;
-  if (!IsNumericField(type) || type == TFieldType::ftBCD || type == TFieldType::ftFMTBcd || ds->IsNull(ARecordIndex, f))
+  if (!IsNumericField(type) || type == TFieldType::ftBCD || type == TFieldType::ftFMTBcd ||
+      ds->IsNull(ARecordIndex, f))
     return false;
   ANumber = ds->NumberValue(ARecordIndex, f);
   return true;
@@ -193,10 +195,12 @@ UString TcxGridDataController::FormatText(int ARecordIndex, int AField, bool AEd
     if (type == TFieldType::ftTime) return TimeToStr(v, fs);
     return DateTimeToStr(v, fs);
   }
-  if (type == TFieldType::ftBoolean) return ds.NumberValue(ARecordIndex, AField) != 0 ? u"True" : u"False";
+  if (type == TFieldType::ftBoolean)
+    return ds.NumberValue(ARecordIndex, AField) != 0 ? u"True" : u"False";
   if (type == TFieldType::ftBCD || type == TFieldType::ftFMTBcd) {
     Variant v = ds.Value(ARecordIndex, AField);
-    if (!AEdit && !def.DisplayFormat.empty()) return FormatFloat(def.DisplayFormat, v.AsDouble(), fs);
+    if (!AEdit && !def.DisplayFormat.empty())
+      return FormatFloat(def.DisplayFormat, v.AsDouble(), fs);
     if (!AEdit && def.Currency)
       return FloatToStrF(v.AsDouble(), TFloatFormat::ffCurrency, 15, fs.CurrencyDecimals, fs);
     if (v.VarType() == varFMTBcd) return BcdToStr(v.RawBcd(), fs);
@@ -235,7 +239,8 @@ std::vector<UString> TcxGridDataController::GetFilterValueList(const TcxGridColu
   return list;
 }
 
-void TcxGridDataController::SetColumnFilter(const TcxGridColumn& AColumn, std::vector<UString> AValues) {
+void TcxGridDataController::SetColumnFilter(const TcxGridColumn& AColumn,
+                                            std::vector<UString> AValues) {
   std::sort(AValues.begin(), AValues.end());
   AValues.erase(std::unique(AValues.begin(), AValues.end()), AValues.end());
   auto it = std::find_if(FFilters.begin(), FFilters.end(),
@@ -275,7 +280,8 @@ bool TcxGridDataController::IsColumnFiltered(const TcxGridColumn& AColumn) const
   return ColumnFilterValues(AColumn) != nullptr;
 }
 
-const std::vector<UString>* TcxGridDataController::ColumnFilterValues(const TcxGridColumn& AColumn) const {
+const std::vector<UString>* TcxGridDataController::ColumnFilterValues(
+    const TcxGridColumn& AColumn) const {
   for (const TColumnFilter& cf : FFilters)
     if (cf.Column == &AColumn) return &cf.Values;
   return nullptr;
@@ -443,7 +449,8 @@ void TcxGridDataController::Structure(bool AKeepExpansion) {
   BuildGroups();
   if (!expanded.empty())
     for (int g = 0; g < int(FGroups.size()); ++g)
-      FGroups[size_t(g)].Expanded = std::binary_search(expanded.begin(), expanded.end(), path_of(g));
+      FGroups[size_t(g)].Expanded =
+          std::binary_search(expanded.begin(), expanded.end(), path_of(g));
 }
 
 void TcxGridDataController::ChangeExpanded(int AGroupIndex, bool AExpanded, bool ARecursive) {

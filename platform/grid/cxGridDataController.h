@@ -27,11 +27,12 @@ class TcxFieldKeys;
 // the grouped columns down to Level.
 struct TcxDataGroupInfo {
   int Level = 0;
-  int Parent = -1;          // index of the enclosing group, -1 at the top
-  int FirstChild = -1;      // first sub-group (groups of a parent are consecutive), -1 at the deepest level
-  int ChildCount = 0;       // number of sub-groups
-  int BeginRow = 0;         // first position in the display order of records
-  int EndRow = 0;           // one past the last
+  int Parent = -1;  // index of the enclosing group, -1 at the top
+  int FirstChild =
+      -1;  // first sub-group (groups of a parent are consecutive), -1 at the deepest level
+  int ChildCount = 0;  // number of sub-groups
+  int BeginRow = 0;    // first position in the display order of records
+  int EndRow = 0;      // one past the last
   bool Expanded = false;
   bool LastOfParent = false;
 };
@@ -140,7 +141,14 @@ class TcxGridDataController : private IDataSetObserver {
   friend class TcxDataSummary;
   friend class TcxGridItemDBDataBinding;
   // Work left for the end of an update lock.
-  enum : uint32_t { kReload = 1, kFilter = 2, kStructure = 4, kRows = 8, kExpandAll = 16, kCollapseAll = 32 };
+  enum : uint32_t {
+    kReload = 1,
+    kFilter = 2,
+    kStructure = 4,
+    kRows = 8,
+    kExpandAll = 16,
+    kCollapseAll = 32
+  };
   void SetAllExpanded(bool AExpanded);
   void ApplyPending();
   void DataSetEvent(IDataSet& ADataset, TDataEvent AEvent) override;
@@ -164,10 +172,10 @@ class TcxGridDataController : private IDataSetObserver {
     std::vector<UString> Values;
   };
   std::vector<TColumnFilter> FFilters;
-  std::vector<int32_t> FFiltered;  // records passing the filter, dataset order
-  std::vector<int32_t> FOrder;     // the same in display order
+  std::vector<int32_t> FFiltered;    // records passing the filter, dataset order
+  std::vector<int32_t> FOrder;       // the same in display order
   std::vector<int32_t> FPositionOf;  // dataset row -> position in FOrder, or -1
-  bool FRegrouped = false;            // the grouped columns changed: groups start collapsed
+  bool FRegrouped = false;           // the grouped columns changed: groups start collapsed
   std::vector<TcxDataGroupInfo> FGroups;
   int FTopGroupCount = 0;
   uint32_t FPending = 0;

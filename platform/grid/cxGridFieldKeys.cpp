@@ -140,7 +140,8 @@ std::vector<uint32_t> CollationOrder(const std::vector<UStringView>& ATexts) {
   std::vector<uint32_t> order(ATexts.size());
   std::iota(order.begin(), order.end(), 0u);
   if (collation.IsIdentity()) {
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return ATexts[a] < ATexts[b]; });
+    std::sort(order.begin(), order.end(),
+              [&](uint32_t a, uint32_t b) { return ATexts[a] < ATexts[b]; });
     return order;
   }
   std::u16string buffer;
@@ -149,7 +150,9 @@ std::vector<uint32_t> CollationOrder(const std::vector<UStringView>& ATexts) {
     collation.AppendKey(ATexts[i], buffer);
     start[i + 1] = uint32_t(buffer.size());
   }
-  auto key = [&](uint32_t i) { return UStringView(buffer).substr(start[i], start[i + 1] - start[i]); };
+  auto key = [&](uint32_t i) {
+    return UStringView(buffer).substr(start[i], start[i + 1] - start[i]);
+  };
   std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
     const UStringView ka = key(a), kb = key(b);
     if (ka != kb) return ka < kb;

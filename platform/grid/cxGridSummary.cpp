@@ -14,13 +14,11 @@ namespace halvenk {
 UString TcxGridTableSummaryItem::FormatValue(const Variant& AValue, bool AIsFooter) const {
   UString text;
   if (!AValue.IsEmptyOrNull()) {
-    if (!Format.empty() && (AValue.IsNumeric() || AValue.VarType() == varFMTBcd ||
-                            AValue.VarType() == varDate))
+    if (!Format.empty() &&
+        (AValue.IsNumeric() || AValue.VarType() == varFMTBcd || AValue.VarType() == varDate))
       text = FormatFloat(Format, AValue.AsDouble());
-    else if (AValue.VarType() == varDouble)
-      text = FloatToStr(AValue.RawDouble());
-    else
-      text = AValue.AsString();
+    else if (AValue.VarType() == varDouble) text = FloatToStr(AValue.RawDouble());
+    else text = AValue.AsString();
   }
   if (OnGetText) OnGetText(*this, AValue, AIsFooter, text);
   return text;
@@ -35,7 +33,8 @@ TcxGridTableSummaryItem* TcxDataSummaryItems::Add() {
   return FItems.back().get();
 }
 
-TcxGridTableSummaryItem* TcxDataSummaryItems::Add(TcxGridColumn* AColumn, TcxSummaryPosition APosition,
+TcxGridTableSummaryItem* TcxDataSummaryItems::Add(TcxGridColumn* AColumn,
+                                                  TcxSummaryPosition APosition,
                                                   TcxSummaryKind AKind, UStringView AFormat) {
   TcxGridTableSummaryItem* item = Add();
   item->Column = AColumn;
@@ -77,7 +76,9 @@ void TcxDataSummaryItems::Changed() {
 // --- TcxDataSummary ----------------------------------------------------------------------------
 
 TcxDataSummary::TcxDataSummary(TcxGridDataController& AController)
-    : FooterSummaryItems(AController), DefaultGroupSummaryItems(AController), FController(AController) {}
+    : FooterSummaryItems(AController),
+      DefaultGroupSummaryItems(AController),
+      FController(AController) {}
 
 void TcxDataSummary::Invalidate() {
   FFooterValid = false;
@@ -111,9 +112,7 @@ Variant TcxDataSummary::Compute(const TcxGridTableSummaryItem& AItem, int ABegin
     ++n;
   }
   if (n == 0) return Variant::Null();
-  auto typed = [&](double v) {
-    return IsDateTimeField(type) ? Variant::FromDate(v) : Variant(v);
-  };
+  auto typed = [&](double v) { return IsDateTimeField(type) ? Variant::FromDate(v) : Variant(v); };
   switch (AItem.Kind) {
     case TcxSummaryKind::skSum: return Variant(sum);
     case TcxSummaryKind::skMin: return typed(lo);
@@ -123,7 +122,8 @@ Variant TcxDataSummary::Compute(const TcxGridTableSummaryItem& AItem, int ABegin
   }
 }
 
-std::vector<TcxDataSummary::TSignature> TcxDataSummary::SignatureOf(const TcxDataSummaryItems& AItems) {
+std::vector<TcxDataSummary::TSignature> TcxDataSummary::SignatureOf(
+    const TcxDataSummaryItems& AItems) {
   std::vector<TSignature> sig;
   for (int i = 0; i < AItems.Count(); ++i) {
     const TcxGridTableSummaryItem& item = *AItems.Items(i);
@@ -139,7 +139,8 @@ Variant TcxDataSummary::FooterSummaryValues(int AIndex) const {
     FFooterSignature = std::move(sig);
     FFooterValues.clear();
     for (int i = 0; i < FooterSummaryItems.Count(); ++i)
-      FFooterValues.push_back(Compute(*FooterSummaryItems.Items(i), 0, FController.FilteredRecordCount()));
+      FFooterValues.push_back(
+          Compute(*FooterSummaryItems.Items(i), 0, FController.FilteredRecordCount()));
     FFooterValid = true;
   }
   return FFooterValues[size_t(AIndex)];
@@ -172,8 +173,8 @@ Variant TcxDataSummary::GroupSummaryValues(int AGroupIndex, int AItemIndex) cons
 }
 
 UString TcxDataSummary::GroupSummaryTexts(int AGroupIndex, int AItemIndex) const {
-  return DefaultGroupSummaryItems.Items(AItemIndex)->FormatValue(
-      GroupSummaryValues(AGroupIndex, AItemIndex), false);
+  return DefaultGroupSummaryItems.Items(AItemIndex)
+      ->FormatValue(GroupSummaryValues(AGroupIndex, AItemIndex), false);
 }
 
 }  // namespace halvenk

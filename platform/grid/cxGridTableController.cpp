@@ -89,8 +89,10 @@ TcxCustomGridRecord* TcxGridTableController::SelectedRecords(int AIndex) const {
 }
 
 bool TcxGridTableController::IsRecordSelected(int ARecordIndex) const {
-  if (!FView.OptionsSelection().MultiSelect) return ARecordIndex >= 0 && ARecordIndex == FocusedRecordIndex();
-  return ARecordIndex >= 0 && size_t(ARecordIndex) < FSelected.size() && FSelected[size_t(ARecordIndex)];
+  if (!FView.OptionsSelection().MultiSelect)
+    return ARecordIndex >= 0 && ARecordIndex == FocusedRecordIndex();
+  return ARecordIndex >= 0 && size_t(ARecordIndex) < FSelected.size() &&
+         FSelected[size_t(ARecordIndex)];
 }
 
 void TcxGridTableController::SelectRecord(int ARecordIndex, bool ASelected) {

@@ -111,7 +111,8 @@ void TcxGridTableView::MoveColumn(TcxGridColumn& AColumn, int ANewIndex) {
 
 // --- sorting and grouping ----------------------------------------------------------------------
 
-void TcxGridTableView::ColumnSortChanged(TcxGridColumn& AColumn, TcxDataSortOrder AOrder, bool AAdd) {
+void TcxGridTableView::ColumnSortChanged(TcxGridColumn& AColumn, TcxDataSortOrder AOrder,
+                                         bool AAdd) {
   BeginUpdate();
   if (!AAdd) {
     for (TcxGridColumn* c : FSorted)
@@ -169,7 +170,8 @@ void TcxGridTableView::ColumnGroupChanged(TcxGridColumn& AColumn, int AIndex) {
     AIndex = std::min(AIndex, int(FGrouped.size()));
     FGrouped.insert(FGrouped.begin() + AIndex, &AColumn);
     FSorted.erase(std::remove(FSorted.begin(), FSorted.end(), &AColumn), FSorted.end());
-    if (AColumn.FSortOrder == TcxDataSortOrder::soNone) AColumn.FSortOrder = TcxDataSortOrder::soAscending;
+    if (AColumn.FSortOrder == TcxDataSortOrder::soNone)
+      AColumn.FSortOrder = TcxDataSortOrder::soAscending;
   }
   for (size_t i = 0; i < FGrouped.size(); ++i) FGrouped[i]->FGroupIndex = int(i);
   FDataController.FRegrouped = true;
@@ -284,7 +286,8 @@ TcxViewParams TcxGridTableView::GetSelectionParams(bool AGridHasFocus) const {
 }
 
 TColor TcxGridTableView::GridLineColor() const {
-  return FOptionsView.GridLineColor == clDefault ? Skin().GridLineColor : FOptionsView.GridLineColor;
+  return FOptionsView.GridLineColor == clDefault ? Skin().GridLineColor
+                                                 : FOptionsView.GridLineColor;
 }
 
 TColor TcxGridTableView::FooterSeparatorColor() const { return Skin().FooterSeparatorColor; }

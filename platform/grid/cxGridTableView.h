@@ -42,21 +42,26 @@ class TcxGridTableViewInfo;
 struct TdxSkin;
 
 enum class TcxGridViewKind : uint8_t {
-  gvkTable, gvkBandedTable, gvkCard, gvkChart, gvkLayout, gvkWinExplorer
+  gvkTable,
+  gvkBandedTable,
+  gvkCard,
+  gvkChart,
+  gvkLayout,
+  gvkWinExplorer
 };
 
 // What changed in a view; listeners hear each kind at most once per update lock, in this order.
 enum class TcxGridViewChange : uint8_t {
-  gvcReloaded,   // the dataset opened, closed or its rows changed
+  gvcReloaded,  // the dataset opened, closed or its rows changed
   gvcFiltered,
   gvcSorted,
   gvcGrouped,
-  gvcExpanded,   // a group was expanded or collapsed
-  gvcSummary,    // summary values changed
-  gvcLayout,     // columns, widths, options, size
-  gvcFocus,      // the focused row moved
+  gvcExpanded,  // a group was expanded or collapsed
+  gvcSummary,   // summary values changed
+  gvcLayout,    // columns, widths, options, size
+  gvcFocus,     // the focused row moved
   gvcSelection,
-  gvcScrolled,   // top row or horizontal position
+  gvcScrolled,  // top row or horizontal position
 };
 const char16_t* GridViewChangeName(TcxGridViewChange AChange);  // "reloaded", "sorted", ...
 
@@ -147,7 +152,8 @@ struct TcxGridTableViewStyles {
   const TcxStyle* Indicator = nullptr;
   // May pick a style for one data cell (record and column given).
   std::function<void(const TcxCustomGridRecord* ARecord, const TcxGridColumn* AColumn,
-                     const TcxStyle*& AStyle)> OnGetContentStyle;
+                     const TcxStyle*& AStyle)>
+      OnGetContentStyle;
 };
 
 // Focus, selection and scrolling of a view.
@@ -197,8 +203,8 @@ class TcxGridTableController {
   // What the focus stays on across rebuilds: a data record, or the group at a level that
   // holds that record (the group's first record).
   int FFocusedRecord = -1;
-  int FFocusedLevel = -1;  // -1: the data row itself
-  int FAnchorRow = -1;     // start of a Shift range
+  int FFocusedLevel = -1;       // -1: the data row itself
+  int FAnchorRow = -1;          // start of a Shift range
   std::vector<bool> FSelected;  // per dataset row (multi-selection)
   int FSelectedCount = 0;
 };
@@ -265,7 +271,8 @@ class TcxGridTableView : public TcxCustomGridView {
   // Visual parameters of the view's elements, the skin's values with the styles applied.
   TcxViewParams GetViewParams(int AStyleIndex, const TcxCustomGridRecord* ARecord = nullptr,
                               const TcxGridColumn* AColumn = nullptr) const;
-  TcxViewParams GetContentParams(const TcxCustomGridRecord* ARecord, const TcxGridColumn* AColumn) const;
+  TcxViewParams GetContentParams(const TcxCustomGridRecord* ARecord,
+                                 const TcxGridColumn* AColumn) const;
   TcxViewParams GetGroupParams(const TcxCustomGridRecord* ARecord, int ALevel) const;
   TcxViewParams GetFooterParams(const TcxCustomGridRecord* ARecord = nullptr,
                                 const TcxGridColumn* AColumn = nullptr,

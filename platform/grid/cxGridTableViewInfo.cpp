@@ -30,10 +30,12 @@ bool CanFilter(const TcxGridTableView& AView, const TcxGridColumn& AColumn) {
 
 // The indexes of the footer summary items under a column, in the items' order: one footer line
 // each when a column stacks its items.
-std::vector<int> FooterItemIndexes(const TcxDataSummaryItems& AItems, const TcxGridColumn* AColumn) {
+std::vector<int> FooterItemIndexes(const TcxDataSummaryItems& AItems,
+                                   const TcxGridColumn* AColumn) {
   std::vector<int> indexes;
   for (int i = 0; i < AItems.Count(); ++i)
-    if (AItems.Items(i)->Column == AColumn && AItems.Items(i)->Position == TcxSummaryPosition::spFooter)
+    if (AItems.Items(i)->Column == AColumn &&
+        AItems.Items(i)->Position == TcxSummaryPosition::spFooter)
       indexes.push_back(i);
   return indexes;
 }
@@ -65,7 +67,8 @@ std::vector<int> TcxGridTableViewInfo::ColumnWidths() const {
     // keeps its text whole; the first column's cells start after the group indents.
     const int indent = i == 0 ? FLevelCount * cxGridLevelIndent : 0;
     int min = c->MinWidth() + indent;
-    if (c->Options.KeepTextWhole && c->ContentWidth() > 0) min = std::max(min, c->ContentWidth() + indent);
+    if (c->Options.KeepTextWhole && c->ContentWidth() > 0)
+      min = std::max(min, c->ContentWidth() + indent);
     min = std::max(min, FooterTextWidth(*c));
     mins[size_t(i)] = min;
     widths[size_t(i)] = std::max(widths[size_t(i)], mins[size_t(i)]);
@@ -140,14 +143,17 @@ void TcxGridTableViewInfo::Calculate() {
   const TcxViewParams group = FView.GetGroupParams(nullptr, 0);
   const TcxViewParams header = FView.GetHeaderParams(nullptr);
   FDataRowHeight = ov.DataRowHeight > 0
-                         ? ov.DataRowHeight
-                         : measurer.LineHeight(content.Font) + 2 * cxGridCellTextOffsetVert + 1;
-  FGroupRowHeight = ov.GroupRowHeight > 0
-                          ? ov.GroupRowHeight
-                          : std::max(measurer.LineHeight(group.Font) + 2 * cxGridCellTextOffsetVert + 1,
-                                     cxGridExpandButtonSize + 4) + 4;
-  FHeaderHeight = ov.HeaderHeight > 0 ? ov.HeaderHeight
-                                       : measurer.LineHeight(header.Font) + 2 * (cxGridCellTextOffsetVert + 1) + 1;
+                       ? ov.DataRowHeight
+                       : measurer.LineHeight(content.Font) + 2 * cxGridCellTextOffsetVert + 1;
+  FGroupRowHeight =
+      ov.GroupRowHeight > 0
+          ? ov.GroupRowHeight
+          : std::max(measurer.LineHeight(group.Font) + 2 * cxGridCellTextOffsetVert + 1,
+                     cxGridExpandButtonSize + 4) +
+                4;
+  FHeaderHeight = ov.HeaderHeight > 0
+                      ? ov.HeaderHeight
+                      : measurer.LineHeight(header.Font) + 2 * (cxGridCellTextOffsetVert + 1) + 1;
 
   int top = 0;
   CalculateGroupByBox(top);
@@ -158,12 +164,13 @@ void TcxGridTableViewInfo::Calculate() {
   int rows_bottom = Bounds.Bottom;
   if (ov.Footer) {
     FooterViewInfo.Params = FView.GetFooterParams();
-    FooterViewInfo.LineHeight = measurer.LineHeight(FooterViewInfo.Params.Font) + cxGridFooterHeightAdd;
+    FooterViewInfo.LineHeight =
+        measurer.LineHeight(FooterViewInfo.Params.Font) + cxGridFooterHeightAdd;
     FooterViewInfo.RowCount = CountFooterLines();
     int height = FooterBandHeight();
     int band_top = std::max(top, Bounds.Bottom - height);
-    FooterViewInfo.Bounds = TcxRect{FDataLeft - FLeftPos, band_top, FDataLeft - FLeftPos + FDataWidth,
-                                    band_top + height};
+    FooterViewInfo.Bounds = TcxRect{FDataLeft - FLeftPos, band_top,
+                                    FDataLeft - FLeftPos + FDataWidth, band_top + height};
     rows_bottom = band_top;
   }
   CalculateFilterBox(top, rows_bottom);
@@ -172,10 +179,12 @@ void TcxGridTableViewInfo::Calculate() {
   // Group rows above each row, for the contents coordinates of a grouped view.
   const TcxGridViewData& data = FView.ViewData();
   if (FLevelCount > 0) {
-    if (FRowsVersion != data.Version() || FGroupRowsBefore.size() != size_t(data.RecordCount()) + 1) {
+    if (FRowsVersion != data.Version() ||
+        FGroupRowsBefore.size() != size_t(data.RecordCount()) + 1) {
       FGroupRowsBefore.assign(size_t(data.RecordCount()) + 1, 0);
       for (int i = 0; i < data.RecordCount(); ++i)
-        FGroupRowsBefore[size_t(i) + 1] = FGroupRowsBefore[size_t(i)] + (data.Records(i)->IsData() ? 0 : 1);
+        FGroupRowsBefore[size_t(i) + 1] =
+            FGroupRowsBefore[size_t(i)] + (data.Records(i)->IsData() ? 0 : 1);
       FRowsVersion = data.Version();
     }
   } else {
@@ -197,8 +206,7 @@ void TcxGridTableViewInfo::Calculate() {
   int top_row = std::clamp(FView.Controller().TopRowIndex(), 0, FMaxTopRow);
   FScrollTop = RowContentsTop(top_row);
   FPageRows = 0;
-  while (top_row + FPageRows < n &&
-         RowContentsTop(top_row + FPageRows + 1) - FScrollTop <= area)
+  while (top_row + FPageRows < n && RowContentsTop(top_row + FPageRows + 1) - FScrollTop <= area)
     ++FPageRows;
   if (n > 0) FPageRows = std::max(FPageRows, 1);
   CalculateRows();
@@ -222,19 +230,19 @@ void TcxGridTableViewInfo::CalculateGroupByBox(int& ATop) {
     item.Text = c->CaptionText();
     item.SortOrder = c->SortOrder();
     TcxViewParams hp = FView.GetHeaderParams(c);
-    int w = measurer.TextWidth(hp.Font, item.Text) + 2 * cxGridCellTextOffset + cxGridSortMarkWidth +
-            cxGridSortMarkSpacing + 1;
+    int w = measurer.TextWidth(hp.Font, item.Text) + 2 * cxGridCellTextOffset +
+            cxGridSortMarkWidth + cxGridSortMarkSpacing + 1;
     item.Bounds = TcxRect::FromSize(x, ATop + cxGridGroupByBoxMargin, w, FHeaderHeight);
     int mid = (item.Bounds.Top + item.Bounds.Bottom) / 2;
-    item.SortMarkBounds = TcxRect{item.Bounds.Right - cxGridCellTextOffset - cxGridSortMarkWidth, mid - 4,
-                                  item.Bounds.Right - cxGridCellTextOffset, mid + 4};
+    item.SortMarkBounds = TcxRect{item.Bounds.Right - cxGridCellTextOffset - cxGridSortMarkWidth,
+                                  mid - 4, item.Bounds.Right - cxGridCellTextOffset, mid + 4};
     GroupByBoxViewInfo.Items.push_back(item);
     x += w + cxGridGroupByBoxItemSpacing;
   }
   if (GroupByBoxViewInfo.Items.empty()) {
     GroupByBoxViewInfo.Text = cxGridGroupByBoxHint;
-    GroupByBoxViewInfo.TextBounds = TcxRect{cxGridGroupByBoxMargin, ATop, Bounds.Right - cxGridGroupByBoxMargin,
-                                            ATop + height};
+    GroupByBoxViewInfo.TextBounds =
+        TcxRect{cxGridGroupByBoxMargin, ATop, Bounds.Right - cxGridGroupByBoxMargin, ATop + height};
   }
   ATop += height;
 }
@@ -324,10 +332,11 @@ TcxBorders TcxGridTableViewInfo::IndentSides(const TcxCustomGridRecord& ARecord)
   return sides;
 }
 
-bool TcxGridTableViewInfo::CanMergeCells(const TcxGridColumn& AColumn, const TcxCustomGridRecord& AMaster,
+bool TcxGridTableViewInfo::CanMergeCells(const TcxGridColumn& AColumn,
+                                         const TcxCustomGridRecord& AMaster,
                                          const TcxCustomGridRecord& ASlave) const {
-  return AColumn.Options.CellMerging && AMaster.IsData() && ASlave.IsData() && !AMaster.Expanded() &&
-         AColumn.DoCompareValuesForCellMerging(AMaster, ASlave);
+  return AColumn.Options.CellMerging && AMaster.IsData() && ASlave.IsData() &&
+         !AMaster.Expanded() && AColumn.DoCompareValuesForCellMerging(AMaster, ASlave);
 }
 
 TcxGridRowViewInfo TcxGridTableViewInfo::CalculateRowContents(int ARowIndex) const {
@@ -346,7 +355,8 @@ TcxGridRowViewInfo TcxGridTableViewInfo::CalculateRowContents(int ARowIndex) con
   if (!row.Record->IsData()) {
     for (int l = 0; l <= level; ++l) {
       TcxGridIndentViewInfo indent;
-      indent.Bounds = TcxRect{b.Left + l * cxGridLevelIndent, b.Top, b.Left + (l + 1) * cxGridLevelIndent, b.Bottom};
+      indent.Bounds = TcxRect{b.Left + l * cxGridLevelIndent, b.Top,
+                              b.Left + (l + 1) * cxGridLevelIndent, b.Bottom};
       indent.Level = l;
       indent.HasButton = l == level;
       indent.Borders = indent_sides;
@@ -355,7 +365,8 @@ TcxGridRowViewInfo TcxGridTableViewInfo::CalculateRowContents(int ARowIndex) con
     const TcxRect& own = row.Indents.back().Bounds;
     int bx = own.Left + (own.Width() - cxGridExpandButtonSize) / 2;
     int by = own.Top + (own.Height() - cxGridExpandButtonSize) / 2;
-    row.ExpandButtonBounds = TcxRect::FromSize(bx, by, cxGridExpandButtonSize, cxGridExpandButtonSize);
+    row.ExpandButtonBounds =
+        TcxRect::FromSize(bx, by, cxGridExpandButtonSize, cxGridExpandButtonSize);
     row.TextAreaBounds = TcxRect{own.Right, b.Top, std::max(own.Right, b.Right), b.Bottom};
     row.TextBounds = TextRectOf(row.TextAreaBounds);
     row.Text = row.Record->DisplayCaption();
@@ -364,7 +375,8 @@ TcxGridRowViewInfo TcxGridTableViewInfo::CalculateRowContents(int ARowIndex) con
   }
   for (int l = 0; l < level; ++l) {
     TcxGridIndentViewInfo indent;
-    indent.Bounds = TcxRect{b.Left + l * cxGridLevelIndent, b.Top, b.Left + (l + 1) * cxGridLevelIndent, b.Bottom};
+    indent.Bounds = TcxRect{b.Left + l * cxGridLevelIndent, b.Top,
+                            b.Left + (l + 1) * cxGridLevelIndent, b.Bottom};
     indent.Level = l;
     indent.Borders = indent_sides;
     row.Indents.push_back(indent);
@@ -377,7 +389,8 @@ TcxGridRowViewInfo TcxGridTableViewInfo::CalculateRowContents(int ARowIndex) con
     const TcxRect& hb = FHeaderContents[i];
     TcxGridDataCellViewInfo cell;
     cell.Column = h.Column;
-    cell.Bounds = TcxRect{std::max(hb.Left, cells_left), b.Top, std::max(hb.Right, cells_left), b.Bottom};
+    cell.Bounds =
+        TcxRect{std::max(hb.Left, cells_left), b.Top, std::max(hb.Right, cells_left), b.Bottom};
     cell.TextBounds = TextRectOf(cell.Bounds);
     cell.Text = h.Column->GetDisplayText(*row.Record);
     cell.AlignmentHorz = h.Column->GetProperties(row.Record).Alignment.Horz;
@@ -442,7 +455,8 @@ int TcxGridTableViewInfo::CountFooterLines() const {
   if (!FView.OptionsView().FooterMultiSummaries) return 1;
   const TcxDataSummaryItems& items = FView.DataController().Summary().FooterSummaryItems;
   int lines = 1;
-  for (const auto& h : HeaderViewInfo.Items) lines = std::max(lines, int(FooterItemIndexes(items, h.Column).size()));
+  for (const auto& h : HeaderViewInfo.Items)
+    lines = std::max(lines, int(FooterItemIndexes(items, h.Column).size()));
   return lines;
 }
 
@@ -526,7 +540,8 @@ void TcxGridTableViewInfo::CalculateFilterBox(int ATop, int& ARowsBottom) {
   const int band_top = std::max(ATop, ARowsBottom - height);
   box.Bounds = TcxRect{0, band_top, Bounds.Right, band_top + height};
   ARowsBottom = band_top;
-  const int button_width = measurer.TextWidth(box.Params.Font, box.ClearButtonText) + 4 * cxGridCellTextOffset;
+  const int button_width =
+      measurer.TextWidth(box.Params.Font, box.ClearButtonText) + 4 * cxGridCellTextOffset;
   const int button_right = box.Bounds.Right - 2;
   box.ClearButtonBounds = TcxRect{std::max(box.Bounds.Left + 2, button_right - button_width),
                                   box.Bounds.Top + 2, button_right, box.Bounds.Bottom - 2};
@@ -555,23 +570,24 @@ TcxGridHitTest TcxGridTableViewInfo::GetHitTest(TcxPoint APoint) const {
       if (!h.Bounds.Contains(APoint)) continue;
       hit.Column = h.Column;
       hit.HeaderIndex = int(i);
-      if (APoint.X >= h.Bounds.Right - cxGridHeaderSizingZone && FView.OptionsCustomize().ColumnHorzSizing &&
-          h.Column->Options.HorzSizing)
+      if (APoint.X >= h.Bounds.Right - cxGridHeaderSizingZone &&
+          FView.OptionsCustomize().ColumnHorzSizing && h.Column->Options.HorzSizing)
         hit.Kind = TcxGridHitTestKind::htColumnHeaderSizingEdge;
       else if (!h.FilterButtonBounds.IsEmpty() && h.FilterButtonBounds.Contains(APoint))
         hit.Kind = TcxGridHitTestKind::htColumnHeaderFilterButton;
-      else
-        hit.Kind = TcxGridHitTestKind::htColumnHeader;
+      else hit.Kind = TcxGridHitTestKind::htColumnHeader;
       break;
     }
     return hit;
   }
   if (FilterBoxViewInfo.Visible && FilterBoxViewInfo.Bounds.Contains(APoint)) {
-    hit.Kind = FilterBoxViewInfo.ClearButtonBounds.Contains(APoint) ? TcxGridHitTestKind::htFilterBoxClearButton
-                                                               : TcxGridHitTestKind::htFilterBox;
+    hit.Kind = FilterBoxViewInfo.ClearButtonBounds.Contains(APoint)
+                   ? TcxGridHitTestKind::htFilterBoxClearButton
+                   : TcxGridHitTestKind::htFilterBox;
     return hit;
   }
-  if (FooterViewInfo.Visible && APoint.Y >= FooterViewInfo.Bounds.Top && APoint.Y < FooterViewInfo.Bounds.Bottom) {
+  if (FooterViewInfo.Visible && APoint.Y >= FooterViewInfo.Bounds.Top &&
+      APoint.Y < FooterViewInfo.Bounds.Bottom) {
     hit.Kind = TcxGridHitTestKind::htFooter;
     for (const TcxGridFooterCellViewInfo& cell : FooterViewInfo.Items)
       if (cell.Bounds.Contains(APoint)) {

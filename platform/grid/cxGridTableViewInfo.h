@@ -33,17 +33,17 @@ class TcxGridTableSummaryItem;
 class TcxGridTableView;
 
 // Fixed measures of the layout, in pixels.
-constexpr int cxGridCellTextOffset = 3;       // text inset from a cell's left and right edges
-constexpr int cxGridCellTextOffsetVert = 2;   // text inset from a cell's top and bottom edges
-constexpr int cxGridLevelIndent = 20;         // indent of one grouping level
+constexpr int cxGridCellTextOffset = 3;      // text inset from a cell's left and right edges
+constexpr int cxGridCellTextOffsetVert = 2;  // text inset from a cell's top and bottom edges
+constexpr int cxGridLevelIndent = 20;        // indent of one grouping level
 constexpr int cxGridExpandButtonSize = 11;
 constexpr int cxGridFilterButtonWidth = 14;
 constexpr int cxGridSortMarkWidth = 8;
 constexpr int cxGridSortMarkSpacing = 4;
 constexpr int cxGridGroupByBoxMargin = 8;
 constexpr int cxGridGroupByBoxItemSpacing = 6;
-constexpr int cxGridFooterHeightAdd = 4;      // the footer line: the footer font's height + 4
-constexpr int cxGridHeaderSizingZone = 4;     // a header's right edge can be dragged this near
+constexpr int cxGridFooterHeightAdd = 4;   // the footer line: the footer font's height + 4
+constexpr int cxGridHeaderSizingZone = 4;  // a header's right edge can be dragged this near
 
 // The room a text that is read whole (a cell of a column that keeps its text whole, a footer
 // text) keeps beyond its width and the cell's insets: one digit of its font, for the cell
@@ -56,12 +56,12 @@ extern const char16_t* const cxGridGroupByBoxHint;
 
 struct TcxGridColumnHeaderViewInfo {
   TcxGridColumn* Column = nullptr;
-  TcxRect Bounds;              // client pixels
-  UString Text;                // the caption as drawn (CaptionText)
+  TcxRect Bounds;  // client pixels
+  UString Text;    // the caption as drawn (CaptionText)
   TcxAlignmentHorz AlignmentHorz = TcxAlignmentHorz::taLeftJustify;
   TcxViewParams Params;
   TcxDataSortOrder SortOrder = TcxDataSortOrder::soNone;
-  bool Filtered = false;       // a filter on this column is active
+  bool Filtered = false;  // a filter on this column is active
   TcxRect TextBounds;
   TcxRect SortMarkBounds;      // empty when the column is not sorted
   TcxRect FilterButtonBounds;  // empty when the column cannot be filtered
@@ -69,7 +69,7 @@ struct TcxGridColumnHeaderViewInfo {
 
 struct TcxGridHeaderViewInfo {
   bool Visible = false;
-  TcxRect Bounds;  // the header panel
+  TcxRect Bounds;                                  // the header panel
   std::vector<TcxGridColumnHeaderViewInfo> Items;  // in display order
   int Count() const { return int(Items.size()); }
 };
@@ -86,7 +86,7 @@ struct TcxGridGroupByBoxViewInfo {
   bool Visible = false;
   TcxRect Bounds;
   TcxViewParams Params;
-  UString Text;        // the hint, shown when no column is grouped
+  UString Text;  // the hint, shown when no column is grouped
   TcxRect TextBounds;
   std::vector<TcxGridGroupByBoxItemViewInfo> Items;  // grouped columns in grouping order
 };
@@ -100,7 +100,7 @@ struct TcxGridDataCellViewInfo {
   TcxGridColumn* Column = nullptr;
   TcxRect Bounds;
   TcxRect TextBounds;
-  UString Text;        // the display text after the column's OnGetDisplayText
+  UString Text;  // the display text after the column's OnGetDisplayText
   TcxAlignmentHorz AlignmentHorz = TcxAlignmentHorz::taLeftJustify;
   TcxViewParams Params;
   bool Hidden = false;  // merged into the cell above (cell merging)
@@ -120,17 +120,17 @@ struct TcxGridIndentViewInfo {
 struct TcxGridRowViewInfo {
   TcxCustomGridRecord* Record = nullptr;
   int RowIndex = 0;
-  TcxRect Bounds;          // the whole row over the data area, client pixels
-  int DataHeight = 0;      // the record's data height
-  bool HasPreview = false; // rows of this grid show no preview
+  TcxRect Bounds;           // the whole row over the data area, client pixels
+  int DataHeight = 0;       // the record's data height
+  bool HasPreview = false;  // rows of this grid show no preview
   int PreviewHeight = 0;
   std::vector<TcxGridIndentViewInfo> Indents;  // level 0 first
   // Group rows.
   TcxRect ExpandButtonBounds;
   TcxRect TextAreaBounds;  // from the end of the indents to the data area's right edge
   TcxRect TextBounds;
-  UString Text;            // the group row's display caption
-  TcxViewParams Params;    // group or content parameters
+  UString Text;          // the group row's display caption
+  TcxViewParams Params;  // group or content parameters
   // Data rows, one cell per header cell.
   std::vector<TcxGridDataCellViewInfo> Cells;
   bool Focused = false;
@@ -151,9 +151,9 @@ struct TcxGridFooterCellViewInfo {
 
 struct TcxGridFooterViewInfo {
   bool Visible = false;
-  TcxRect Bounds;     // the band, over the data area
-  int LineHeight = 0; // one footer line: the footer font's height + 4
-  int RowCount = 1;   // footer lines (more with FooterMultiSummaries)
+  TcxRect Bounds;      // the band, over the data area
+  int LineHeight = 0;  // one footer line: the footer font's height + 4
+  int RowCount = 1;    // footer lines (more with FooterMultiSummaries)
   TcxViewParams Params;
   std::vector<TcxGridFooterCellViewInfo> Items;
 };
@@ -162,11 +162,11 @@ struct TcxGridFooterViewInfo {
 // that says the filter in words and offers a button that clears it.
 struct TcxGridFilterBoxViewInfo {
   bool Visible = false;
-  TcxRect Bounds;             // the whole width of the view
+  TcxRect Bounds;  // the whole width of the view
   TcxRect TextBounds;
-  UString Text;               // "Protokol Açan = ayse ve Bölüm içinde (A, B)"
+  UString Text;  // "Protokol Açan = ayse ve Bölüm içinde (A, B)"
   TcxRect ClearButtonBounds;
-  UString ClearButtonText;    // "Filtreyi temizle"
+  UString ClearButtonText;  // "Filtreyi temizle"
   TcxViewParams Params;
 };
 
@@ -178,16 +178,16 @@ enum class TcxGridHitTestKind : uint8_t {
   htNone,
   htGroupByBox,
   htGroupByBoxColumn,
-  htHeaderPanel,          // the header panel outside the headers
+  htHeaderPanel,  // the header panel outside the headers
   htColumnHeader,
   htColumnHeaderFilterButton,
   htColumnHeaderSizingEdge,
   htIndicator,
-  htCell,                 // a data cell
-  htRowIndent,            // an indent of a data row
+  htCell,       // a data cell
+  htRowIndent,  // an indent of a data row
   htGroupRow,
   htExpandButton,
-  htRowsArea,             // the rows area below the last row
+  htRowsArea,  // the rows area below the last row
   htFooter,
   htFooterCell,
   htFilterBox,
@@ -220,8 +220,8 @@ class TcxGridTableViewInfo {
   // The visible rows, from the top row down to the last one that reaches into the rows area.
   std::vector<TcxGridRowViewInfo> Rows;
 
-  int DataLeft() const { return FDataLeft; }       // x where the data area starts
-  int DataWidth() const { return FDataWidth; }     // width of the data area (all columns)
+  int DataLeft() const { return FDataLeft; }    // x where the data area starts
+  int DataWidth() const { return FDataWidth; }  // width of the data area (all columns)
   int IndentWidth() const { return cxGridLevelIndent; }
   int GroupLevelCount() const { return FLevelCount; }
   int DataRowHeight() const { return FDataRowHeight; }
@@ -267,13 +267,21 @@ class TcxGridTableViewInfo {
                      const TcxCustomGridRecord& ASlave) const;
   // The footer band's height (lines of FooterViewInfo.LineHeight) and its summary cells for a
   // band whose top is at y = 0 and which spans the data area from x = 0.
-  int FooterBandHeight() const { return FooterViewInfo.Visible ? FooterViewInfo.RowCount * FooterViewInfo.LineHeight : 0; }
+  int FooterBandHeight() const {
+    return FooterViewInfo.Visible ? FooterViewInfo.RowCount * FooterViewInfo.LineHeight : 0;
+  }
   std::vector<TcxGridFooterCellViewInfo> CalculateFooterCells() const;
 
   // --- the viewport ---
-  TcxPoint HeaderOffset() const { return TcxPoint{FDataLeft - FLeftPos, HeaderViewInfo.Bounds.Top}; }
-  TcxPoint RowsOffset() const { return TcxPoint{FDataLeft - FLeftPos, RowsAreaBounds.Top - FScrollTop}; }
-  TcxPoint FooterOffset() const { return TcxPoint{FDataLeft - FLeftPos, FooterViewInfo.Bounds.Top}; }
+  TcxPoint HeaderOffset() const {
+    return TcxPoint{FDataLeft - FLeftPos, HeaderViewInfo.Bounds.Top};
+  }
+  TcxPoint RowsOffset() const {
+    return TcxPoint{FDataLeft - FLeftPos, RowsAreaBounds.Top - FScrollTop};
+  }
+  TcxPoint FooterOffset() const {
+    return TcxPoint{FDataLeft - FLeftPos, FooterViewInfo.Bounds.Top};
+  }
 
   TcxGridHitTest GetHitTest(TcxPoint APoint) const;
 
@@ -304,9 +312,9 @@ class TcxGridTableViewInfo {
   int FMaxTopRow = 0;
   TcxBorders FGridLines;
   TColor FGridLineColor = clBtnShadow;
-  std::vector<TcxRect> FHeaderContents;     // per header cell, contents coordinates
+  std::vector<TcxRect> FHeaderContents;   // per header cell, contents coordinates
   std::vector<int32_t> FGroupRowsBefore;  // per row: group rows above it (grouped views)
-  uint64_t FRowsVersion = ~uint64_t(0);    // the rows FGroupRowsBefore was counted for
+  uint64_t FRowsVersion = ~uint64_t(0);   // the rows FGroupRowsBefore was counted for
 };
 
 }  // namespace halvenk

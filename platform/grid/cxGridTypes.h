@@ -33,8 +33,12 @@ struct TcxRect {
   bool Contains(TcxPoint APoint) const {
     return APoint.X >= Left && APoint.X < Right && APoint.Y >= Top && APoint.Y < Bottom;
   }
-  TcxRect Offset(int ADX, int ADY) const { return TcxRect{Left + ADX, Top + ADY, Right + ADX, Bottom + ADY}; }
-  TcxRect Inflate(int ADX, int ADY) const { return TcxRect{Left - ADX, Top - ADY, Right + ADX, Bottom + ADY}; }
+  TcxRect Offset(int ADX, int ADY) const {
+    return TcxRect{Left + ADX, Top + ADY, Right + ADX, Bottom + ADY};
+  }
+  TcxRect Inflate(int ADX, int ADY) const {
+    return TcxRect{Left - ADX, Top - ADY, Right + ADX, Bottom + ADY};
+  }
   TcxRect Intersect(const TcxRect& ARect) const {
     TcxRect x{std::max(Left, ARect.Left), std::max(Top, ARect.Top), std::min(Right, ARect.Right),
               std::min(Bottom, ARect.Bottom)};
@@ -48,7 +52,6 @@ enum class TcxAlignmentHorz : uint8_t { taLeftJustify, taRightJustify, taCenter 
 
 // Which lines separate the cells of a view.
 enum class TcxGridLines : uint8_t { glBoth, glNone, glVertical, glHorizontal };
-
 
 // The sides drawn for a grid-line setting: both -> all four, vertical -> left and right,
 // horizontal -> top and bottom, none -> none.

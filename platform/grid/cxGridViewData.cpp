@@ -15,11 +15,13 @@ bool TcxCustomGridRecord::Expanded() const {
 }
 
 void TcxCustomGridRecord::Expand(bool ARecursive) {
-  if (FKind == TcxGridRecordKind::rkGroup) FView->DataController().ChangeExpanded(FRef, true, ARecursive);
+  if (FKind == TcxGridRecordKind::rkGroup)
+    FView->DataController().ChangeExpanded(FRef, true, ARecursive);
 }
 
 void TcxCustomGridRecord::Collapse(bool ARecursive) {
-  if (FKind == TcxGridRecordKind::rkGroup) FView->DataController().ChangeExpanded(FRef, false, ARecursive);
+  if (FKind == TcxGridRecordKind::rkGroup)
+    FView->DataController().ChangeExpanded(FRef, false, ARecursive);
 }
 
 void TcxCustomGridRecord::ToggleExpanded() {
@@ -31,7 +33,9 @@ TcxCustomGridRecord* TcxCustomGridRecord::ParentRecord() const {
   return FParent >= 0 ? FView->ViewData().Records(FParent) : nullptr;
 }
 
-bool TcxCustomGridRecord::Focused() const { return FView->Controller().FocusedRowIndex() == FIndex; }
+bool TcxCustomGridRecord::Focused() const {
+  return FView->Controller().FocusedRowIndex() == FIndex;
+}
 
 bool TcxCustomGridRecord::Selected() const {
   if (!FView->OptionsSelection().MultiSelect) return Focused();
@@ -108,7 +112,8 @@ UString TcxCustomGridRecord::DisplayCaption() const {
   const TcxDataSummary& summary = FView->DataController().Summary();
   UString summaries;
   for (int i = 0; i < summary.DefaultGroupSummaryItems.Count(); ++i) {
-    if (summary.DefaultGroupSummaryItems.Items(i)->Position != TcxSummaryPosition::spGroup) continue;
+    if (summary.DefaultGroupSummaryItems.Items(i)->Position != TcxSummaryPosition::spGroup)
+      continue;
     // A summary with nothing to show (a sum over no numbers) leaves no empty place.
     UString part = summary.GroupSummaryTexts(FRef, i);
     if (part.empty()) continue;

@@ -23,9 +23,9 @@ struct TdxSkinElement {
 
 // The colours of ordinary controls (forms, panels, edits, buttons, lists, menus).
 struct TdxSkinPalette {
-  TColor Window = clBtnFace;          // form and panel background
+  TColor Window = clBtnFace;  // form and panel background
   TColor WindowText = clWindowText;
-  TColor Base = clWindow;             // edit and list background
+  TColor Base = clWindow;  // edit and list background
   TColor AlternateBase = clBtnFace;
   TColor Text = clWindowText;
   TColor Button = clBtnFace;
@@ -35,14 +35,14 @@ struct TdxSkinPalette {
   TColor Light = clBtnHighlight;
   TColor Mid = clBtnShadow;
   TColor Dark = cl3DDkShadow;
-  TColor Frame = clBtnShadow;         // one-pixel frames of edits, buttons and panels
+  TColor Frame = clBtnShadow;  // one-pixel frames of edits, buttons and panels
   TColor DisabledText = clGrayText;
   TColor ToolTipBase = clInfoBk;
   TColor ToolTipText = clInfoText;
   TColor Link = clHotLight;
-  TColor Accent = clHighlight;        // hovered and pressed frames
-  TColor Hot = 0;                     // background of a hovered button or header
-  TColor Pressed = 0;                 // background of a pressed button or header
+  TColor Accent = clHighlight;  // hovered and pressed frames
+  TColor Hot = 0;               // background of a hovered button or header
+  TColor Pressed = 0;           // background of a pressed button or header
 };
 
 struct TdxSkin {
@@ -50,20 +50,20 @@ struct TdxSkin {
   TdxSkinPalette Palette;
 
   // Grid elements.
-  TdxSkinElement Background;       // the view's empty area
-  TdxSkinElement Content;          // data cells
-  TdxSkinElement Header;           // column headers
-  TdxSkinElement HeaderHot;        // a header under the mouse
-  TdxSkinElement HeaderPressed;    // a header being pressed or dragged
-  TdxSkinElement GroupByBox;       // the strip above the headers; TextColor for its hint
-  TdxSkinElement GroupRow;         // group rows (every level)
-  TdxSkinElement Footer;           // the footer band
-  TdxSkinElement FooterCell;       // a summary cell in the footer
-  TdxSkinElement Selection;        // the focused row while the grid has the keyboard focus
-  TdxSkinElement InactiveSelection;// the focused row otherwise
-  TdxSkinElement Indicator;        // the indicator column
-  TdxSkinElement ExpandButton;     // the +/- box of a group row
-  TdxSkinElement FilterButton;     // a header's filter drop-down button
+  TdxSkinElement Background;          // the view's empty area
+  TdxSkinElement Content;             // data cells
+  TdxSkinElement Header;              // column headers
+  TdxSkinElement HeaderHot;           // a header under the mouse
+  TdxSkinElement HeaderPressed;       // a header being pressed or dragged
+  TdxSkinElement GroupByBox;          // the strip above the headers; TextColor for its hint
+  TdxSkinElement GroupRow;            // group rows (every level)
+  TdxSkinElement Footer;              // the footer band
+  TdxSkinElement FooterCell;          // a summary cell in the footer
+  TdxSkinElement Selection;           // the focused row while the grid has the keyboard focus
+  TdxSkinElement InactiveSelection;   // the focused row otherwise
+  TdxSkinElement Indicator;           // the indicator column
+  TdxSkinElement ExpandButton;        // the +/- box of a group row
+  TdxSkinElement FilterButton;        // a header's filter drop-down button
   TdxSkinElement FilterButtonActive;  // the same while a filter on that column is active
   TColor SortMarkColor = clBtnText;
   // The colour of grid lines when a view leaves its grid-line colour at clDefault.

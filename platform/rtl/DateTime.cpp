@@ -73,13 +73,15 @@ TDateTime EncodeTime(int AHour, int AMinute, int ASecond, int AMsec) {
 
 TDateTime EncodeDateTime(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASecond,
                          int AMsec) {
-  return ComposeDateTime(EncodeDate(AYear, AMonth, ADay), EncodeTime(AHour, AMinute, ASecond, AMsec));
+  return ComposeDateTime(EncodeDate(AYear, AMonth, ADay),
+                         EncodeTime(AHour, AMinute, ASecond, AMsec));
 }
 
 bool TryEncodeDateTime(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASecond,
                        int AMsec, TDateTime& AResult) {
   TDateTime date, time;
-  if (!TryEncodeDate(AYear, AMonth, ADay, date) || !TryEncodeTime(AHour, AMinute, ASecond, AMsec, time))
+  if (!TryEncodeDate(AYear, AMonth, ADay, date) ||
+      !TryEncodeTime(AHour, AMinute, ASecond, AMsec, time))
     return false;
   AResult = ComposeDateTime(date, time);
   return true;

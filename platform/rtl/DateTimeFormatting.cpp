@@ -110,11 +110,8 @@ size_t TDateTimeWriter::WriteGroup(char16_t AToken, char16_t AChar) {
       if (FFormatSettings.TimeSeparator) FOut.push_back(FFormatSettings.TimeSeparator);
       return 1;
     case u'"':
-    case u'\'':
-      return WriteQuoted(AChar);
-    default:
-      FOut.push_back(AChar);
-      return 1;
+    case u'\'': return WriteQuoted(AChar);
+    default: FOut.push_back(AChar); return 1;
   }
 }
 
@@ -136,8 +133,10 @@ size_t TDateTimeWriter::WriteMonth() {
   const size_t count = Run(u'M');
   const int month = FDate.Month;
   if (count <= 2) AppendNumber(FOut, month, int(count));
-  else if (month < 1 || month > 12) {}  // no name for a month outside 1..12
-  else if (count == 3) FOut += FFormatSettings.ShortMonthNames[size_t(month - 1)];
+  else if (month < 1 || month > 12) {
+  }  // no name for a month outside 1..12
+  else if (count == 3)
+    FOut += FFormatSettings.ShortMonthNames[size_t(month - 1)];
   else FOut += FFormatSettings.LongMonthNames[size_t(month - 1)];
   return count;
 }

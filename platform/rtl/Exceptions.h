@@ -21,26 +21,74 @@ class Exception : public std::exception {
   mutable std::string FUtf8;
 };
 
-class EAbort : public Exception { public: using Exception::Exception; };
-class EConvertError : public Exception { public: using Exception::Exception; };
-class EVariantError : public Exception { public: using Exception::Exception; };
-class EVariantTypeCastError : public EVariantError { public: using EVariantError::EVariantError; };
-class EListError : public Exception { public: using Exception::Exception; };
-class EArgumentException : public Exception { public: using Exception::Exception; };
+class EAbort : public Exception {
+ public:
+  using Exception::Exception;
+};
+class EConvertError : public Exception {
+ public:
+  using Exception::Exception;
+};
+class EVariantError : public Exception {
+ public:
+  using Exception::Exception;
+};
+class EVariantTypeCastError : public EVariantError {
+ public:
+  using EVariantError::EVariantError;
+};
+class EListError : public Exception {
+ public:
+  using Exception::Exception;
+};
+class EArgumentException : public Exception {
+ public:
+  using Exception::Exception;
+};
 class EArgumentOutOfRangeException : public EArgumentException {
  public:
   using EArgumentException::EArgumentException;
 };
-class ENotSupportedException : public Exception { public: using Exception::Exception; };
-class EInvalidOperation : public Exception { public: using Exception::Exception; };
-class ERegistryException : public Exception { public: using Exception::Exception; };
-class EClipboardException : public Exception { public: using Exception::Exception; };
-class EOSError : public Exception { public: using Exception::Exception; };
-class EStreamError : public Exception { public: using Exception::Exception; };
-class EFCreateError : public EStreamError { public: using EStreamError::EStreamError; };
-class EFOpenError : public EStreamError { public: using EStreamError::EStreamError; };
-class EReadError : public EStreamError { public: using EStreamError::EStreamError; };
-class EWriteError : public EStreamError { public: using EStreamError::EStreamError; };
+class ENotSupportedException : public Exception {
+ public:
+  using Exception::Exception;
+};
+class EInvalidOperation : public Exception {
+ public:
+  using Exception::Exception;
+};
+class ERegistryException : public Exception {
+ public:
+  using Exception::Exception;
+};
+class EClipboardException : public Exception {
+ public:
+  using Exception::Exception;
+};
+class EOSError : public Exception {
+ public:
+  using Exception::Exception;
+};
+class EStreamError : public Exception {
+ public:
+  using Exception::Exception;
+};
+class EFCreateError : public EStreamError {
+ public:
+  using EStreamError::EStreamError;
+};
+class EFOpenError : public EStreamError {
+ public:
+  using EStreamError::EStreamError;
+};
+class EReadError : public EStreamError {
+ public:
+  using EStreamError::EStreamError;
+};
+class EWriteError : public EStreamError {
+ public:
+  using EStreamError::EStreamError;
+};
 
 // "List index out of bounds (%d)", raised by list-like containers for a bad index or lookup.
 [[noreturn]] void RaiseListIndexError(int64_t AIndex);

@@ -4,7 +4,9 @@ namespace halvenk {
 
 namespace {
 
-bool IsSeparator(char16_t c, bool AWindows) { return c == u'/' || (AWindows && (c == u'\\' || c == u':')); }
+bool IsSeparator(char16_t c, bool AWindows) {
+  return c == u'/' || (AWindows && (c == u'\\' || c == u':'));
+}
 
 // Index just past the last folder separator (0 when there is none).
 size_t NameStart(UStringView AFileName, bool AWindows) {
@@ -41,7 +43,8 @@ UString cxChangeFileExt(UStringView AFileName, UStringView AExt, bool AWindows) 
 UString cxExtractFileTitle(UStringView AFileName, bool AWindows) {
   const size_t start = NameStart(AFileName, AWindows);
   const size_t dot = ExtensionDot(AFileName, AWindows);
-  return UString(AFileName.substr(start, (dot == UStringView::npos ? AFileName.size() : dot) - start));
+  return UString(
+      AFileName.substr(start, (dot == UStringView::npos ? AFileName.size() : dot) - start));
 }
 
 UString cxExtractFilePath(UStringView AFileName, bool AWindows) {

@@ -50,8 +50,8 @@ TFormatSettings TFormatSettings::Turkish() {
   format_settings.LongMonthNames = {u"Ocak",   u"Şubat",   u"Mart",  u"Nisan", u"Mayıs", u"Haziran",
                                     u"Temmuz", u"Ağustos", u"Eylül", u"Ekim",  u"Kasım", u"Aralık"};
   format_settings.ShortDayNames = {u"Paz", u"Pzt", u"Sal", u"Çar", u"Per", u"Cum", u"Cmt"};
-  format_settings.LongDayNames = {u"Pazar", u"Pazartesi", u"Salı", u"Çarşamba",
-                                  u"Perşembe", u"Cuma", u"Cumartesi"};
+  format_settings.LongDayNames = {u"Pazar",    u"Pazartesi", u"Salı",     u"Çarşamba",
+                                  u"Perşembe", u"Cuma",      u"Cumartesi"};
   return format_settings;
 }
 
@@ -78,7 +78,7 @@ TFormatSettings TFormatSettings::Invariant() {
                                     u"May",       u"June",     u"July",     u"August",
                                     u"September", u"October",  u"November", u"December"};
   format_settings.ShortDayNames = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
-  format_settings.LongDayNames = {u"Sunday", u"Monday", u"Tuesday", u"Wednesday",
+  format_settings.LongDayNames = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
                                   u"Thursday", u"Friday", u"Saturday"};
   return format_settings;
 }

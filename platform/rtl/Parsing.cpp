@@ -114,11 +114,20 @@ bool ScanTime(TScanner& AScanner, TDateTime& AResult, const TFormatSettings& AFo
   bool separated = false;
   if (AScanner.Char(AFormatSettings.TimeSeparator)) {
     separated = true;
-    if (!AScanner.Number(minute, len)) { AScanner.Pos = saved; return false; }
+    if (!AScanner.Number(minute, len)) {
+      AScanner.Pos = saved;
+      return false;
+    }
     if (AScanner.Char(AFormatSettings.TimeSeparator)) {
-      if (!AScanner.Number(second, len)) { AScanner.Pos = saved; return false; }
+      if (!AScanner.Number(second, len)) {
+        AScanner.Pos = saved;
+        return false;
+      }
       if (AScanner.Char(AFormatSettings.DecimalSeparator)) {
-        if (!AScanner.Number(msec, len)) { AScanner.Pos = saved; return false; }
+        if (!AScanner.Number(msec, len)) {
+          AScanner.Pos = saved;
+          return false;
+        }
       }
     }
   }
@@ -126,13 +135,22 @@ bool ScanTime(TScanner& AScanner, TDateTime& AResult, const TFormatSettings& AFo
   int ampm = 0;  // 1 am, 2 pm
   if (AScanner.Text(AFormatSettings.TimeAMString) || AScanner.Text(u"AM")) ampm = 1;
   else if (AScanner.Text(AFormatSettings.TimePMString) || AScanner.Text(u"PM")) ampm = 2;
-  if (!separated && ampm == 0) { AScanner.Pos = saved; return false; }
+  if (!separated && ampm == 0) {
+    AScanner.Pos = saved;
+    return false;
+  }
   if (ampm) {
-    if (hour == 0 || hour > 12) { AScanner.Pos = saved; return false; }
+    if (hour == 0 || hour > 12) {
+      AScanner.Pos = saved;
+      return false;
+    }
     if (ampm == 1 && hour == 12) hour = 0;
     else if (ampm == 2 && hour < 12) hour += 12;
   }
-  if (!TryEncodeTime(hour, minute, second, msec, AResult)) { AScanner.Pos = saved; return false; }
+  if (!TryEncodeTime(hour, minute, second, msec, AResult)) {
+    AScanner.Pos = saved;
+    return false;
+  }
   return true;
 }
 

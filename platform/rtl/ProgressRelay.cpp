@@ -10,7 +10,8 @@
 
 namespace halvenk {
 
-void TProgressRelay::Run(const std::function<void()>& AWork, const std::function<void(int)>& AOnPosition) {
+void TProgressRelay::Run(const std::function<void()>& AWork,
+                         const std::function<void(int)>& AOnPosition) {
   {
     std::lock_guard<std::mutex> lock(FLock);
     FPosition = -1;
@@ -47,8 +48,7 @@ void TProgressRelay::Run(const std::function<void()>& AWork, const std::function
         done = FDone;
         reached = std::max(FPosition, 0);
       }
-      if (relayed >= reached)
-        AOnPosition(relayed);
+      if (relayed >= reached) AOnPosition(relayed);
       else
         while (relayed < reached) AOnPosition(++relayed);
     }

@@ -25,7 +25,8 @@ class TProgressRelay {
   // without a notice. When AOnPosition throws (a cancel), the worker is asked to stop at its
   // next Report, Run waits for it and the exception propagates; otherwise, when the work threw,
   // its exception propagates once the worker ended.
-  void Run(const std::function<void()>& AWork, const std::function<void(int APosition)>& AOnPosition);
+  void Run(const std::function<void()>& AWork,
+           const std::function<void(int APosition)>& AOnPosition);
 
   // On the worker: records that the work reached APosition (a lower one than before is ignored).
   // Throws EAbort once the owner asked the work to stop.
@@ -34,9 +35,9 @@ class TProgressRelay {
  private:
   std::mutex FLock;
   std::condition_variable FEnded;
-  int FPosition = -1;    // guarded by FLock
-  bool FDone = false;    // guarded by FLock
-  bool FStop = false;    // guarded by FLock
+  int FPosition = -1;  // guarded by FLock
+  bool FDone = false;  // guarded by FLock
+  bool FStop = false;  // guarded by FLock
 };
 
 }  // namespace halvenk

@@ -29,7 +29,10 @@ class TdxSet {
   constexpr TdxSet operator|(TdxSet AOther) const { return FromBits(TBits(FBits | AOther.FBits)); }
   constexpr TdxSet operator&(TdxSet AOther) const { return FromBits(TBits(FBits & AOther.FBits)); }
   constexpr TdxSet operator-(TdxSet AOther) const { return FromBits(TBits(FBits & ~AOther.FBits)); }
-  constexpr TdxSet& operator|=(TdxSet AOther) { FBits = TBits(FBits | AOther.FBits); return *this; }
+  constexpr TdxSet& operator|=(TdxSet AOther) {
+    FBits = TBits(FBits | AOther.FBits);
+    return *this;
+  }
   constexpr bool operator==(const TdxSet&) const = default;
 
  private:

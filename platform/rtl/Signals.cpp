@@ -68,7 +68,8 @@ TRemoveOnSignal::TRemoveOnSignal(const std::string& APath) {
   sigemptyset(&handler.sa_mask);
   for (size_t i = 0; i < std::size(kCleanupSignals); ++i) {
     ::sigaction(kCleanupSignals[i], nullptr, &g_previous[i]);
-    g_installed[i] = !(!(g_previous[i].sa_flags & SA_SIGINFO) && g_previous[i].sa_handler == SIG_IGN);
+    g_installed[i] =
+        !(!(g_previous[i].sa_flags & SA_SIGINFO) && g_previous[i].sa_handler == SIG_IGN);
     if (g_installed[i]) ::sigaction(kCleanupSignals[i], &handler, nullptr);
   }
 }

@@ -49,7 +49,7 @@ size_t TMemoryStream::Read(void* ABuffer, size_t ACount) {
 int64_t TMemoryStream::Seek(int64_t AOffset, TSeekOrigin AOrigin) {
   int64_t base = AOrigin == TSeekOrigin::soBeginning ? 0
                  : AOrigin == TSeekOrigin::soCurrent ? int64_t(FPosition)
-                                                    : int64_t(FData.size());
+                                                     : int64_t(FData.size());
   int64_t target = base + AOffset;
   if (target < 0) target = 0;
   FPosition = size_t(target);
@@ -112,8 +112,8 @@ std::string FileNameToNative(const UString& AFileName) {
   size_t start = 0;  // the text since the last kept byte, converted in one piece
   for (size_t i = 0; i < AFileName.size(); ++i) {
     const char16_t c = AFileName[i];
-    const bool kept_byte = c >= 0xDC80 && c <= 0xDCFF && (i == 0 || AFileName[i - 1] < 0xD800 ||
-                                                         AFileName[i - 1] > 0xDBFF);
+    const bool kept_byte = c >= 0xDC80 && c <= 0xDCFF &&
+                           (i == 0 || AFileName[i - 1] < 0xD800 || AFileName[i - 1] > 0xDBFF);
     if (!kept_byte) continue;
     native += ToUtf8(UStringView(AFileName).substr(start, i - start));
     native.push_back(static_cast<char>(c - 0xDC00));
@@ -132,7 +132,7 @@ TFileStream::TFileStream(const UString& AFileName, TFileMode AMode) : FFileName(
   std::string path = FileNameToNative(AFileName);
   int flags = AMode == TFileMode::fmCreate     ? O_WRONLY | O_CREAT | O_TRUNC
               : AMode == TFileMode::fmOpenRead ? O_RDONLY
-                                              : O_RDWR;
+                                               : O_RDWR;
   FFd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   if (FFd < 0) {
     int err = errno;
@@ -187,7 +187,7 @@ size_t TFileStream::Read(void* ABuffer, size_t ACount) {
 int64_t TFileStream::Seek(int64_t AOffset, TSeekOrigin AOrigin) {
   int whence = AOrigin == TSeekOrigin::soBeginning ? SEEK_SET
                : AOrigin == TSeekOrigin::soCurrent ? SEEK_CUR
-                                                  : SEEK_END;
+                                                   : SEEK_END;
   off_t r = ::lseek(FFd, off_t(AOffset), whence);
   if (r < 0) throw EStreamError(SysErrorMessage(errno));
   return int64_t(r);

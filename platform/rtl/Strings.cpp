@@ -78,11 +78,17 @@ void AppendFromUtf8(UString& AOut, std::string_view AText) {
     char32_t cp;
     char32_t min;
     if (b >= 0xC2 && b <= 0xDF) {
-      len = 2; cp = b & 0x1F; min = 0x80;
+      len = 2;
+      cp = b & 0x1F;
+      min = 0x80;
     } else if (b >= 0xE0 && b <= 0xEF) {
-      len = 3; cp = b & 0x0F; min = 0x800;
+      len = 3;
+      cp = b & 0x0F;
+      min = 0x800;
     } else if (b >= 0xF0 && b <= 0xF4) {
-      len = 4; cp = b & 0x07; min = 0x10000;
+      len = 4;
+      cp = b & 0x07;
+      min = 0x10000;
     } else {
       AOut.push_back(kReplacement);
       ++i;
@@ -243,16 +249,16 @@ namespace {
 // Primary collation weight: the letter's place in the Turkish alphabet (case folded), with the
 // letters of other alphabets after it by code, digits before letters and other characters first.
 uint32_t PrimaryWeight(char16_t AChar) {
-  static constexpr char16_t kAlphabet[] = {
-      u'a', u'b', u'c', 0x00E7, u'd', u'e', u'f', u'g', 0x011F, u'h', 0x0131, u'i', u'j',
-      u'k', u'l', u'm', u'n', u'o', 0x00F6, u'p', u'q', u'r', u's', 0x015F, u't', u'u',
-      0x00FC, u'v', u'w', u'x', u'y', u'z'};
+  static constexpr char16_t kAlphabet[] = {u'a',   u'b', u'c',   0x00E7, u'd', u'e', u'f', u'g',
+                                           0x011F, u'h', 0x0131, u'i',   u'j', u'k', u'l', u'm',
+                                           u'n',   u'o', 0x00F6, u'p',   u'q', u'r', u's', 0x015F,
+                                           u't',   u'u', 0x00FC, u'v',   u'w', u'x', u'y', u'z'};
   char16_t l = LowerChar(AChar);
   for (size_t i = 0; i < sizeof(kAlphabet) / sizeof(kAlphabet[0]); ++i)
     if (kAlphabet[i] == l) return 0x20000 + uint32_t(i);
   if (AChar >= u'0' && AChar <= u'9') return 0x10000 + AChar;
   if (l >= 0x00C0) return 0x30000 + l;  // other letters: after the Turkish alphabet
-  return AChar;                               // blanks, punctuation, symbols: first, by code
+  return AChar;                         // blanks, punctuation, symbols: first, by code
 }
 
 int CompareCollated(UStringView AText1, UStringView AText2, bool ACaseBreaksTies) {

@@ -49,7 +49,7 @@ int AnsiCompareStr(UStringView AText1, UStringView AText2);   // case breaks tie
 // ASCII-only case-insensitive equality (for names such as "AMPM").
 bool SameText(UStringView AText1, UStringView AText2);
 
-UString Trim(UStringView AText);       // removes characters <= U+0020 at both ends
+UString Trim(UStringView AText);  // removes characters <= U+0020 at both ends
 UString TrimLeft(UStringView AText);
 UString TrimRight(UStringView AText);
 UString StringReplaceAll(UStringView AText, UStringView AFrom, UStringView ATo);

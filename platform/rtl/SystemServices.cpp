@@ -93,7 +93,7 @@ ICursorService& CursorService() { return g_cursor ? *g_cursor : DefaultCursorSer
 void SetCursorService(ICursorService* AService) { g_cursor = AService; }
 
 ITimerService::TTimerId TManualTimerService::StartTimer(unsigned AIntervalMs,
-                                                       std::function<void()> AOnTick) {
+                                                        std::function<void()> AOnTick) {
   TTimerId id = FNextId++;
   FTimers[id] = TTimer{AIntervalMs, SystemServices().TickCount(), std::move(AOnTick)};
   return id;

@@ -15,8 +15,8 @@ namespace halvenk {
 class ISystemServices {
  public:
   virtual ~ISystemServices() = default;
-  virtual TDateTime Now() = 0;     // local time
-  virtual TDateTime NowUTC() = 0;  // coordinated universal time
+  virtual TDateTime Now() = 0;       // local time
+  virtual TDateTime NowUTC() = 0;    // coordinated universal time
   virtual uint64_t TickCount() = 0;  // milliseconds, monotonic
   // The full name of the signed-in account, or its logon name when it has none.
   virtual UString UserDisplayName() = 0;

@@ -154,11 +154,16 @@ Variant Variant::FromAnsiString(std::string_view ALatin1) {
 
 bool Variant::IsOrdinal() const {
   switch (FType) {
-    case varSmallint: case varInteger: case varBoolean: case varShortInt: case varByte:
-    case varWord: case varUInt32: case varInt64: case varUInt64:
-      return true;
-    default:
-      return false;
+    case varSmallint:
+    case varInteger:
+    case varBoolean:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varUInt32:
+    case varInt64:
+    case varUInt64: return true;
+    default: return false;
   }
 }
 
@@ -176,16 +181,22 @@ void Variant::CastError(TVarType ATo) const {
 UString Variant::AsString(const TFormatSettings& AFormatSettings) const {
   switch (FType) {
     case varEmpty: return UString();
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
-    case varUInt32: case varInt64:
-      return IntToStr(FInt);
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varUInt32:
+    case varInt64: return IntToStr(FInt);
     case varUInt64: return UIntToStr(uint64_t(FInt));
     case varSingle: return FloatToStrF(FDouble, TFloatFormat::ffGeneral, 7, 0, AFormatSettings);
     case varDouble: return FloatToStr(FDouble, AFormatSettings);
     case varCurrency: return CurrToStr(FInt, AFormatSettings);
     case varDate: return DateTimeToStr(FDouble, AFormatSettings);
     case varBoolean: return FInt ? u"True" : u"False";
-    case varOleStr: case varString: case varUString: return FString;
+    case varOleStr:
+    case varString:
+    case varUString: return FString;
     case varFMTBcd: return BcdToStr(FBcd, AFormatSettings);
     case varSQLTimeStamp: return DateTimeToStr(SQLTimeStampToDateTime(FTimeStamp), AFormatSettings);
     default: CastError(varUString);
@@ -195,11 +206,18 @@ UString Variant::AsString(const TFormatSettings& AFormatSettings) const {
 double Variant::AsDouble(const TFormatSettings& AFormatSettings) const {
   switch (FType) {
     case varEmpty: return 0;
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
-    case varUInt32: case varInt64: case varBoolean:
-      return double(FInt);
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varUInt32:
+    case varInt64:
+    case varBoolean: return double(FInt);
     case varUInt64: return double(uint64_t(FInt));
-    case varSingle: case varDouble: case varDate: return FDouble;
+    case varSingle:
+    case varDouble:
+    case varDate: return FDouble;
     case varCurrency: return CurrToDouble(FInt);
     case varFMTBcd: {
       double v;
@@ -208,7 +226,9 @@ double Variant::AsDouble(const TFormatSettings& AFormatSettings) const {
       return v;
     }
     case varSQLTimeStamp: return SQLTimeStampToDateTime(FTimeStamp);
-    case varOleStr: case varString: case varUString: {
+    case varOleStr:
+    case varString:
+    case varUString: {
       double v;
       if (!TryStrToFloat(FString, v, AFormatSettings)) CastError(varDouble);
       return v;
@@ -220,9 +240,15 @@ double Variant::AsDouble(const TFormatSettings& AFormatSettings) const {
 int64_t Variant::AsInt64(const TFormatSettings& AFormatSettings) const {
   switch (FType) {
     case varEmpty: return 0;
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
-    case varUInt32: case varInt64: case varBoolean: case varUInt64:
-      return FInt;
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varUInt32:
+    case varInt64:
+    case varBoolean:
+    case varUInt64: return FInt;
     case varCurrency: {
       // Banker's rounding of the scaled value, as the runtime rounds currency to whole numbers.
       int64_t q = FInt / 10000, r = FInt % 10000;
@@ -230,7 +256,9 @@ int64_t Variant::AsInt64(const TFormatSettings& AFormatSettings) const {
       if (r < -5000 || (r == -5000 && (q & 1))) --q;
       return q;
     }
-    case varOleStr: case varString: case varUString: {
+    case varOleStr:
+    case varString:
+    case varUString: {
       int64_t v;
       if (TryStrToInt64(FString, v)) return v;
       double d;
@@ -269,7 +297,9 @@ int64_t Variant::AsCurrency(const TFormatSettings& AFormatSettings) const {
   switch (FType) {
     case varEmpty: return 0;
     case varCurrency: return FInt;
-    case varOleStr: case varString: case varUString: {
+    case varOleStr:
+    case varString:
+    case varUString: {
       int64_t c;
       if (!TryStrToCurr(FString, c, AFormatSettings)) CastError(varCurrency);
       return c;
@@ -292,7 +322,9 @@ int64_t Variant::AsCurrency(const TFormatSettings& AFormatSettings) const {
 TDateTime Variant::AsDateTime(const TFormatSettings& AFormatSettings) const {
   switch (FType) {
     case varEmpty: return 0;
-    case varOleStr: case varString: case varUString: {
+    case varOleStr:
+    case varString:
+    case varUString: {
       TDateTime v;
       if (!TryStrToDateTime(FString, v, AFormatSettings)) CastError(varDate);
       return v;
@@ -305,9 +337,14 @@ TDateTime Variant::AsDateTime(const TFormatSettings& AFormatSettings) const {
 bool Variant::operator==(const Variant& AOther) const {
   if (FType != AOther.FType) return false;
   switch (FType) {
-    case varEmpty: case varNull: return true;
-    case varSingle: case varDouble: case varDate: return FDouble == AOther.FDouble;
-    case varOleStr: case varString: case varUString: return FString == AOther.FString;
+    case varEmpty:
+    case varNull: return true;
+    case varSingle:
+    case varDouble:
+    case varDate: return FDouble == AOther.FDouble;
+    case varOleStr:
+    case varString:
+    case varUString: return FString == AOther.FString;
     case varFMTBcd: return FBcd == AOther.FBcd;
     case varSQLTimeStamp: return FTimeStamp == AOther.FTimeStamp;
     default: return FInt == AOther.FInt;

@@ -31,8 +31,8 @@ constexpr TVarType varUInt64 = 0x0015;
 constexpr TVarType varString = 0x0100;   // 8-bit text
 constexpr TVarType varUString = 0x0102;  // UTF-16 text
 // The two custom kinds the data-access layer produces.
-constexpr TVarType varFMTBcd = 0x010F;         // decimal number (FMT-BCD)
-constexpr TVarType varSQLTimeStamp = 0x0110;   // SQL time stamp
+constexpr TVarType varFMTBcd = 0x010F;        // decimal number (FMT-BCD)
+constexpr TVarType varSQLTimeStamp = 0x0110;  // SQL time stamp
 
 // The type name used in conversion messages ("Null", "UnicodeString", "FMTBcdVariantType").
 UString VarTypeAsText(TVarType AType);
@@ -55,9 +55,9 @@ class Variant {
  public:
   Variant() = default;  // Empty
   Variant(bool AValue);
-  Variant(int AValue);       // Integer
-  Variant(int64_t AValue);   // Int64
-  Variant(double AValue);    // Double
+  Variant(int AValue);      // Integer
+  Variant(int64_t AValue);  // Int64
+  Variant(double AValue);   // Double
   Variant(const UString& AValue);
   Variant(UString&& AValue);
   Variant(const char16_t* AValue);

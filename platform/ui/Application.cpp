@@ -62,8 +62,7 @@ void TApplication::Initialize() {
   if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     installTranslator(translator);
-  else
-    delete translator;
+  else delete translator;
   TQtTextMeasurer::Install();
   TQtTimerService::Install();
   TQtCursorService::Install();

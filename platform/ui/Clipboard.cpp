@@ -44,7 +44,9 @@ void TQtClipboard::SetAsText(const UString& AText) {
     CannotOpen(u"the clipboard is held by another program");
 }
 
-UString TQtClipboard::AsText() { return FromQString(SystemClipboard()->text(QClipboard::Clipboard)); }
+UString TQtClipboard::AsText() {
+  return FromQString(SystemClipboard()->text(QClipboard::Clipboard));
+}
 
 TScopedClipboard::TScopedClipboard(IClipboard& AClipboard) : FPrevious(g_clipboard) {
   g_clipboard = &AClipboard;

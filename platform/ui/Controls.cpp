@@ -20,7 +20,8 @@ namespace halvenk {
 namespace {
 
 bool ReleasedInside(QWidget* AWidget, QMouseEvent* AEvent) {
-  return AEvent->button() == Qt::LeftButton && AWidget->rect().contains(AEvent->position().toPoint());
+  return AEvent->button() == Qt::LeftButton &&
+         AWidget->rect().contains(AEvent->position().toPoint());
 }
 
 }  // namespace
@@ -209,10 +210,8 @@ void TEdit::SetText(UStringView AText) {
 void TEdit::keyPressEvent(QKeyEvent* AEvent) {
   if (OnKeyPress) {
     char16_t key = 0;
-    if (AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter)
-      key = u'\r';
-    else if (!AEvent->text().isEmpty())
-      key = char16_t(AEvent->text().at(0).unicode());
+    if (AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter) key = u'\r';
+    else if (!AEvent->text().isEmpty()) key = char16_t(AEvent->text().at(0).unicode());
     if (key != 0) {
       const char16_t typed = key;
       InvokeHandler([&] { OnKeyPress(this, key); });

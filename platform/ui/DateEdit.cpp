@@ -150,7 +150,8 @@ bool TcxDateEdit::IsDate() const {
 TDateTime TcxDateEdit::Date() const {
   const UString typed = FromQString(text());
   TDateTime value;
-  if (!ReadDateText(typed, value)) throw EConvertError(Format(u"'%s' is not a valid date", {typed}));
+  if (!ReadDateText(typed, value))
+    throw EConvertError(Format(u"'%s' is not a valid date", {typed}));
   return value;
 }
 
@@ -170,7 +171,8 @@ void TcxDateEdit::UpdateMark() {
   if (marked == FMarked) return;
   FMarked = marked;
   QPalette p = palette();
-  p.setColor(QPalette::Base, marked ? kMarkedFace : QApplication::palette(this).color(QPalette::Base));
+  p.setColor(QPalette::Base,
+             marked ? kMarkedFace : QApplication::palette(this).color(QPalette::Base));
   setPalette(p);
   setToolTip(marked ? QStringLiteral("Bu metin bir tarih değil: gün.ay.yıl yazınız") : QString());
 }
@@ -197,8 +199,14 @@ void TcxDateEdit::StepPart(int ADelta) {
     int year = d.Year, month = d.Month;
     if (which == 'm') {
       month += ADelta;
-      while (month > 12) { month -= 12; ++year; }
-      while (month < 1) { month += 12; --year; }
+      while (month > 12) {
+        month -= 12;
+        ++year;
+      }
+      while (month < 1) {
+        month += 12;
+        --year;
+      }
     } else {
       year += ADelta;
     }
@@ -241,7 +249,8 @@ bool TcxDateEdit::DroppedDown() const { return FPopup->isVisible(); }
 void TcxDateEdit::keyPressEvent(QKeyEvent* AEvent) {
   const Qt::KeyboardModifiers mods = AEvent->modifiers() & ~Qt::KeypadModifier;
   const int key = AEvent->key();
-  if ((key == Qt::Key_Down && mods == Qt::AltModifier) || (key == Qt::Key_F4 && mods == Qt::NoModifier)) {
+  if ((key == Qt::Key_Down && mods == Qt::AltModifier) ||
+      (key == Qt::Key_F4 && mods == Qt::NoModifier)) {
     DropDown();
     AEvent->accept();
     return;
@@ -258,7 +267,8 @@ void TcxDateEdit::keyPressEvent(QKeyEvent* AEvent) {
     return;
   }
   const QString typed = AEvent->text();
-  if (!typed.isEmpty() && typed.at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
+  if (!typed.isEmpty() && typed.at(0).isPrint() &&
+      !(mods & (Qt::ControlModifier | Qt::AltModifier)))
     SelectWholeDateAtStart();
   QLineEdit::keyPressEvent(AEvent);
 }

@@ -46,7 +46,9 @@ IDialogService& DialogService() { return g_service ? *g_service : DefaultService
 
 void SetDialogService(IDialogService* AService) { g_service = AService; }
 
-void ShowPlainMessage(const UString& AText) { DialogService().ShowMessage(ApplicationTitle(), AText); }
+void ShowPlainMessage(const UString& AText) {
+  DialogService().ShowMessage(ApplicationTitle(), AText);
+}
 
 bool AskYesNo(const UString& AText) { return DialogService().AskYesNo(ApplicationTitle(), AText); }
 

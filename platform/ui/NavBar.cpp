@@ -21,7 +21,8 @@ constexpr int kBarMargin = 7;
 
 // Enter opens what Space opens (the button's own key).
 bool OpenWithEnter(QAbstractButton& AButton, QKeyEvent* AEvent) {
-  if ((AEvent->key() != Qt::Key_Return && AEvent->key() != Qt::Key_Enter) || AEvent->isAutoRepeat()) return false;
+  if ((AEvent->key() != Qt::Key_Return && AEvent->key() != Qt::Key_Enter) || AEvent->isAutoRepeat())
+    return false;
   AEvent->accept();
   AButton.click();
   return true;
@@ -84,7 +85,8 @@ class THeader : public QAbstractButton {
 
 class TLink : public QAbstractButton {
  public:
-  TLink(QWidget* AParent, const UString& ACaption, const TdxNavBar& ABar, const TdxNavBarItem& AItem)
+  TLink(QWidget* AParent, const UString& ACaption, const TdxNavBar& ABar,
+        const TdxNavBarItem& AItem)
       : QAbstractButton(AParent), FBar(ABar), FItem(AItem) {
     setText(ToQString(ACaption));
     setCursor(Qt::PointingHandCursor);

@@ -21,7 +21,8 @@ class TdxNavBarGroup;
 
 class TdxNavBarItem {
  public:
-  TdxNavBarItem(UString AName, UString ACaption) : Name(std::move(AName)), Caption(std::move(ACaption)) {}
+  TdxNavBarItem(UString AName, UString ACaption)
+      : Name(std::move(AName)), Caption(std::move(ACaption)) {}
   const UString Name;
   const UString Caption;
   TNotifyEvent OnClick;

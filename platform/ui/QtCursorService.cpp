@@ -6,7 +6,9 @@
 
 namespace halvenk {
 
-void TQtCursorService::ShowHourglass() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+void TQtCursorService::ShowHourglass() {
+  QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
 
 void TQtCursorService::HideHourglass() { QGuiApplication::restoreOverrideCursor(); }
 

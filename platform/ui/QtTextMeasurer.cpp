@@ -110,7 +110,8 @@ TFontMetrics TQtTextMeasurer::Metrics(const TFontDesc& AFont) {
     m.Height = m.Ascent + m.Descent;
     m.LineSpacing = int(std::ceil(cache.Metrics.lineSpacing()));
     double widest_digit = 0;
-    for (char16_t d = u'0'; d <= u'9'; ++d) widest_digit = std::max(widest_digit, double(cache.Advance(d)));
+    for (char16_t d = u'0'; d <= u'9'; ++d)
+      widest_digit = std::max(widest_digit, double(cache.Advance(d)));
     // The spreadsheet application takes the whole pixels of the widest digit.
     m.MaxDigitWidth = int(std::floor(widest_digit));
     m.AverageCharWidth = int(std::lround(cache.Metrics.averageCharWidth()));

@@ -11,7 +11,7 @@ TQtTimerService::TQtTimerService() = default;
 TQtTimerService::~TQtTimerService() = default;
 
 ITimerService::TTimerId TQtTimerService::StartTimer(unsigned AIntervalMs,
-                                                   std::function<void()> AOnTick) {
+                                                    std::function<void()> AOnTick) {
   TTimerId id = FNextId++;
   auto timer = std::make_unique<QTimer>();
   timer->setInterval(int(AIntervalMs));

@@ -3,7 +3,6 @@
 #include <QLocale>
 #include <QString>
 
-
 #include "platform/ui/QtStrings.h"
 
 namespace halvenk {
@@ -21,12 +20,15 @@ UString FromLocalePattern(const QString& APattern, char16_t& ASeparator) {
     while (i + run < APattern.size() && APattern[i + run] == c) ++run;
     switch (c.unicode()) {
       case u'd': out += run >= 2 ? u"dd" : u"d"; break;
-      case u'M': case u'L': out += run >= 4 ? u"mmmm" : run == 3 ? u"mmm" : run == 2 ? u"mm" : u"m"; break;
+      case u'M':
+      case u'L': out += run >= 4 ? u"mmmm" : run == 3 ? u"mmm" : run == 2 ? u"mm" : u"m"; break;
       case u'y': out += run == 2 ? u"yy" : u"yyyy"; break;
-      case u'H': case u'h': out += run >= 2 ? u"hh" : u"h"; break;
+      case u'H':
+      case u'h': out += run >= 2 ? u"hh" : u"h"; break;
       case u'm': out += run >= 2 ? u"nn" : u"n"; break;
       case u's': out += run >= 2 ? u"ss" : u"s"; break;
-      case u'a': case u'A': out += u"ampm"; break;
+      case u'a':
+      case u'A': out += u"ampm"; break;
       case u'\'': {
         qsizetype close = APattern.indexOf(QChar(u'\''), i + 1);
         if (close < 0) close = APattern.size();
@@ -82,7 +84,8 @@ void ReadCurrencyLayouts(const QLocale& ALocale, TFormatSettings& ASettings) {
   const qsizetype point = amount.indexOf(ALocale.decimalPoint());
   int digits = 0;
   if (point >= 0)
-    for (qsizetype i = point + ALocale.decimalPoint().size(); i < amount.size() && amount[i].isDigit(); ++i)
+    for (qsizetype i = point + ALocale.decimalPoint().size();
+         i < amount.size() && amount[i].isDigit(); ++i)
       ++digits;
   if (digits <= 4) ASettings.CurrencyDecimals = uint8_t(digits);
   ASettings.CurrencyString = FromQString(symbol);
@@ -110,14 +113,16 @@ TFormatSettings FormatSettingsFromLocale(const QLocale& ALocale) {
   {
     UString long_time = fs.ShortTimeFormat;
     const size_t minutes = long_time.find(u"nn");
-    if (minutes != UString::npos) long_time.insert(minutes + 2, UString(1, fs.TimeSeparator) + u"ss");
+    if (minutes != UString::npos)
+      long_time.insert(minutes + 2, UString(1, fs.TimeSeparator) + u"ss");
     fs.LongTimeFormat = long_time;
   }
   fs.TimeAMString = FromQString(ALocale.amText());
   fs.TimePMString = FromQString(ALocale.pmText());
 
   fs.DecimalSeparator = FirstUnit(ALocale.decimalPoint(), fs.DecimalSeparator);
-  fs.ThousandSeparator = FirstUnit(ALocale.groupSeparator(), fs.DecimalSeparator == u',' ? u'.' : u',');
+  fs.ThousandSeparator =
+      FirstUnit(ALocale.groupSeparator(), fs.DecimalSeparator == u',' ? u'.' : u',');
   fs.ListSeparator = fs.DecimalSeparator == u',' ? u';' : u',';
   ReadCurrencyLayouts(ALocale, fs);
 

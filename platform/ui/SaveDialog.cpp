@@ -18,8 +18,9 @@ bool TSaveDialog::Execute() {
   // the details hidden, shows the description alone.
   const qsizetype bar = Filter.find(u'|') == UString::npos ? -1 : qsizetype(Filter.find(u'|'));
   if (bar >= 0)
-    dialog.setNameFilter(ToQString(UStringView(Filter).substr(0, size_t(bar))) + QStringLiteral(" (") +
-                         ToQString(UStringView(Filter).substr(size_t(bar) + 1)) + QStringLiteral(")"));
+    dialog.setNameFilter(
+        ToQString(UStringView(Filter).substr(0, size_t(bar))) + QStringLiteral(" (") +
+        ToQString(UStringView(Filter).substr(size_t(bar) + 1)) + QStringLiteral(")"));
   dialog.setDirectory(InitialDir.empty() ? QDir::currentPath() : ToQString(InitialDir));
   dialog.selectFile(ToQString(FileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;

@@ -13,10 +13,11 @@ class TSaveDialog {
  public:
   explicit TSaveDialog(QWidget* AOwner) : FOwner(AOwner) {}
 
-  UString FileName;    // suggested before Execute, the chosen path after a confirmation
-  UString InitialDir;  // the folder shown first; empty leaves it to the toolkit (the current folder)
-  UString Filter;      // "Excel files (*.xls)|*.xlsx": the description shown and the pattern
-  UString Title;       // empty: the toolkit's own title
+  UString FileName;  // suggested before Execute, the chosen path after a confirmation
+  UString
+      InitialDir;  // the folder shown first; empty leaves it to the toolkit (the current folder)
+  UString Filter;  // "Excel files (*.xls)|*.xlsx": the description shown and the pattern
+  UString Title;   // empty: the toolkit's own title
 
   // Shows the dialog modally; true when the user confirmed a name (FileName then holds the full
   // path), false when the dialog was cancelled (FileName stays as it was).

@@ -36,11 +36,14 @@ struct TList {
 };
 
 const TList kLists[] = {
-    {"gss", &TForm1::dxNavBar1Item4Click, &TForm1::cxGrid1, &TForm1::cxGrid1DBTableView1, "DOSYA_NO PROTOKOL_NO"},
-    {"fatura", &TForm1::dxNavBar1Item3Click, &TForm1::cxGrid2, &TForm1::cxGridDBTableView1, "DOSYA_NO PROTOKOL_NO CIRO"},
+    {"gss", &TForm1::dxNavBar1Item4Click, &TForm1::cxGrid1, &TForm1::cxGrid1DBTableView1,
+     "DOSYA_NO PROTOKOL_NO"},
+    {"fatura", &TForm1::dxNavBar1Item3Click, &TForm1::cxGrid2, &TForm1::cxGridDBTableView1,
+     "DOSYA_NO PROTOKOL_NO CIRO"},
     {"afet", &TForm1::dxNavBar1Item2Click, &TForm1::cxGrid4, &TForm1::cxGridDBTableView2,
      "TARIH DOSYA_NO PROTOKOL_NO BOLUM DR_KODU"},
-    {"rehber", &TForm1::dxNavBar1Item1Click, &TForm1::cxGrid3, &TForm1::cxGrid3DBTableView1, "DAHILI CEP"},
+    {"rehber", &TForm1::dxNavBar1Item1Click, &TForm1::cxGrid3, &TForm1::cxGrid3DBTableView1,
+     "DAHILI CEP"},
 };
 
 std::string WholeColumns(const TcxGridTableView& view) {
@@ -76,7 +79,8 @@ std::string Widths(const TcxGridTableView& view) {
   const TcxGridTableViewInfo& vi = view.ViewInfo();
   std::string text;
   for (const TcxGridColumnHeaderViewInfo& h : vi.HeaderViewInfo.Items)
-    text += ToUtf8(h.Column->DataBinding().FieldName()) + "=" + std::to_string(h.Bounds.Width()) + " ";
+    text +=
+        ToUtf8(h.Column->DataBinding().FieldName()) + "=" + std::to_string(h.Bounds.Width()) + " ";
   return text;
 }
 
@@ -103,7 +107,9 @@ class ColumnFitTest : public TAppTest {
     return *(form_->*list.view);
   }
   // Whether the list's page scrolls sideways.
-  bool Scrolls(const TList& list) { return (form_->*list.grid)->horizontalScrollBar()->maximum() > 0; }
+  bool Scrolls(const TList& list) {
+    return (form_->*list.grid)->horizontalScrollBar()->maximum() > 0;
+  }
 };
 
 // The fit table: the demo database's four lists at 1382 x 744 and 1920 x 1080, the
@@ -126,13 +132,16 @@ TEST_F(ColumnFitTest, shouldKeepEveryNumberDateTelephoneAndFooterTextWholeAtTheD
       // Grouped after the run (the date then starts after the group indent), and again after
       // a resize of the window.
       if (view.GroupedColumnCount() == 0 && view.OptionsView().GroupByBox) {
-        view.FindColumnByFieldName(list.click == &TForm1::dxNavBar1Item2Click ? u"BOLUM_ADI" : u"TUR")->SetGroupIndex(0);
+        view.FindColumnByFieldName(list.click == &TForm1::dxNavBar1Item2Click ? u"BOLUM_ADI"
+                                                                              : u"TUR")
+            ->SetGroupIndex(0);
         QApplication::processEvents();
         EXPECT_EQ(CutTexts(view), "") << "grouped";
         form_->resize(width - 300, height);
         QApplication::processEvents();
         EXPECT_EQ(CutTexts(view), "") << "grouped, narrower";
-        std::cout << "fit " << width - 300 << " " << list.name << " grouped: " << Widths(view) << "\n";
+        std::cout << "fit " << width - 300 << " " << list.name << " grouped: " << Widths(view)
+                  << "\n";
         form_->resize(width, height);
         QApplication::processEvents();
       }
@@ -163,12 +172,14 @@ TEST_F(ColumnFitTest, shouldKeepTheNumbersOfARowWhoseTextsFillTheirDeclaredSizes
       const TcxGridRowViewInfo row = view.ViewInfo().CalculateRowContents(0);
       int cut_texts = 0;
       for (const TcxGridDataCellViewInfo& cell : row.Cells)
-        cut_texts += !cell.Column->Options.KeepTextWhole && IsTextCut(cell.Text, cell.Params, cell.TextBounds);
+        cut_texts += !cell.Column->Options.KeepTextWhole &&
+                     IsTextCut(cell.Text, cell.Params, cell.TextBounds);
       if (width < 1500) {
         EXPECT_GT(cut_texts, 0);
       }
       EXPECT_EQ(Scrolls(list), list.click == &TForm1::dxNavBar1Item1Click && width < 1500);
-      std::cout << "fit " << width << " " << list.name << " full-length row: " << Widths(view) << "\n";
+      std::cout << "fit " << width << " " << list.name << " full-length row: " << Widths(view)
+                << "\n";
     }
     DestroyWindow();
   }

@@ -94,7 +94,8 @@ class DateEntryTest : public TAppTest {
   }
 
   bool Marked() const {
-    return edit_->palette().color(QPalette::Base) != QApplication::palette(edit_).color(QPalette::Base);
+    return edit_->palette().color(QPalette::Base) !=
+           QApplication::palette(edit_).color(QPalette::Base);
   }
 
   TFixedSystemServices clock_;
@@ -124,29 +125,43 @@ TEST_F(DateEntryTest, shouldBindTheDateTheClerkTyped) {
     const char* name;
     TEntry entry;
     const char* typed;
-    const char16_t* shown;      // the field's text after the run
+    const char16_t* shown;  // the field's text after the run
     std::optional<TDateTime> bound;
-    const char16_t* error;      // the message shown when the run fails
+    const char16_t* error;  // the message shown when the run fails
   } cases[] = {
-      {"typed straight after sign-in", TEntry::SignIn, "01.02.2023", u"01.02.2023", EncodeDate(2023, 2, 1), nullptr},
-      {"typed after Tab", TEntry::Tab, "01.02.2023", u"01.02.2023", EncodeDate(2023, 2, 1), nullptr},
-      {"double click on the day", TEntry::DoubleClickDay, "02.01.2023", u"02.01.2023", EncodeDate(2023, 1, 2), nullptr},
-      {"Ctrl+A and a date", TEntry::SelectAll, "01.02.2023", u"01.02.2023", EncodeDate(2023, 2, 1), nullptr},
-      {"Home and a date", TEntry::Home, "01.02.2023", u"01.02.2023", EncodeDate(2023, 2, 1), nullptr},
-      {"erased and retyped", TEntry::EraseAll, "01.02.2023", u"01.02.2023", EncodeDate(2023, 2, 1), nullptr},
-      {"pasted at the start", TEntry::PasteAtStart, "01.02.2023", u"01.02.2023", EncodeDate(2023, 2, 1), nullptr},
-      {"without leading zeros", TEntry::SelectAll, "1.2.2023", u"01.02.2023", EncodeDate(2023, 2, 1), nullptr},
-      {"digits alone", TEntry::SelectAll, "01022023", u"01.02.2023", EncodeDate(2023, 2, 1), nullptr},
+      {"typed straight after sign-in", TEntry::SignIn, "01.02.2023", u"01.02.2023",
+       EncodeDate(2023, 2, 1), nullptr},
+      {"typed after Tab", TEntry::Tab, "01.02.2023", u"01.02.2023", EncodeDate(2023, 2, 1),
+       nullptr},
+      {"double click on the day", TEntry::DoubleClickDay, "02.01.2023", u"02.01.2023",
+       EncodeDate(2023, 1, 2), nullptr},
+      {"Ctrl+A and a date", TEntry::SelectAll, "01.02.2023", u"01.02.2023", EncodeDate(2023, 2, 1),
+       nullptr},
+      {"Home and a date", TEntry::Home, "01.02.2023", u"01.02.2023", EncodeDate(2023, 2, 1),
+       nullptr},
+      {"erased and retyped", TEntry::EraseAll, "01.02.2023", u"01.02.2023", EncodeDate(2023, 2, 1),
+       nullptr},
+      {"pasted at the start", TEntry::PasteAtStart, "01.02.2023", u"01.02.2023",
+       EncodeDate(2023, 2, 1), nullptr},
+      {"without leading zeros", TEntry::SelectAll, "1.2.2023", u"01.02.2023",
+       EncodeDate(2023, 2, 1), nullptr},
+      {"digits alone", TEntry::SelectAll, "01022023", u"01.02.2023", EncodeDate(2023, 2, 1),
+       nullptr},
       {"six digits", TEntry::SelectAll, "010223", u"01.02.2023", EncodeDate(2023, 2, 1), nullptr},
-      {"two-digit year", TEntry::SelectAll, "01.02.23", u"01.02.2023", EncodeDate(2023, 2, 1), nullptr},
-      {"two-digit year, last of the window", TEntry::SelectAll, "01.02.75", u"01.02.2075", EncodeDate(2075, 2, 1), nullptr},
-      {"two-digit year, first of the window", TEntry::SelectAll, "01.02.76", u"01.02.1976", EncodeDate(1976, 2, 1), nullptr},
+      {"two-digit year", TEntry::SelectAll, "01.02.23", u"01.02.2023", EncodeDate(2023, 2, 1),
+       nullptr},
+      {"two-digit year, last of the window", TEntry::SelectAll, "01.02.75", u"01.02.2075",
+       EncodeDate(2075, 2, 1), nullptr},
+      {"two-digit year, first of the window", TEntry::SelectAll, "01.02.76", u"01.02.1976",
+       EncodeDate(1976, 2, 1), nullptr},
       {"slashes", TEntry::SelectAll, "1/2/2023", u"1/2/2023", std::nullopt,
        u"'1/2/2023 00:00:00' is not a valid date and time."},
       {"31 February is not clamped", TEntry::SelectAll, "31.02.2023", u"31.02.2023", std::nullopt,
        u"'31.02.2023 00:00:00' is not a valid date and time."},
-      {"an empty field", TEntry::EraseAll, "", u"", std::nullopt, u"' 00:00:00' is not a valid date and time."},
-      {"not a date", TEntry::SelectAll, "ocak", u"ocak", std::nullopt, u"'ocak 00:00:00' is not a valid date and time."},
+      {"an empty field", TEntry::EraseAll, "", u"", std::nullopt,
+       u"' 00:00:00' is not a valid date and time."},
+      {"not a date", TEntry::SelectAll, "ocak", u"ocak", std::nullopt,
+       u"'ocak 00:00:00' is not a valid date and time."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,8 +224,8 @@ TEST_F(DateEntryTest, shouldStepThePartUnderTheCursorWithArrowsAndTheWheelOnlyWh
 
   auto wheel = [&](QWidget* target, int delta) {
     const QPointF at(10, target->height() / 2.0);
-    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &event);
   };
   edit_->setCursorPosition(0);

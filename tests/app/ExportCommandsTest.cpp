@@ -47,9 +47,9 @@ namespace fs = std::filesystem;
 
 // What the save dialog showed, and what the test answered.
 struct TDialogVisit {
-  QString directory;   // the folder it opened in
-  QString name;        // the name in its name box
-  QString filter;      // the file type it showed
+  QString directory;  // the folder it opened in
+  QString name;       // the name in its name box
+  QString filter;     // the file type it showed
   int filter_count = 0;
 };
 
@@ -116,7 +116,8 @@ TEST_F(ExportCommandsTest, shouldSuggestTheListsTitleWithTheDatesAndOfferOneExce
     SCOPED_TRACE(c.suggested);
     const TDialogVisit visit = Run(form_->*c.action, QString());  // cancelled
     EXPECT_EQ(visit.name.toStdString(), c.suggested);
-    EXPECT_EQ(visit.filter, QStringLiteral("Excel files (*.xls)"));  // its pattern, *.xlsx, not shown
+    EXPECT_EQ(visit.filter,
+              QStringLiteral("Excel files (*.xls)"));  // its pattern, *.xlsx, not shown
     EXPECT_EQ(visit.filter_count, 1);
   }
   // A cancelled dialog writes nothing and shows nothing
@@ -136,7 +137,8 @@ TEST_F(ExportCommandsTest, shouldWriteTheChosenNameAsXlsxAndStartTheNextDialogIn
   dialogs_.Answers = {true};
   TDialogVisit second = Run(form_->FaturaListesi1, sub + QStringLiteral("/rapor.xls"));
   EXPECT_EQ(second.directory, sub);
-  EXPECT_TRUE(test::CheckSavedWorkbook(sub.toStdString() + "/rapor.xlsx", {"cell A1 s \"Adı\"", "sheet rapor"}));
+  EXPECT_TRUE(test::CheckSavedWorkbook(sub.toStdString() + "/rapor.xlsx",
+                                       {"cell A1 s \"Adı\"", "sheet rapor"}));
   EXPECT_FALSE(fs::exists(sub.toStdString() + "/rapor.xls"));
   // A cancelled dialog does not move it: the next one opens where the last export was written
   Run(form_->DoalAfet1, QString());
@@ -155,7 +157,8 @@ TEST_F(ExportCommandsTest, shouldSayHowManyCellTextsWereCutAfterTheExport) {
   ASSERT_TRUE(dialogs_.Shown.empty());
   Run(form_->Rehber1, out_ + QStringLiteral("/rehber"));
   const std::string notice =
-      "Excel'e aktarıldı. 2 hücrenin metni, bir hücrenin alabildiği 32.767 karakteri aştığı için kısaltıldı.";
+      "Excel'e aktarıldı. 2 hücrenin metni, bir hücrenin alabildiği 32.767 karakteri aştığı için "
+      "kısaltıldı.";
   ASSERT_EQ(dialogs_.Shown.size(), 1u);
   EXPECT_EQ(dialogs_.Shown[0].Kind, TRecordingDialogService::TKind::Message);
   EXPECT_EQ(ToUtf8(dialogs_.Shown[0].Text), notice);
@@ -167,8 +170,9 @@ TEST_F(ExportCommandsTest, shouldSayHowManyCellTextsWereCutAfterTheExport) {
   EXPECT_EQ(strings.find(std::string(32768, 'g')), std::string::npos);
   EXPECT_EQ(test::ValidateXlsx(File("rehber.xlsx")).status, 0);
   const test::ToolResult tool = test::RunCommand(
-      "HALVENK_PASSWORD= " + test::ShellQuote(std::string(HALVENK_BINARY_DIR) + "/bin/halvenk-report") +
-      " --server " + test::ShellQuote(db_path_) + " --user hastane --list rehber --xlsx " +
+      "HALVENK_PASSWORD= " +
+      test::ShellQuote(std::string(HALVENK_BINARY_DIR) + "/bin/halvenk-report") + " --server " +
+      test::ShellQuote(db_path_) + " --user hastane --list rehber --xlsx " +
       test::ShellQuote(File("cli.xlsx")));
   EXPECT_EQ(tool.status, 0) << tool.output;
   EXPECT_NE(tool.output.find(notice + "\n"), std::string::npos) << tool.output;
@@ -198,9 +202,10 @@ TEST_F(ExportCommandsTest, shouldShowTheLeadTextWithTheFileAndTheReasonWhenTheFi
     ASSERT_EQ(dialogs_.Shown.size(), 1u);
     const UString text = dialogs_.Shown[0].Text;
     EXPECT_EQ(dialogs_.Shown[0].Kind, TRecordingDialogService::TKind::Message);
-    const QString named = c.path.endsWith(QStringLiteral(".xlsx")) ? c.path : c.path + QStringLiteral(".xlsx");
-    EXPECT_EQ(text, u"Excele Aktarım Başarısız,olası hata\r\n\"" + FromQString(named) + u"\" kaydedilemedi: " +
-                        FromUtf8(c.reason));
+    const QString named =
+        c.path.endsWith(QStringLiteral(".xlsx")) ? c.path : c.path + QStringLiteral(".xlsx");
+    EXPECT_EQ(text, u"Excele Aktarım Başarısız,olası hata\r\n\"" + FromQString(named) +
+                        u"\" kaydedilemedi: " + FromUtf8(c.reason));
   }
 }
 
@@ -230,7 +235,8 @@ TEST_F(ExportCommandsTest, shouldAskOnceBeforeReplacingTheFileTheExtensionRuleWr
       if (!dialog || dialog->property("answered").toBool()) return;
       dialog->setProperty("answered", true);
       auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      shown_names.push_back(dialog->directory().absolutePath() + QStringLiteral("|") + name->text());
+      shown_names.push_back(dialog->directory().absolutePath() + QStringLiteral("|") +
+                            name->text());
       if (shown_names.size() > 1) return dialog->reject();
       name->setText(QString::fromUtf8(c.typed));
       static_cast<QDialog*>(dialog)->accept();
@@ -251,7 +257,8 @@ TEST_F(ExportCommandsTest, shouldAskOnceBeforeReplacingTheFileTheExtensionRuleWr
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old_bytes);
     }
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(out_.toStdString())) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(out_.toStdString()))
+      names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"rapor.xlsx"});
   }
   // A name that is free is written without a question
@@ -282,11 +289,12 @@ TEST_F(ExportCommandsTest, shouldExportItsOwnListWhicheverPageIsShownAndAListTha
   form_->dxNavBar1Item2Click(nullptr);
   form_->WaitForRun();
   Run(form_->GSSListesi1, QStringLiteral("gss"));
-  EXPECT_TRUE(test::CheckSavedWorkbook(File("gss.xlsx"), {"cell A1 s \"Hasta Adı\"", "cell C1 s \"Dosya\"",
-                                                          "cell C2 n 0"}));
+  EXPECT_TRUE(test::CheckSavedWorkbook(
+      File("gss.xlsx"), {"cell A1 s \"Hasta Adı\"", "cell C1 s \"Dosya\"", "cell C2 n 0"}));
   // "Doğal Afet" writes the list shown, with its rows
   Run(form_->DoalAfet1, QStringLiteral("afet"));
-  EXPECT_TRUE(test::CheckSavedWorkbook(File("afet.xlsx"), {"cell A1 s \"TARIH\"", "cell B2 n 1234567"}));
+  EXPECT_TRUE(
+      test::CheckSavedWorkbook(File("afet.xlsx"), {"cell A1 s \"TARIH\"", "cell B2 n 1234567"}));
   EXPECT_TRUE(dialogs_.Shown.empty());
 }
 
@@ -309,7 +317,8 @@ TEST_F(ExportCommandsTest, shouldLeaveTheOldFileAsItWasWhenTheClerkCancelsThePro
         // The dialog names the phase running
         const QString phase = progress->labelText();
         EXPECT_TRUE(phase == QString::fromUtf8("Hücreler hazırlanıyor…") ||
-                    phase == QString::fromUtf8("Dosya yazılıyor…")) << phase.toStdString();
+                    phase == QString::fromUtf8("Dosya yazılıyor…"))
+            << phase.toStdString();
         for (QAbstractButton* b : progress->findChildren<QAbstractButton*>())
           if (b->text() == QString::fromUtf8("İptal")) b->click();
       }
@@ -321,7 +330,8 @@ TEST_F(ExportCommandsTest, shouldLeaveTheOldFileAsItWasWhenTheClerkCancelsThePro
   std::ifstream in(File("gss.xlsx"), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the old workbook");
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(out_.toStdString())) names.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(out_.toStdString()))
+    names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"gss.xlsx"});  // no temporary file
   ASSERT_EQ(dialogs_.Shown.size(), 1u);                    // the question, no error box
   EXPECT_EQ(dialogs_.Shown[0].Kind, TRecordingDialogService::TKind::Question);
@@ -342,7 +352,9 @@ std::vector<std::vector<std::string>> ReportRows(const std::string& text) {
   return rows;
 }
 
-std::string CellName(int column, int row) { return std::string(1, char('A' + column)) + std::to_string(row); }
+std::string CellName(int column, int row) {
+  return std::string(1, char('A' + column)) + std::to_string(row);
+}
 
 // Every part of two workbooks, byte for byte, once the document times are set equal.
 std::string PartsDifference(const std::string& a_path, const std::string& b_path) {
@@ -388,13 +400,15 @@ TEST_F(ExportCommandsTest, shouldWriteTheSameWorkbookFromTheWindowAndFromHalvenk
     form_->ShowList(c.id);
     form_->WaitForRun();
     ASSERT_TRUE(dialogs_.Shown.empty());
-    Run(form_->*TForm1::PlaceOf(c.id).Export, out_ + QStringLiteral("/win/") + QString::fromUtf8(c.list));
+    Run(form_->*TForm1::PlaceOf(c.id).Export,
+        out_ + QStringLiteral("/win/") + QString::fromUtf8(c.list));
     const std::string window_file = File(std::string("win/") + c.list + ".xlsx");
     const std::string tool_file = File(std::string("cli/") + c.list + ".xlsx");
-    const std::string common = "HALVENK_PASSWORD= " + test::ShellQuote(tool) + " --server " + test::ShellQuote(db_path_) +
-                               " --user hastane --list " + c.list + " --from 01.02.2023 --to 10.02.2023";
-    const test::ToolResult exported =
-        test::RunCommand(common + " --size 1200x700 --xlsx " + test::ShellQuote(File(std::string("cli/") + c.list)));
+    const std::string common = "HALVENK_PASSWORD= " + test::ShellQuote(tool) + " --server " +
+                               test::ShellQuote(db_path_) + " --user hastane --list " + c.list +
+                               " --from 01.02.2023 --to 10.02.2023";
+    const test::ToolResult exported = test::RunCommand(
+        common + " --size 1200x700 --xlsx " + test::ShellQuote(File(std::string("cli/") + c.list)));
     ASSERT_EQ(exported.status, 0) << exported.output;
     EXPECT_EQ(PartsDifference(window_file, tool_file), "");
     // The values are those the text report prints, numbers as numbers; the widths the grid's
@@ -414,13 +428,15 @@ TEST_F(ExportCommandsTest, shouldWriteTheSameWorkbookFromTheWindowAndFromHalvenk
       for (size_t r = 1; r < rows.size(); ++r) {
         std::string value = rows[r][f];
         if (value.empty()) continue;
-        const bool number = IsNumericField(view.VisibleColumns(col)->DataBinding().Field()->DataType);
+        const bool number =
+            IsNumericField(view.VisibleColumns(col)->DataBinding().Field()->DataType);
         if (number) {
           std::replace(value.begin(), value.end(), ',', '.');
           const double d = ParseNumber(value);
           char buf[64];
           std::snprintf(buf, sizeof buf, d == double(int64_t(d)) ? "%.0f" : "%.17g", d);
-          expected.push_back("cell " + CellName(col, int(r) + 1) + " n " + (d == double(int64_t(d)) ? buf : value));
+          expected.push_back("cell " + CellName(col, int(r) + 1) + " n " +
+                             (d == double(int64_t(d)) ? buf : value));
         } else {
           expected.push_back("cell " + CellName(col, int(r) + 1) + " s \"" + value + "\"");
         }
@@ -431,7 +447,8 @@ TEST_F(ExportCommandsTest, shouldWriteTheSameWorkbookFromTheWindowAndFromHalvenk
       const double chars = [&] {
         for (const std::string& line : test::Lines(back.output)) {
           int min = 0, max = 0;
-          if (std::sscanf(line.c_str(), "col %d:%d ", &min, &max) == 2 && min <= col + 1 && col + 1 <= max)
+          if (std::sscanf(line.c_str(), "col %d:%d ", &min, &max) == 2 && min <= col + 1 &&
+              col + 1 <= max)
             return ParseNumber(line.substr(line.find("width=") + 6));
         }
         return -1.0;

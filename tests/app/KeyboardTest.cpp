@@ -60,14 +60,17 @@ class KeyboardTest : public TAppTest {
     for (int i = 0; i < 40 && QApplication::focusWidget() != target; ++i) Press(Qt::Key_Tab);
     return QApplication::focusWidget() == target;
   }
-  QWidget* Link(const char* name) const { return form_->dxNavBar1->findChild<QWidget*>(QString::fromUtf8(name)); }
+  QWidget* Link(const char* name) const {
+    return form_->dxNavBar1->findChild<QWidget*>(QString::fromUtf8(name));
+  }
   // Answers the next modal dialog with keys while it is on screen.
   void WhenModal(std::function<bool(QWidget*)> answer) {
     auto* timer = new QTimer(form_);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
       QWidget* modal = QApplication::activeModalWidget();
-      if (modal && QGuiApplication::focusWindow() == modal->windowHandle() && answer(modal)) timer->deleteLater();
+      if (modal && QGuiApplication::focusWindow() == modal->windowHandle() && answer(modal))
+        timer->deleteLater();
     });
     timer->start();
   }
@@ -101,13 +104,15 @@ TEST_F(KeyboardTest, shouldRunTheWholeDayFromTheKeyboard) {
 
   // Enter in the start date runs the list shown again (a visit moved out of the range meanwhile
   // drops out), and so does Enter on the focused "Ara" (the visit moved back comes back)
-  ExecuteOn(db_path_, "UPDATE PROTOKOL SET GTARIH = '2023-03-05 10:00:00' WHERE PROTOKOL_NO = 7654323");
+  ExecuteOn(db_path_,
+            "UPDATE PROTOKOL SET GTARIH = '2023-03-05 10:00:00' WHERE PROTOKOL_NO = 7654323");
   Press(Qt::Key_Tab, Qt::ShiftModifier);
   ASSERT_EQ(QApplication::focusWidget(), form_->cxDateEdit1);
   Press(Qt::Key_Return);
   form_->WaitForRun();
   EXPECT_EQ(form_->qr_afet->RecordCount(), 1);
-  ExecuteOn(db_path_, "UPDATE PROTOKOL SET GTARIH = '2023-02-10 23:59:59' WHERE PROTOKOL_NO = 7654323");
+  ExecuteOn(db_path_,
+            "UPDATE PROTOKOL SET GTARIH = '2023-02-10 23:59:59' WHERE PROTOKOL_NO = 7654323");
   ASSERT_TRUE(TabTo(form_->btn_ara));
   Press(Qt::Key_Return);
   form_->WaitForRun();
@@ -199,9 +204,10 @@ TEST_F(KeyboardTest, shouldTabThroughTheWindowTopToBottomAndLeftToRight) {
   }
   // The date strip, the left menu's groups and items as they stand, the page control's tabs,
   // the list on the page shown (the natural-disaster list after sign-in)
-  const std::vector<QString> wanted = {
-      "cxDateEdit1", "cxDateEdit2", "btn_ara", "bar_hk", "dxNavBar1Item4", "dxNavBar1Item3",
-      "dxNavBar1Item2", "dxNavBar1Item1", "bar_faturalama", "bar_duyuru", "qt_tabwidget_tabbar", "cxGrid4"};
+  const std::vector<QString> wanted = {"cxDateEdit1",    "cxDateEdit2",         "btn_ara",
+                                       "bar_hk",         "dxNavBar1Item4",      "dxNavBar1Item3",
+                                       "dxNavBar1Item2", "dxNavBar1Item1",      "bar_faturalama",
+                                       "bar_duyuru",     "qt_tabwidget_tabbar", "cxGrid4"};
   EXPECT_EQ(seen, wanted);
 }
 
@@ -224,7 +230,8 @@ TEST_F(KeyboardTest, shouldFrameTheFocusedMenuItemAndRowWhileTheyHaveTheKeyboard
   const QImage focused_item = item->grab().toImage();
   Press(Qt::Key_Tab);
   const QImage left_item = item->grab().toImage();
-  EXPECT_GT(Changes(focused_item, 2, 0, item->width()), Changes(left_item, 2, 0, item->width()) + 20);
+  EXPECT_GT(Changes(focused_item, 2, 0, item->width()),
+            Changes(left_item, 2, 0, item->width()) + 20);
 
   // The natural-disaster list opened by Enter, its first row focused by the keyboard: the row is
   // framed inside its top edge; with the keyboard elsewhere, only its highlight stays

@@ -86,7 +86,8 @@ TEST_F(ListRangeTest, shouldShowAndExportTheListsOwnRangeAfterTheDatesChanged) {
   EXPECT_TRUE(form_->sts_gss->isVisible());
   EXPECT_EQ(form_->sts_gss->StaleText(), U("Tarihler değişti: listeyi yenilemek için Ara"));
   EXPECT_EQ(form_->qr_gss->RecordCount(), 3);  // nothing ran by itself
-  EXPECT_EQ(SuggestedName(form_->GSSListesi1).toStdString(), "GSS Alınmayan Listesi (01.01.2023 vs31.12.2023).xlsx");
+  EXPECT_EQ(SuggestedName(form_->GSSListesi1).toStdString(),
+            "GSS Alınmayan Listesi (01.01.2023 vs31.12.2023).xlsx");
   EXPECT_EQ(SuggestedName(form_->FaturaListesi1).toStdString(),
             "Fatura Kesilmiyen Listesi (01.02.2023 vs28.02.2023).xlsx");
 
@@ -95,11 +96,14 @@ TEST_F(ListRangeTest, shouldShowAndExportTheListsOwnRangeAfterTheDatesChanged) {
   form_->WaitForRun();
   EXPECT_EQ(form_->sts_gss->SummaryText(), U("01.02.2023 – 28.02.2023 · 2 kayıt"));
   EXPECT_FALSE(form_->sts_gss->Stale());
-  EXPECT_EQ(SuggestedName(form_->GSSListesi1).toStdString(), "GSS Alınmayan Listesi (01.02.2023 vs28.02.2023).xlsx");
+  EXPECT_EQ(SuggestedName(form_->GSSListesi1).toStdString(),
+            "GSS Alınmayan Listesi (01.02.2023 vs28.02.2023).xlsx");
 
   // The highlight follows the tabs, the items and "Ara" alike; the announcements have no item
-  const std::pair<int, TdxNavBarItem*> tabs[] = {{1, form_->dxNavBar1Item3}, {2, form_->dxNavBar1Item1},
-                                                 {3, form_->dxNavBar1Item2}, {4, nullptr},
+  const std::pair<int, TdxNavBarItem*> tabs[] = {{1, form_->dxNavBar1Item3},
+                                                 {2, form_->dxNavBar1Item1},
+                                                 {3, form_->dxNavBar1Item2},
+                                                 {4, nullptr},
                                                  {0, form_->dxNavBar1Item4}};
   for (const auto& [tab, item] : tabs) {
     SCOPED_TRACE(tab);
@@ -117,22 +121,26 @@ TEST_F(ListRangeTest, shouldSayTheDatesChangedHoweverTheyChangedAndNotWhenTheyMa
     const char* name;
     std::function<void()> change;
   } ways[] = {
-      {"typing", [&] {
+      {"typing",
+       [&] {
          start->setFocus();
          start->selectAll();
          QTest::keyClicks(start, "02.02.2023");
        }},
-      {"arrow key", [&] {
+      {"arrow key",
+       [&] {
          start->setFocus();
          start->setCursorPosition(0);
          QTest::keyClick(start, Qt::Key_Up);
        }},
-      {"calendar", [&] {
+      {"calendar",
+       [&] {
          start->DropDown();
          start->Calendar()->setSelectedDate(QDate(2023, 2, 3));
          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
        }},
-      {"half typed", [&] {
+      {"half typed",
+       [&] {
          start->setFocus();
          start->selectAll();
          QTest::keyClicks(start, "01.0");
@@ -177,7 +185,8 @@ TEST_F(ListRangeTest, shouldShowTheDirectorysCountAloneAndNoRangeAfterAFailedRun
   EXPECT_FALSE(form_->qr_gss->Active());
   EXPECT_EQ(form_->sts_gss->SummaryText(), u"");
   EXPECT_FALSE(form_->sts_gss->Stale());
-  EXPECT_EQ(SuggestedName(form_->GSSListesi1).toStdString(), "GSS Alınmayan Listesi (01.01.2024 vs31.02.2023).xlsx");
+  EXPECT_EQ(SuggestedName(form_->GSSListesi1).toStdString(),
+            "GSS Alınmayan Listesi (01.01.2024 vs31.02.2023).xlsx");
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ TEST_F(ListsInUseTest, shouldShowAnActiveFilterAboveTheFooterAndClearItInOneClic
   EXPECT_EQ(vi.RowsAreaBounds.Bottom, vi.FilterBoxViewInfo.Bounds.Top);
   EXPECT_EQ(vi.FilterBoxViewInfo.Bounds.Bottom, vi.FooterViewInfo.Bounds.Top);
 
-  QTest::mouseClick(form_->cxGrid1->viewport(), Qt::LeftButton, {}, Center(vi.FilterBoxViewInfo.ClearButtonBounds));
+  QTest::mouseClick(form_->cxGrid1->viewport(), Qt::LeftButton, {},
+                    Center(vi.FilterBoxViewInfo.ClearButtonBounds));
   EXPECT_FALSE(view_->DataController().IsFiltered());
   EXPECT_FALSE(view_->ViewInfo().FilterBoxViewInfo.Visible);
   EXPECT_EQ(view_->ViewData().RecordCount(), 2);
@@ -78,13 +79,14 @@ TEST_F(ListsInUseTest, shouldOpenTheFilterDropDownInsideTheScreen) {
   const QRect screen = form_->screen()->availableGeometry();
   form_->setGeometry(screen);
   QTest::qWait(0);
-  for (TcxGridColumn* column : {form_->cxGrid1DBTableView1ADI, form_->cxGrid1DBTableView1KULLANICI_DEGISTIREN}) {
+  for (TcxGridColumn* column :
+       {form_->cxGrid1DBTableView1ADI, form_->cxGrid1DBTableView1KULLANICI_DEGISTIREN}) {
     SCOPED_TRACE(ToUtf8(column->Caption()));
     form_->cxGrid1->ShowFilterPopup(*column);
     TcxGridFilterPopup* popup = form_->cxGrid1->FilterPopup();
     ASSERT_NE(popup, nullptr);
-    EXPECT_TRUE(screen.contains(popup->frameGeometry())) << popup->frameGeometry().x() << "+"
-                                                         << popup->frameGeometry().width();
+    EXPECT_TRUE(screen.contains(popup->frameGeometry()))
+        << popup->frameGeometry().x() << "+" << popup->frameGeometry().width();
     popup->Cancel();
   }
 }
@@ -103,7 +105,8 @@ TEST_F(ListsInUseTest, shouldCopyTheFocusedRowAsASpreadsheetRow) {
   form_->cxGrid1->setFocus();
   QTest::keyClick(form_->cxGrid1, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(clipboard.Text, expected);
-  EXPECT_EQ(std::count(clipboard.Text.begin(), clipboard.Text.end(), u'\t'), view_->ColumnCount() - 1);
+  EXPECT_EQ(std::count(clipboard.Text.begin(), clipboard.Text.end(), u'\t'),
+            view_->ColumnCount() - 1);
   EXPECT_NE(clipboard.Text.find(u"Işık"), UString::npos);
 }
 
@@ -127,8 +130,8 @@ TEST_F(ListsInUseTest, shouldHintTheFullTextOfACutHeaderOrCell) {
   // Cut: the full text.
   TcxGridColumn& institution = *form_->cxGrid1DBTableView1KURUM_ADI;
   institution.SetWidth(24);
-  const UString cell_text =
-      view_->DataController().DisplayTexts(view_->ViewInfo().Rows.at(0).Record->RecordIndex(), institution);
+  const UString cell_text = view_->DataController().DisplayTexts(
+      view_->ViewInfo().Rows.at(0).Record->RecordIndex(), institution);
   ASSERT_FALSE(cell_text.empty());
   EXPECT_EQ(form_->cxGrid1->HintText(header_center(&institution)), u"Kurum Adı");
   EXPECT_EQ(form_->cxGrid1->HintText(cell_center(&institution)), cell_text);
@@ -147,9 +150,11 @@ TEST_F(ListsInUseTest, shouldRunTheScrollBarBesideTheRowsOnly) {
   EXPECT_EQ(bar.top(), rows_top);
   EXPECT_EQ(bar.height(), vi.RowsAreaBounds.Height());
   // A filter box takes room from the rows: the bar follows.
-  form_->cxGridDBTableView2->DataController().SetColumnFilter(*form_->cxGridDBTableView2TEDAVI, {U("YATAN")});
+  form_->cxGridDBTableView2->DataController().SetColumnFilter(*form_->cxGridDBTableView2TEDAVI,
+                                                              {U("YATAN")});
   ASSERT_TRUE(vi.FilterBoxViewInfo.Visible);
-  EXPECT_EQ(grid->verticalScrollBar()->parentWidget()->geometry().height(), vi.RowsAreaBounds.Height());
+  EXPECT_EQ(grid->verticalScrollBar()->parentWidget()->geometry().height(),
+            vi.RowsAreaBounds.Height());
 }
 
 }  // namespace

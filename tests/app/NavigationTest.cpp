@@ -117,23 +117,18 @@ TEST_F(NavigationTest, shouldTurnToTheListsPageAndRunItsQuery) {
 TEST_F(NavigationTest, shouldRunThePageThatIsShowingFromTheSearchButton) {
   struct Case {
     int page;
-    const char16_t* query;  // nullptr: nothing runs
+    const char16_t* query;       // nullptr: nothing runs
   } cases[] = {{3, u"qr_afet"},  // the page showing right after sign-in
-               {0, u"qr_gss"},
-               {1, u"qr_fatura"},
-               {2, u"qr_rehber"},
-               {3, u"qr_afet"},
-               {4, nullptr}};
+               {0, u"qr_gss"},  {1, u"qr_fatura"}, {2, u"qr_rehber"},
+               {3, u"qr_afet"}, {4, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
     form_->cxPageControl1->SetActivePageIndex(c.page);
     TRunCounter counter = Counter();
     QTest::mouseClick(form_->btn_ara, Qt::LeftButton);
     form_->WaitForRun();
-    if (c.query)
-      EXPECT_EQ(counter.runs, (std::map<UString, int>{{c.query, 1}}));
-    else
-      EXPECT_TRUE(counter.runs.empty());
+    if (c.query) EXPECT_EQ(counter.runs, (std::map<UString, int>{{c.query, 1}}));
+    else EXPECT_TRUE(counter.runs.empty());
     EXPECT_EQ(form_->cxPageControl1->ActivePageIndex(), c.page);
   }
   EXPECT_TRUE(dialogs_.Shown.empty());
@@ -166,7 +161,7 @@ TEST_F(NavigationTest, shouldRunWithTheDateEditorsTextsAsAWholeDayRange) {
       {EncodeDate(2023, 2, 1), EncodeDate(2023, 2, 10), 2},
       {EncodeDate(2023, 2, 10), EncodeDate(2023, 2, 10), 1},  // 23:59:59 is in the day
       {EncodeDate(2023, 2, 2), EncodeDate(2023, 2, 9), 0},
-      {EncodeDate(2023, 2, 10), EncodeDate(2023, 2, 1), 0},   // end before start: empty, and said
+      {EncodeDate(2023, 2, 10), EncodeDate(2023, 2, 1), 0},  // end before start: empty, and said
   };
   for (const Case& c : cases) {
     form_->cxDateEdit1->SetDate(c.from);
@@ -178,8 +173,9 @@ TEST_F(NavigationTest, shouldRunWithTheDateEditorsTextsAsAWholeDayRange) {
     if (c.from > c.to) {
       ASSERT_EQ(dialogs_.Shown.size(), 1u);
       EXPECT_EQ(dialogs_.Shown[0].Kind, TRecordingDialogService::TKind::Message);
-      EXPECT_EQ(dialogs_.Shown[0].Text, U("Başlangıç tarihi (10.02.2023) bitiş tarihinden (01.02.2023) "
-                                          "sonra: bu aralıkta kayıt bulunmaz, liste boş gelir."));
+      EXPECT_EQ(dialogs_.Shown[0].Text,
+                U("Başlangıç tarihi (10.02.2023) bitiş tarihinden (01.02.2023) "
+                  "sonra: bu aralıkta kayıt bulunmaz, liste boş gelir."));
       EXPECT_TRUE(form_->qr_afet->Active()) << "the run goes on as asked";
     } else {
       EXPECT_TRUE(dialogs_.Shown.empty());

@@ -30,19 +30,21 @@ class ReportFileNamesTest : public TAppTest {
 
   // Exports the natural-disaster list to `target`, given as bytes on the command line.
   test::ToolResult Export(const std::string& target) {
-    return test::RunCommand("cd " + test::ShellQuote(out_) + " && XDG_RUNTIME_DIR=" + test::ShellQuote(run_) +
-                            " HALVENK_PASSWORD= " +
-                            test::ShellQuote(std::string(HALVENK_BINARY_DIR) + "/bin/halvenk-report") +
-                            " --server " + test::ShellQuote(db_path_) +
-                            " --user hastane --list afet --from 01.02.2023 --to 10.02.2023 --size 1200x700 --xlsx " +
-                            test::ShellQuote(target) + " 2>&1");
+    return test::RunCommand(
+        "cd " + test::ShellQuote(out_) + " && XDG_RUNTIME_DIR=" + test::ShellQuote(run_) +
+        " HALVENK_PASSWORD= " +
+        test::ShellQuote(std::string(HALVENK_BINARY_DIR) + "/bin/halvenk-report") + " --server " +
+        test::ShellQuote(db_path_) +
+        " --user hastane --list afet --from 01.02.2023 --to 10.02.2023 --size 1200x700 --xlsx " +
+        test::ShellQuote(target) + " 2>&1");
   }
 
   std::set<std::string> Entries() {
     std::set<std::string> names;
     if (DIR* dir = ::opendir(out_.c_str())) {
       while (const dirent* e = ::readdir(dir))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.insert(e->d_name);
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+          names.insert(e->d_name);
       ::closedir(dir);
     }
     return names;
@@ -72,13 +74,22 @@ TEST_F(ReportFileNamesTest, shouldRefuseANameWithoutAFileAndNameTheFileWritten) 
     std::string output;
     std::set<std::string> written;
   };
-  const std::string missing = "\" kaydedilemedi: dosyanın adı eksik (klasörün ardından bir ad yazın, örneğin Liste.xlsx)\n";
+  const std::string missing =
+      "\" kaydedilemedi: dosyanın adı eksik (klasörün ardından bir ad yazın, örneğin Liste.xlsx)\n";
   const Case cases[] = {
       {"a folder alone", out_ + "/", 1, "\"" + out_ + "/" + missing, {}},
       {"an extension alone", ".xlsx", 1, "\".xlsx" + missing, {}},
       {"a folder and an extension", "alt/.xlsx", 1, "\"alt/.xlsx" + missing, {}},
-      {"another extension", "liste.csv", 0, "halvenk-report: \"liste.xlsx\" yazıldı\n", {"liste.xlsx"}},
-      {"no extension", "liste2", 0, "halvenk-report: \"liste2.xlsx\" yazıldı\n", {"liste.xlsx", "liste2.xlsx"}},
+      {"another extension",
+       "liste.csv",
+       0,
+       "halvenk-report: \"liste.xlsx\" yazıldı\n",
+       {"liste.xlsx"}},
+      {"no extension",
+       "liste2",
+       0,
+       "halvenk-report: \"liste2.xlsx\" yazıldı\n",
+       {"liste.xlsx", "liste2.xlsx"}},
       {"the workbook's own", "liste3.xlsx", 0, "", {"liste.xlsx", "liste2.xlsx", "liste3.xlsx"}},
   };
   for (const Case& c : cases) {

@@ -104,12 +104,12 @@ TEST_F(ResultViewsTest, shouldMakeEveryListReadOnlyWithAFooterAndFittedColumns) 
   } cases[] = {
       {"cxGrid1", form_->cxGrid1, form_->cxGrid1DBTableView1, "cxGrid1Level1",
        "cxGrid1DBTableView1", form_->ds_gss, false, true},
-      {"cxGrid2", form_->cxGrid2, form_->cxGridDBTableView1, "cxGridLevel1",
-       "cxGridDBTableView1", form_->ds_fatura, false, true},
+      {"cxGrid2", form_->cxGrid2, form_->cxGridDBTableView1, "cxGridLevel1", "cxGridDBTableView1",
+       form_->ds_fatura, false, true},
       {"cxGrid3", form_->cxGrid3, form_->cxGrid3DBTableView1, "cxGrid3Level1",
        "cxGrid3DBTableView1", form_->ds_rehber, true, false},
-      {"cxGrid4", form_->cxGrid4, form_->cxGridDBTableView2, "cxGridLevel2",
-       "cxGridDBTableView2", form_->ds_afet, true, true},
+      {"cxGrid4", form_->cxGrid4, form_->cxGridDBTableView2, "cxGridLevel2", "cxGridDBTableView2",
+       form_->ds_afet, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.grid);
@@ -150,7 +150,8 @@ TEST_F(ResultViewsTest, shouldDefineTheFooterAndGroupSummaries) {
     }
   };
   TcxDataSummary& gss = form_->cxGrid1DBTableView1->DataController().Summary();
-  expect(gss.FooterSummaryItems, {{form_->cxGrid1DBTableView1DOSYA_NO, P::spFooter, K::skCount, ""}});
+  expect(gss.FooterSummaryItems,
+         {{form_->cxGrid1DBTableView1DOSYA_NO, P::spFooter, K::skCount, ""}});
   expect(gss.DefaultGroupSummaryItems,
          {{form_->cxGrid1DBTableView1DOSYA_NO, P::spFooter, K::skCount, ""},
           {form_->cxGrid1DBTableView1DOSYA_NO, P::spGroup, K::skCount, ""}});
@@ -261,16 +262,19 @@ TEST_F(ResultViewsTest, shouldShowTheDemoDatabasesListsWithTheirCaptionsAndFoote
   ASSERT_TRUE(dialogs_.Shown.empty()) << ToUtf8(dialogs_.Shown[0].Text);
 
   const std::string range = " p.GTARIH BETWEEN '2023-01-01 00:00:00' AND '2023-06-30 23:59:59' ";
-  const int gss = int(Scalar(db_path_,
-      "SELECT count(*) FROM PROTOKOL p JOIN KURUM kr ON kr.KURUM_NO = p.KURUM_NO WHERE" + range +
-      "AND kr.GSSMI = 'T' AND p.GSS_TAKIP_NO IS NULL AND p.HASTA_A_Y = 1"));
-  const double open_charges = Scalar(db_path_,
+  const int gss = int(Scalar(
+      db_path_, "SELECT count(*) FROM PROTOKOL p JOIN KURUM kr ON kr.KURUM_NO = p.KURUM_NO WHERE" +
+                    range + "AND kr.GSSMI = 'T' AND p.GSS_TAKIP_NO IS NULL AND p.HASTA_A_Y = 1"));
+  const double open_charges = Scalar(
+      db_path_,
       "SELECT total(a.UCRETI) FROM PROTOKOL p JOIN ISLEMYAP a ON a.PROTOKOL_NO = p.PROTOKOL_NO"
-      " AND a.DOSYA_NO = p.DOSYA_NO WHERE" + range + "AND a.FATURA_NO IS NULL");
-  const int afet = int(Scalar(db_path_,
-      "SELECT count(*) FROM PROTOKOL p JOIN BOLUM b ON b.BOLUM = p.BOLUM JOIN KIMLIK k ON"
-      " k.DOSYA_NO = p.DOSYA_NO JOIN DRADI d ON d.DR_KODU = p.DR_KODU WHERE" + range +
-      "AND p.MEDULA_PROVIZYON_TIPI = 'D'"));
+      " AND a.DOSYA_NO = p.DOSYA_NO WHERE" +
+          range + "AND a.FATURA_NO IS NULL");
+  const int afet = int(
+      Scalar(db_path_,
+             "SELECT count(*) FROM PROTOKOL p JOIN BOLUM b ON b.BOLUM = p.BOLUM JOIN KIMLIK k ON"
+             " k.DOSYA_NO = p.DOSYA_NO JOIN DRADI d ON d.DR_KODU = p.DR_KODU WHERE" +
+                 range + "AND p.MEDULA_PROVIZYON_TIPI = 'D'"));
   const int rehber = int(Scalar(db_path_, "SELECT count(*) FROM REHBER"));
   ASSERT_GT(gss, 0);
   ASSERT_GT(open_charges, 0);
@@ -281,8 +285,7 @@ TEST_F(ResultViewsTest, shouldShowTheDemoDatabasesListsWithTheirCaptionsAndFoote
   EXPECT_EQ(HeaderTexts(gss_view),
             (std::vector<UString>{U("Hasta Adı"), U("Hasta Soyadı"), u"Dosya", u"Protokol",
                                   u"Poliklinik", u"Doktor", U("Kurum Adı"), u"GSS Takip No",
-                                  U("GSS Başvuru"), U("Protokol Açan"),
-                                  U("Protokol Değiştiren")}));
+                                  U("GSS Başvuru"), U("Protokol Açan"), U("Protokol Değiştiren")}));
   EXPECT_EQ(gss_view.ViewData().RecordCount(), gss);
   EXPECT_EQ(FooterCells(gss_view),
             (std::vector<UString>{u"cxGrid1DBTableView1DOSYA_NO=" + IntToStr(gss)}));
@@ -296,15 +299,14 @@ TEST_F(ResultViewsTest, shouldShowTheDemoDatabasesListsWithTheirCaptionsAndFoote
   EXPECT_GT(fatura_rows, 0);
   EXPECT_EQ(fatura_rows, form_->qr_fatura->RecordCount());
   EXPECT_EQ(FooterCells(fatura_view),
-            (std::vector<UString>{u"cxGridDBTableView1DOSYA_NO=" + IntToStr(fatura_rows),
-                                  u"cxGridDBTableView1CIRO=" +
-                                      FormatFloat(U("###,## ₺"), open_charges)}));
+            (std::vector<UString>{
+                u"cxGridDBTableView1DOSYA_NO=" + IntToStr(fatura_rows),
+                u"cxGridDBTableView1CIRO=" + FormatFloat(U("###,## ₺"), open_charges)}));
 
   const TcxGridDBTableView& afet_view = *form_->cxGridDBTableView2;
   EXPECT_EQ(HeaderTexts(afet_view),
             (std::vector<UString>{u"TARIH", u"DOSYA_NO", u"ADI_SOYADI", u"PROTOKOL_NO", u"BOLUM",
-                                  u"BOLUM_ADI", u"DR_KODU", u"DOKTOR", u"PROVIZYON",
-                                  u"TEDAVI"}));
+                                  u"BOLUM_ADI", u"DR_KODU", u"DOKTOR", u"PROVIZYON", u"TEDAVI"}));
   EXPECT_EQ(afet_view.ViewData().RecordCount(), afet);
 
   const TcxGridDBTableView& rehber_view = *form_->cxGrid3DBTableView1;

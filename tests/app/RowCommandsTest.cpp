@@ -102,14 +102,25 @@ TEST_F(RowCommandsTest, shouldOfferTheMenuEntriesInOrder) {
     std::vector<std::pair<const char*, const char*>> sub;
   };
   const std::vector<Entry> want = {
-      {"GSSAlnmyan1", "GSS Alınmıyan", false, true,
+      {"GSSAlnmyan1",
+       "GSS Alınmıyan",
+       false,
+       true,
        {{"DosyaKopyala1", "Kopyala + Dosya"}, {"KopyalaProtokol1", "Kopyala + Protokol"}}},
-      {"FaturaKesilmiyen1", "Fatura Kesilmiyen", false, true,
+      {"FaturaKesilmiyen1",
+       "Fatura Kesilmiyen",
+       false,
+       true,
        {{"KopyalaDosya1", "Kopyala + Dosya"}, {"KopyalaProtokol2", "Kopyala + Protokol"}}},
       {"N1", "", true, false, {}},  // a plain line, no caption drawn on it
-      {"ExportExcelaktar1", "Export / Excel Aktar", false, true,
-       {{"GSSListesi1", "GSS Listesi"}, {"FaturaListesi1", "Fatura Listesi"},
-        {"Rehber1", "Rehber"}, {"DoalAfet1", "Doğal Afet"}}},
+      {"ExportExcelaktar1",
+       "Export / Excel Aktar",
+       false,
+       true,
+       {{"GSSListesi1", "GSS Listesi"},
+        {"FaturaListesi1", "Fatura Listesi"},
+        {"Rehber1", "Rehber"},
+        {"DoalAfet1", "Doğal Afet"}}},
       {"", "", false, true, {}},
   };
   const QList<QAction*> actions = form_->PopupMenu1->actions();

@@ -46,8 +46,7 @@ TEST_F(SignInTest, shouldPrefillTheBoxFromTheSettingsStore) {
     EXPECT_EQ(form_->edt_server->cursorPosition(), 0);  // a long path shows its beginning
     // With a user name the box starts in the password field, else in the user name.
     QWidget* focus = form_->focusWidget();
-    if (*c.shown_username)
-      EXPECT_EQ(focus, form_->edt_pass);
+    if (*c.shown_username) EXPECT_EQ(focus, form_->edt_pass);
     else
       EXPECT_TRUE(focus == nullptr || focus == form_->edt_username->lineEdit() ||
                   focus == form_->edt_username);
@@ -144,9 +143,11 @@ TEST_F(SignInTest, shouldRefuseAFileWithoutTheHospitalsTablesAtSignIn) {
   form_->show();
   QTest::mouseClick(form_->btnloginbuton, Qt::LeftButton);
   ASSERT_EQ(dialogs_.Shown.size(), 1u);
-  EXPECT_EQ(dialogs_.Shown[0].Text,
-            U("Hatalı Giriş Problemi, Olası Neden \rBu dosya hastane veritabanı değil; eksik tablolar: "
-              "KURUM, PROTOKOL, KIMLIK, ISLEMYAP, DRADI, BOLUM, ISLEMTIPI, MALZEME, VEZNEKASA, VEZNEADI, REHBER"));
+  EXPECT_EQ(
+      dialogs_.Shown[0].Text,
+      U("Hatalı Giriş Problemi, Olası Neden \rBu dosya hastane veritabanı değil; eksik tablolar: "
+        "KURUM, PROTOKOL, KIMLIK, ISLEMYAP, DRADI, BOLUM, ISLEMTIPI, MALZEME, VEZNEKASA, VEZNEADI, "
+        "REHBER"));
   EXPECT_FALSE(dm_->OraSession1.Connected());
   EXPECT_TRUE(form_->cxGroupBox1->isVisible());
   EXPECT_FALSE(form_->dxNavBar1->isEnabled());

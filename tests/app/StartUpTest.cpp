@@ -55,8 +55,8 @@ TEST_F(StartUpTest, shouldBuildTheMaximisedWindowWithItsRegionsInOrder) {
     }
     return true;
   };
-  EXPECT_TRUE(left_to_right({form_->cxLabel3, form_->cxDateEdit1, form_->cxLabel4,
-                             form_->cxDateEdit2, form_->btn_ara}));
+  EXPECT_TRUE(left_to_right(
+      {form_->cxLabel3, form_->cxDateEdit1, form_->cxLabel4, form_->cxDateEdit2, form_->btn_ara}));
   EXPECT_TRUE(left_to_right({form_->cxImage2, form_->cxLabel2, form_->cxLabel1, form_->cxImage1}));
   EXPECT_EQ(form_->cxDateEdit1->width(), 121);
   EXPECT_EQ(form_->btn_ara->size(), QSize(96, 30));
@@ -99,13 +99,15 @@ TEST_F(StartUpTest, shouldKeepTheLockedDateStripsCaptionsReadable) {
 TEST_F(StartUpTest, shouldNameEveryComponentAsDesigned) {
   CreateWindow();
   const char* names[] = {
-      "Panel1", "cxLabel3", "cxDateEdit1", "cxLabel4", "cxDateEdit2", "btn_ara", "Panel2",
-      "cxImage2", "cxLabel2", "cxLabel1", "cxImage1", "dxNavBar1", "bar_hk", "bar_faturalama",
-      "bar_duyuru", "dxNavBar1Item1", "dxNavBar1Item2", "dxNavBar1Item3", "dxNavBar1Item4",
-      "cxPageControl1", "tab_gss", "tab_fatura", "tab_rehber", "tab_afet", "tab_duyuru",
-      "WebBrowser1", "cxLabel5", "cxLabel6", "cxLabel7", "cxLabel8", "cxGroupBox1", "Image1",
-      "lbl1", "lbl2", "lbl3", "edt_username", "edt_pass", "edt_server", "btnloginbuton", "btn1",
-      "cxGrid1", "cxGrid2", "cxGrid3", "cxGrid4", "PopupMenu1"};
+      "Panel1",         "cxLabel3",       "cxDateEdit1",    "cxLabel4",       "cxDateEdit2",
+      "btn_ara",        "Panel2",         "cxImage2",       "cxLabel2",       "cxLabel1",
+      "cxImage1",       "dxNavBar1",      "bar_hk",         "bar_faturalama", "bar_duyuru",
+      "dxNavBar1Item1", "dxNavBar1Item2", "dxNavBar1Item3", "dxNavBar1Item4", "cxPageControl1",
+      "tab_gss",        "tab_fatura",     "tab_rehber",     "tab_afet",       "tab_duyuru",
+      "WebBrowser1",    "cxLabel5",       "cxLabel6",       "cxLabel7",       "cxLabel8",
+      "cxGroupBox1",    "Image1",         "lbl1",           "lbl2",           "lbl3",
+      "edt_username",   "edt_pass",       "edt_server",     "btnloginbuton",  "btn1",
+      "cxGrid1",        "cxGrid2",        "cxGrid3",        "cxGrid4",        "PopupMenu1"};
   for (const char* name : names) EXPECT_NE(form_->findChild<QObject*>(name), nullptr) << name;
 }
 
@@ -151,11 +153,10 @@ TEST_F(StartUpTest, shouldPlaceTheSignInBoxAndLabelsFromTheWindowsOuterSize) {
     int width, height;
     int left, top;
   } cases[] = {
-      {1382, 744, 491, 272},
-      {1383, 745, 492, 272},  // 491.5 and 272.5 go to the even neighbour
-      {1385, 701, 492, 250},  // 492.5 -> 492, 250.5 -> 250
-      {1387, 703, 494, 252},  // 493.5 -> 494, 251.5 -> 252
-      {300, 150, -50, -25},   // a small window gives negative places, applied as computed
+      {1382, 744, 491, 272}, {1383, 745, 492, 272},  // 491.5 and 272.5 go to the even neighbour
+      {1385, 701, 492, 250},                         // 492.5 -> 492, 250.5 -> 250
+      {1387, 703, 494, 252},                         // 493.5 -> 494, 251.5 -> 252
+      {300, 150, -50, -25},  // a small window gives negative places, applied as computed
   };
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form_));
   // The frame's share of the outer size.
@@ -199,10 +200,9 @@ TEST_F(StartUpTest, shouldOpenThePublishersPagesFromTheBottomStrip) {
     QTest::mouseClick(w, Qt::LeftButton);
   QDesktopServices::unsetUrlHandler("http");
   QDesktopServices::unsetUrlHandler("https");
-  EXPECT_EQ(catcher.urls,
-            (QStringList{"http://brintel.test", "http://brintel.test",
-                         "https://social.brintel.test/brintel",
-                         "https://social.brintel.test/brintel"}));
+  EXPECT_EQ(catcher.urls, (QStringList{"http://brintel.test", "http://brintel.test",
+                                       "https://social.brintel.test/brintel",
+                                       "https://social.brintel.test/brintel"}));
   EXPECT_TRUE(dialogs_.Shown.empty());
 }
 
@@ -213,10 +213,8 @@ TEST_F(StartUpTest, shouldEndTheMessageLoopOnCancelAndOnClose) {
     CreateWindow();
     form_->show();
     QTimer::singleShot(0, form_, [this, by_cancel] {
-      if (by_cancel)
-        QTest::mouseClick(form_->btn1, Qt::LeftButton);
-      else
-        form_->close();
+      if (by_cancel) QTest::mouseClick(form_->btn1, Qt::LeftButton);
+      else form_->close();
     });
     bool watchdog = false;
     QTimer guard;

@@ -55,7 +55,9 @@ TEST_P(ReportRowsTest, shouldRunTheSQLiteTexts) {
   EXPECT_EQ(module_.OraSession1.StatementText(queries_.qr_gss),
             JoinStatementLines(ReportDefinition(TReportList::rlGss).SQLiteSQL));
   // The directory's Turkish collation only where it is registered
-  const bool collated = module_.OraSession1.StatementText(queries_.qr_rehber).find(u"COLLATE TURKCE") != UString::npos;
+  const bool collated =
+      module_.OraSession1.StatementText(queries_.qr_rehber).find(u"COLLATE TURKCE") !=
+      UString::npos;
   EXPECT_EQ(collated, GetParam().Backend == TSessionBackend::sbSQLite);
 }
 
@@ -79,20 +81,21 @@ TEST_P(ReportRowsTest, shouldListUninvoicedChargesAndVisitsWithoutCharges) {
   // number, so the visit counts as uncharged, like 9002 and 9009 to 9013. 9007: an empty
   // login beside a NULL one and a desk named '' beside an unnamed one are all NULL to Oracle,
   // so its two charges make one group.
-  EXPECT_EQ(Dated(TReportList::rlFatura, u"01.02.2023", u"10.02.2023"),
-            Sorted({"Ali|Yılmaz|5001|9001|Dahiliye|Dr. Ayşe Kaya|SGK|AnaKurum|150.3|Merkez Vezne|ali",
-                    "Ali|Yılmaz|5001|9001|Dahiliye|Dr. Ayşe Kaya|SGK|Fark|20|~|veli",
-                    "~|~|~|9002|Çocuk Sağlığı|Dr. Mehmet Öz|Yeşil Kart|~|~|~|~",
-                    "~|Demir|5002|9003|Dahiliye|Dr. Ayşe Kaya|SGK|TSS|30|~|ayse",
-                    "~|Demir|5002|9003|Dahiliye|Dr. Ayşe Kaya|SGK|ExtraFark|40|~|ayse",
-                    "~|Demir|5002|9003|Dahiliye|Dr. Ayşe Kaya|SGK|~|11|Merkez Vezne|ayse",
-                    "Zeynep|Çelik|5003|9006|Dahiliye|Dr. Ayşe Kaya|Özel Sigorta|~|~|~|~",
-                    "Zeynep|Çelik|5003|9007|Dahiliye|Dr. Ayşe Kaya|SGK|Fark|10|~|~",
-                    "Zeynep|Çelik|5003|9009|~|~|SGK|~|~|~|~",
-                    "Zeynep|Çelik|5003|9010|Çocuk Sağlığı|Dr. Mehmet Öz|Özel Sigorta|~|~|~|~",
-                    "Ali|Yılmaz|5001|9011|Dahiliye|Dr. Ayşe Kaya|SGK|~|~|~|~",
-                    "Ali|Yılmaz|5001|9012|Dahiliye|~|Özel Sigorta|~|~|~|~",
-                    "Zeynep|Çelik|5003|9013|Çocuk Sağlığı|Dr. Mehmet Öz|~|~|~|~|~"}));
+  EXPECT_EQ(
+      Dated(TReportList::rlFatura, u"01.02.2023", u"10.02.2023"),
+      Sorted({"Ali|Yılmaz|5001|9001|Dahiliye|Dr. Ayşe Kaya|SGK|AnaKurum|150.3|Merkez Vezne|ali",
+              "Ali|Yılmaz|5001|9001|Dahiliye|Dr. Ayşe Kaya|SGK|Fark|20|~|veli",
+              "~|~|~|9002|Çocuk Sağlığı|Dr. Mehmet Öz|Yeşil Kart|~|~|~|~",
+              "~|Demir|5002|9003|Dahiliye|Dr. Ayşe Kaya|SGK|TSS|30|~|ayse",
+              "~|Demir|5002|9003|Dahiliye|Dr. Ayşe Kaya|SGK|ExtraFark|40|~|ayse",
+              "~|Demir|5002|9003|Dahiliye|Dr. Ayşe Kaya|SGK|~|11|Merkez Vezne|ayse",
+              "Zeynep|Çelik|5003|9006|Dahiliye|Dr. Ayşe Kaya|Özel Sigorta|~|~|~|~",
+              "Zeynep|Çelik|5003|9007|Dahiliye|Dr. Ayşe Kaya|SGK|Fark|10|~|~",
+              "Zeynep|Çelik|5003|9009|~|~|SGK|~|~|~|~",
+              "Zeynep|Çelik|5003|9010|Çocuk Sağlığı|Dr. Mehmet Öz|Özel Sigorta|~|~|~|~",
+              "Ali|Yılmaz|5001|9011|Dahiliye|Dr. Ayşe Kaya|SGK|~|~|~|~",
+              "Ali|Yılmaz|5001|9012|Dahiliye|~|Özel Sigorta|~|~|~|~",
+              "Zeynep|Çelik|5003|9013|Çocuk Sağlığı|Dr. Mehmet Öz|~|~|~|~|~"}));
 }
 
 // Two charges whose sum leaves the 64-bit integers add up as numbers, as Oracle's
@@ -112,10 +115,11 @@ TEST_P(ReportRowsTest, shouldListDisasterVisitsInDateThenFileOrder) {
   // Inner joins: 9002 (no identity) and 9012 (no doctor) are left out. 9010 and 9011 share a
   // time, so the file number orders them; 9003 without a first name reads " Demir"; follow-up
   // type G has no text.
-  EXPECT_EQ(Dated(TReportList::rlAfet, u"01.02.2023", u"10.02.2023", /*sort=*/false),
-            (Rows{"08.02.2023|5001|Ali Yılmaz|9011|10|Dahiliye|100|Dr. Ayşe Kaya|DOĞAL AFET|YATAN",
-                  "08.02.2023|5003|Zeynep Çelik|9010|20|Çocuk Sağlığı|200|Dr. Mehmet Öz|DOĞAL AFET|~",
-                  "10.02.2023|5002| Demir|9003|10|Dahiliye|100|Dr. Ayşe Kaya|DOĞAL AFET|AYAKTAN"}));
+  EXPECT_EQ(
+      Dated(TReportList::rlAfet, u"01.02.2023", u"10.02.2023", /*sort=*/false),
+      (Rows{"08.02.2023|5001|Ali Yılmaz|9011|10|Dahiliye|100|Dr. Ayşe Kaya|DOĞAL AFET|YATAN",
+            "08.02.2023|5003|Zeynep Çelik|9010|20|Çocuk Sağlığı|200|Dr. Mehmet Öz|DOĞAL AFET|~",
+            "10.02.2023|5002| Demir|9003|10|Dahiliye|100|Dr. Ayşe Kaya|DOĞAL AFET|AYAKTAN"}));
 }
 
 // One row of a list as its own view shows it, column by column: the field, "#" before a value
@@ -188,13 +192,25 @@ TEST_P(ReportRowsTest, shouldTakeInWholeDaysAndNothingBeyond) {
     const char16_t* to;
     Rows rows;
   } cases[] = {
-      {"the next day's midnight", TReportList::rlAfet, u"11.02.2023", u"11.02.2023",
+      {"the next day's midnight",
+       TReportList::rlAfet,
+       u"11.02.2023",
+       u"11.02.2023",
        {"11.02.2023|5003|Zeynep Çelik|9004|20|Çocuk Sağlığı|200|Dr. Mehmet Öz|DOĞAL AFET|AYAKTAN"}},
-      {"the day before's last second", TReportList::rlAfet, u"31.01.2023", u"31.01.2023",
+      {"the day before's last second",
+       TReportList::rlAfet,
+       u"31.01.2023",
+       u"31.01.2023",
        {"31.01.2023|5001|Ali Yılmaz|9008|10|Dahiliye|100|Dr. Ayşe Kaya|DOĞAL AFET|AYAKTAN"}},
-      {"one day, gss", TReportList::rlGss, u"11.02.2023", u"11.02.2023",
+      {"one day, gss",
+       TReportList::rlGss,
+       u"11.02.2023",
+       u"11.02.2023",
        {"Zeynep|Çelik|5003|9004|Çocuk Sağlığı|Dr. Mehmet Öz|SGK|~|~|ayse|~"}},
-      {"one day, invoices", TReportList::rlFatura, u"11.02.2023", u"11.02.2023",
+      {"one day, invoices",
+       TReportList::rlFatura,
+       u"11.02.2023",
+       u"11.02.2023",
        {"Zeynep|Çelik|5003|9004|Çocuk Sağlığı|Dr. Mehmet Öz|SGK|AnaKurum|10|Merkez Vezne|ali"}},
       {"end before start, gss", TReportList::rlGss, u"10.02.2023", u"01.02.2023", {}},
       {"end before start, invoices", TReportList::rlFatura, u"10.02.2023", u"01.02.2023", {}},
@@ -210,12 +226,14 @@ TEST_P(ReportRowsTest, shouldListTheDirectoryByNameWithNullsLastAndKeepItAsRead)
   // On the file the names read in Turkish alphabetical order (Ç after C, İ after I); the SQLite
   // ODBC driver cannot register that collation, so there the statement's byte order stands and
   // Ç and İ come after Z. The unnamed entry comes last.
-  const std::string ahmet = "Ahmet Baş|Başhekim|Zemin Kat|1000|~|ahmet.bas@hastane.test|Yönetim",
-                    burak = "Burak Can|Uzman Doktor|3. Kat|3100|~|~|Doktor",
-                    deniz = "Deniz Ay|Teknisyen|Bodrum Kat|0100|~|~|~",
-                    zehra = "Zehra Ak|Sekreter|1. Kat|1201|0532 000 00 01|zehra.ak@hastane.test|Sekreter",
-                    cigdem = "Çiğdem Er|Sorumlu Hemşire|2. Kat|2201|0533 000 00 02|~|Hemşire",
-                    ilker = "İlker Tan|Sekreter|1. Kat|1202|~|~|Sekreter", santral = "~|Santral|Zemin Kat|9|~|~|~";
+  const std::string
+      ahmet = "Ahmet Baş|Başhekim|Zemin Kat|1000|~|ahmet.bas@hastane.test|Yönetim",
+      burak = "Burak Can|Uzman Doktor|3. Kat|3100|~|~|Doktor",
+      deniz = "Deniz Ay|Teknisyen|Bodrum Kat|0100|~|~|~",
+      zehra = "Zehra Ak|Sekreter|1. Kat|1201|0532 000 00 01|zehra.ak@hastane.test|Sekreter",
+      cigdem = "Çiğdem Er|Sorumlu Hemşire|2. Kat|2201|0533 000 00 02|~|Hemşire",
+      ilker = "İlker Tan|Sekreter|1. Kat|1202|~|~|Sekreter",
+      santral = "~|Santral|Zemin Kat|9|~|~|~";
   const Rows expected = GetParam().Backend == TSessionBackend::sbSQLite
                             ? Rows{ahmet, burak, cigdem, deniz, ilker, zehra, santral}
                             : Rows{ahmet, burak, deniz, zehra, cigdem, ilker, santral};
@@ -250,7 +268,8 @@ TEST_P(ReportRowsTest, shouldFailEveryDatedRunUnderSlashDatesAndLeaveTheListEmpt
       RunDatedQuery(q, u"01.02.2023", u"10.02.2023");
       ADD_FAILURE() << "the dates converted";
     } catch (const Exception& e) {
-      EXPECT_EQ(ErrorDisplayText(e.Message), u"'01.02.2023 00:00:00' is not a valid date and time.");
+      EXPECT_EQ(ErrorDisplayText(e.Message),
+                u"'01.02.2023 00:00:00' is not a valid date and time.");
     }
     EXPECT_FALSE(q.Active());
     EXPECT_EQ(q.RecordCount(), 0);
@@ -266,8 +285,9 @@ TEST_P(ReportRowsTest, shouldShowTheClientsMessageForAMissingTable) {
     FAIL() << "ran without its table";
   } catch (const EDatabaseError& e) {
     const UString sqlite = u"no such table: DRADI";
-    EXPECT_EQ(e.Message, GetParam().Backend == TSessionBackend::sbSQLite ? sqlite
-                                                                      : u"[SQLite]" + sqlite + u" (1)");
+    EXPECT_EQ(e.Message, GetParam().Backend == TSessionBackend::sbSQLite
+                             ? sqlite
+                             : u"[SQLite]" + sqlite + u" (1)");
   }
   EXPECT_FALSE(queries_.qr_afet.Active());
 }

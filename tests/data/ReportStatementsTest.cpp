@@ -20,7 +20,8 @@ namespace {
 // per query under tests/data/oracle, one line of the file per line of the statement (blanks at
 // either end included).
 std::vector<UString> OracleLines(const std::string& AQuery) {
-  const std::string path = std::string(HALVENK_SOURCE_DIR) + "/tests/data/oracle/" + AQuery + ".sql";
+  const std::string path =
+      std::string(HALVENK_SOURCE_DIR) + "/tests/data/oracle/" + AQuery + ".sql";
   std::ifstream file(path, std::ios::binary);
   EXPECT_TRUE(file.is_open()) << "cannot read " << path;
   const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -60,8 +61,10 @@ TEST(ReportStatementsTest, shouldChangeNothingButTheParameterMarkers) {
     SCOPED_TRACE(c.name);
     const UString text = JoinStatementLines(OracleLines(c.name));
     TMarkedStatement marked = MarkParameters(text);
-    EXPECT_EQ(marked.Text, StringReplaceAll(StringReplaceAll(text, u":tar1", u"?"), u":tar2", u"?"));
-    EXPECT_EQ(marked.Markers, c.dated ? (std::vector<UString>{u"tar1", u"tar2"}) : std::vector<UString>{});
+    EXPECT_EQ(marked.Text,
+              StringReplaceAll(StringReplaceAll(text, u":tar1", u"?"), u":tar2", u"?"));
+    EXPECT_EQ(marked.Markers,
+              c.dated ? (std::vector<UString>{u"tar1", u"tar2"}) : std::vector<UString>{});
     // The SQLite text names the same parameters in the same order.
     EXPECT_EQ(MarkParameters(JoinStatementLines(ReportDefinition(c.list).SQLiteSQL)).Markers,
               marked.Markers);
@@ -77,7 +80,8 @@ TEST(ReportQueriesTest, shouldConfigureTheFourQueriesWithTheirSourcesAndDesignVa
     TDateTime tar1, tar2;
   } cases[] = {
       {TReportList::rlGss, u"qr_gss", &q.ds_gss, EncodeDate(2023, 2, 1), EncodeDate(2023, 3, 1)},
-      {TReportList::rlFatura, u"qr_fatura", &q.ds_fatura, EncodeDate(2023, 1, 1), EncodeDate(2023, 3, 1)},
+      {TReportList::rlFatura, u"qr_fatura", &q.ds_fatura, EncodeDate(2023, 1, 1),
+       EncodeDate(2023, 3, 1)},
       {TReportList::rlAfet, u"qr_afet", &q.ds_afet, EncodeDate(2023, 2, 1), EncodeDate(2023, 3, 1)},
       {TReportList::rlRehber, u"qr_rehber", &q.ds_rehber, 0, 0},
   };

@@ -32,7 +32,8 @@ TEST(SignInTest, shouldShowTheClientsRefusalAfterTheLeadTextAndKeepTheTypedValue
     SignIn(module.OraSession1, missing, u"hastane", u"yanlış");
     FAIL() << "signed in";
   } catch (const Exception& e) {
-    EXPECT_EQ(SignInFailureText(e), u"Hatalı Giriş Problemi, Olası Neden \runable to open database file");
+    EXPECT_EQ(SignInFailureText(e),
+              u"Hatalı Giriş Problemi, Olası Neden \runable to open database file");
   }
   EXPECT_FALSE(module.OraSession1.Connected());
   EXPECT_EQ(module.OraSession1.Server(), missing);

@@ -113,8 +113,9 @@ TEST(SQLiteSessionTest, shouldRefuseADamagedFileAtSignIn) {
   {
     test::TTestDatabase db(path);
     db.Exec("CREATE TABLE T (ID INTEGER PRIMARY KEY, NAME TEXT, N INTEGER)");
-    db.Exec("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 5000) "
-            "INSERT INTO T SELECT i, 'isim ' || i || ' isim ' || i, i FROM c");
+    db.Exec(
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 5000) "
+        "INSERT INTO T SELECT i, 'isim ' || i || ' isim ' || i, i FROM c");
     db.Exec("CREATE INDEX TN ON T (N)");
   }
   // 2,000 zero bytes in the middle of the file: plain reads still answer without an error.
@@ -130,7 +131,8 @@ TEST(SQLiteSessionTest, shouldRefuseADamagedFileAtSignIn) {
     TOraSession session;
     session.SetServer(backend.Server(path));
     const UString message = OpenError(session);
-    EXPECT_THAT(ToUtf8(message), testing::StartsWith("The database file is damaged and is not read: "));
+    EXPECT_THAT(ToUtf8(message),
+                testing::StartsWith("The database file is damaged and is not read: "));
     EXPECT_FALSE(session.Connected());
   }
 }
@@ -148,8 +150,8 @@ TEST(SQLiteSessionTest, shouldReadAWalDatabaseInAFolderItMayNotWrite) {
   ASSERT_FALSE(std::filesystem::exists(path + "-wal"));
   using std::filesystem::perms;
   std::filesystem::permissions(dir.Path(), perms::owner_all | perms::others_exec);
-  std::filesystem::permissions(folder, perms::owner_read | perms::owner_exec | perms::others_read |
-                                           perms::others_exec);
+  std::filesystem::permissions(
+      folder, perms::owner_read | perms::owner_exec | perms::others_read | perms::others_exec);
   std::filesystem::permissions(path, perms::owner_read | perms::others_read);
   // Root writes anywhere: the reader runs as "nobody" then.
   EXPECT_EXIT(
@@ -176,7 +178,8 @@ TEST(SQLiteSessionTest, shouldReadAWalDatabaseInAFolderItMayNotWrite) {
 
 TEST(DeclaredSizeTest, shouldHoldAnOversizedDeclarationAtTheLargestFieldSize) {
   int size = 0;
-  EXPECT_EQ(detail::FieldTypeFromDeclaration(u"VARCHAR2(99999999999)", size), TFieldType::ftWideString);
+  EXPECT_EQ(detail::FieldTypeFromDeclaration(u"VARCHAR2(99999999999)", size),
+            TFieldType::ftWideString);
   EXPECT_EQ(size, 1 << 30);
   EXPECT_EQ(detail::FieldTypeFromDeclaration(u"VARCHAR2(40)", size), TFieldType::ftWideString);
   EXPECT_EQ(size, 40);
@@ -280,7 +283,8 @@ TEST(OdbcCatalogTest, shouldFindARegisteredOracleDriver) {
 }
 
 // A connection string to the SQLite driver, or a data source of it, that does not
-// say NoCreat still never creates the missing file; parts the driver manager would cut to a 16-bit length are refused.
+// say NoCreat still never creates the missing file; parts the driver manager would cut to a 16-bit
+// length are refused.
 TEST_F(OdbcRouteTest, shouldNeverCreateAMissingFileNorCutALongConnectionText) {
   test::TTempDir dir;
   const std::string missing = dir.File("yok.db");
@@ -299,7 +303,8 @@ TEST_F(OdbcRouteTest, shouldNeverCreateAMissingFileNorCutALongConnectionText) {
   for (size_t length : {32768u, 65533u}) {
     SCOPED_TRACE(length);
     TOraSession longer;
-    longer.SetServer(FromUtf8("Driver=SQLite3;Database=" + path_ + ";X=" + std::string(length, 'x')));
+    longer.SetServer(
+        FromUtf8("Driver=SQLite3;Database=" + path_ + ";X=" + std::string(length, 'x')));
     EXPECT_EQ(OpenError(longer),
               u"The connection text, user name or password is longer than 32,767 characters");
   }

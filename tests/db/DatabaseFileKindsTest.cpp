@@ -35,7 +35,8 @@ std::string SignInMessage(const std::string& server) {
     } catch (const EDatabaseError& e) {
       message = ToUtf8(e.Message);
     }
-    const bool written = ::write(pipe_fds[1], message.data(), message.size()) == ssize_t(message.size());
+    const bool written =
+        ::write(pipe_fds[1], message.data(), message.size()) == ssize_t(message.size());
     ::_exit(written ? 0 : 1);
   }
   ::close(pipe_fds[1]);
@@ -45,7 +46,8 @@ std::string SignInMessage(const std::string& server) {
     message = "(hangs)";
   } else {
     char buffer[512];
-    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, size_t(n));
+    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+      message.append(buffer, size_t(n));
   }
   ::close(pipe_fds[0]);
   ::kill(child, SIGKILL);
@@ -72,8 +74,9 @@ TEST(DatabaseFileKindsTest, shouldRefuseAnythingButARegularFileBeforeOpeningIt) 
       {"an endless device", "/dev/zero", "\"/dev/zero" + not_a_file},
       {"an empty device", "/dev/null", "\"/dev/null" + not_a_file},
       {"a folder", folder,
-       "\"" + folder + "\" bir klasör, veritabanı dosyası değil: klasördeki veritabanı "
-                       "dosyasının kendisini yazın"},
+       "\"" + folder +
+           "\" bir klasör, veritabanı dosyası değil: klasördeki veritabanı "
+           "dosyasının kendisini yazın"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -28,17 +28,21 @@ struct TServerState {
 class TEmptyReader : public detail::TResultReader {
  public:
   int ColumnCount() const override { return 1; }
-  detail::TColumnInfo Column(int) const override { return {u"X", TFieldType::ftWideString, 10, false}; }
+  detail::TColumnInfo Column(int) const override {
+    return {u"X", TFieldType::ftWideString, 10, false};
+  }
   bool Next() override { return false; }
   void Read(int, const TFieldDef&, TMemDataSet&, int) override {}
 };
 
 class TPretendConnection : public detail::TConnection {
  public:
-  explicit TPretendConnection(TServerState& AState) : FState(AState), FGeneration(AState.Generation) {}
+  explicit TPretendConnection(TServerState& AState)
+      : FState(AState), FGeneration(AState.Generation) {}
   TSessionBackend Backend() const override { return TSessionBackend::sbODBC; }
   TSqlDialect Dialect() const override { return TSqlDialect::sdOracle; }
-  std::unique_ptr<detail::TResultReader> Execute(const UString&, const std::vector<Variant>&) override {
+  std::unique_ptr<detail::TResultReader> Execute(const UString&,
+                                                 const std::vector<Variant>&) override {
     ++FState.Statements;
     if (Lost()) throw EDatabaseError(u"Communication link failure", 0, u"08S01");
     if (FState.NextStatementFails) {
@@ -58,7 +62,8 @@ class TPretendConnection : public detail::TConnection {
 class TPretendFactory : public IConnectionFactory {
  public:
   explicit TPretendFactory(TServerState& AState) : FState(AState) {}
-  std::unique_ptr<detail::TConnection> Connect(const UString&, const UString&, const UString&) override {
+  std::unique_ptr<detail::TConnection> Connect(const UString&, const UString&,
+                                               const UString&) override {
     ++FState.SignIns;
     if (!FState.Up) throw EDatabaseError(u"TNS:no listener", 12541, u"08001");
     return std::make_unique<TPretendConnection>(FState);
@@ -70,12 +75,12 @@ class TPretendFactory : public IConnectionFactory {
 
 // One step of a case: what happens to the server before a run, and what the run shows.
 struct TStep {
-  bool CutLink = false;      // the network drops every open connection
-  bool ServerUp = true;      // the server's state during the run
+  bool CutLink = false;  // the network drops every open connection
+  bool ServerUp = true;  // the server's state during the run
   bool StatementFails = false;
-  const char16_t* Error;     // the run's message, or nullptr for a run that succeeds
-  int SignIns;               // connection attempts during this run
-  int Statements;            // statements sent during this run
+  const char16_t* Error;  // the run's message, or nullptr for a run that succeeds
+  int SignIns;            // connection attempts during this run
+  int Statements;         // statements sent during this run
 };
 
 struct TCase {

@@ -25,8 +25,8 @@ class TFakeCatalog : public TOdbcCatalog {
 };
 
 const char* KindName(TServerRouteKind kind) {
-  static const char* const names[] = {"sqlite", "connection string", "data source",
-                                      "oracle driver", "unresolved"};
+  static const char* const names[] = {"sqlite", "connection string", "data source", "oracle driver",
+                                      "unresolved"};
   return names[int(kind)];
 }
 
@@ -46,12 +46,16 @@ TEST(ServerRouteTest, shouldChooseTheBackendFromTheTypedText) {
       {"absolute path", u"/srv/hastane", false, "sqlite", u"/srv/hastane"},
       {"relative path", u"./demo/../hastane.db", false, "sqlite", FromUtf8(dir.File("hastane.db"))},
       {"file extension", u"hastane.SQLITE3", true, "sqlite", FromUtf8(dir.File("hastane.SQLITE3"))},
-      {"existing SQLite file without extension", u"plain", true, "sqlite", FromUtf8(dir.File("plain"))},
+      {"existing SQLite file without extension", u"plain", true, "sqlite",
+       FromUtf8(dir.File("plain"))},
       {"existing file that is no database", u"notes", true, "oracle driver", u"notes"},
-      {"easy connect with a port and service", u"dbhost:1521/XEPDB1", true, "oracle driver", u"dbhost:1521/XEPDB1"},
+      {"easy connect with a port and service", u"dbhost:1521/XEPDB1", true, "oracle driver",
+       u"dbhost:1521/XEPDB1"},
       {"easy connect with slashes", u"//dbhost/XE", true, "oracle driver", u"//dbhost/XE"},
-      {"connection string", u"Driver=SQLite3;Database=/x.db", true, "connection string", u"Driver=SQLite3;Database=/x.db"},
-      {"path inside a connection string", u"Database=/x.db", false, "connection string", u"Database=/x.db"},
+      {"connection string", u"Driver=SQLite3;Database=/x.db", true, "connection string",
+       u"Driver=SQLite3;Database=/x.db"},
+      {"path inside a connection string", u"Database=/x.db", false, "connection string",
+       u"Database=/x.db"},
       {"data source, any case", u"Hbys", true, "data source", u"hbys"},
       {"connect identifier", u"xe", true, "oracle driver", u"xe"},
       {"nothing answers", u"xe", false, "unresolved", u"xe"},
@@ -64,7 +68,8 @@ TEST(ServerRouteTest, shouldChooseTheBackendFromTheTypedText) {
     TServerRoute route = ResolveServer(c.server, catalog);
     EXPECT_STREQ(KindName(route.Kind), c.kind);
     EXPECT_EQ(route.Target, c.target);
-    EXPECT_EQ(route.Driver, route.Kind == TServerRouteKind::rkOracleDriver ? catalog.oracle_driver : u"");
+    EXPECT_EQ(route.Driver,
+              route.Kind == TServerRouteKind::rkOracleDriver ? catalog.oracle_driver : u"");
   }
   std::filesystem::current_path("/");
 }
@@ -81,12 +86,9 @@ TEST(ServerRouteTest, shouldBraceAttributeValuesThatCouldEndOrStartAnAttribute) 
     const char16_t* value;
     const char16_t* quoted;
   } cases[] = {
-      {u"gizli", u"gizli"},
-      {u"", u""},
-      {u"Şifre 1", u"Şifre 1"},
-      {u"a;DBQ=other", u"{a;DBQ=other}"},
-      {u"x}y", u"{x}}y}"},
-      {u"{x", u"{{x}"},
+      {u"gizli", u"gizli"},         {u"", u""},
+      {u"Şifre 1", u"Şifre 1"},     {u"a;DBQ=other", u"{a;DBQ=other}"},
+      {u"x}y", u"{x}}y}"},          {u"{x", u"{{x}"},
       {u" padded ", u"{ padded }"},
   };
   for (const Case& c : cases) {
@@ -114,7 +116,8 @@ TEST(ServerRouteTest, shouldAddOnlyTheCredentialsAConnectionStringLacks) {
 }
 
 TEST(ServerRouteTest, shouldConnectThroughTheOracleDriverBindingTimeStampsAsDates) {
-  EXPECT_EQ(OracleDriverConnectionString(u"Oracle 21 ODBC driver", u"dbhost:1521/XE", u"hastane", u"gizli"),
+  EXPECT_EQ(OracleDriverConnectionString(u"Oracle 21 ODBC driver", u"dbhost:1521/XE", u"hastane",
+                                         u"gizli"),
             u"DRIVER={Oracle 21 ODBC driver};DBQ=dbhost:1521/XE;UID=hastane;PWD=gizli;BTD=T");
   EXPECT_EQ(OracleDriverConnectionString(u"Or}acle", u"xe", u"", u"a;b"),
             u"DRIVER={Or}}acle};DBQ=xe;UID=;PWD={a;b};BTD=T");

@@ -37,13 +37,13 @@ class SessionQueryTest : public testing::TestWithParam<test::TBackendCase> {
   void SetUp() override {
     test::TOdbcTestConfiguration::Get();
     test::TTestDatabase db(path_);
-    db.Exec({"CREATE TABLE T (ID INTEGER PRIMARY KEY, NAME VARCHAR2(20), AMOUNT NUMERIC(10,2), "
-             "WHEN_AT TIMESTAMP, NOTE VARCHAR2(4000))",
-             "INSERT INTO T VALUES (1, 'Işık', 12.5, '2023-02-01 00:00:00', 'a')",
-             "INSERT INTO T VALUES (2, NULL, NULL, '2023-02-10 23:59:59', '')",
-             "INSERT INTO T VALUES (3, 'Çağrı Öztürk', -3, '2023-02-11 00:00:00', NULL)",
-             "INSERT INTO T VALUES (4, 'x', 0.1, '2023-03-01 12:30:00', '" + ToUtf8(kLongText) +
-                 "')"});
+    db.Exec(
+        {"CREATE TABLE T (ID INTEGER PRIMARY KEY, NAME VARCHAR2(20), AMOUNT NUMERIC(10,2), "
+         "WHEN_AT TIMESTAMP, NOTE VARCHAR2(4000))",
+         "INSERT INTO T VALUES (1, 'Işık', 12.5, '2023-02-01 00:00:00', 'a')",
+         "INSERT INTO T VALUES (2, NULL, NULL, '2023-02-10 23:59:59', '')",
+         "INSERT INTO T VALUES (3, 'Çağrı Öztürk', -3, '2023-02-11 00:00:00', NULL)",
+         "INSERT INTO T VALUES (4, 'x', 0.1, '2023-03-01 12:30:00', '" + ToUtf8(kLongText) + "')"});
     session_.SetServer(GetParam().Server(path_));
     session_.SetUsername(u"hastane");
     session_.SetPassword(u"gizli");
@@ -160,8 +160,8 @@ TEST_P(SessionQueryTest, shouldBindDateTimeTextsWhenTheStatementRuns) {
       {"end before start", u"10.02.2023 00:00:00", u"01.02.2023 23:59:59", {}},
   };
   // The named parameters are found outside the comment (whose "10:30" is no parameter).
-  query_.SetSQL({u"select ID from T /* 10:30 */", u"where WHEN_AT between datetime(:von) and datetime(:BIS)",
-                 u"order by ID"});
+  query_.SetSQL({u"select ID from T /* 10:30 */",
+                 u"where WHEN_AT between datetime(:von) and datetime(:BIS)", u"order by ID"});
   ASSERT_EQ(query_.ParamCount(), 2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,8 +175,9 @@ TEST_P(SessionQueryTest, shouldBindDateTimeTextsWhenTheStatementRuns) {
 }
 
 TEST_P(SessionQueryTest, shouldBindOneParameterAtEveryPlaceItIsNamed) {
-  query_.SetSQL({u"select ID from T where WHEN_AT between datetime(:d) and "
-                 u"datetime(:d, '+1 day', '-1 second') order by ID"});
+  query_.SetSQL(
+      {u"select ID from T where WHEN_AT between datetime(:d) and "
+       u"datetime(:d, '+1 day', '-1 second') order by ID"});
   ASSERT_EQ(query_.ParamCount(), 1);
   query_.Params(0).DataType = TFieldType::ftDateTime;
   query_.Params(0).SetAsDateTime(EncodeDate(2023, 2, 10));
@@ -316,7 +317,8 @@ TEST_P(SessionQueryTest, shouldMoveTheCurrentRecordAsADataSetInMemoryDoes) {
 
 TEST_P(SessionQueryTest, shouldRejectAFixedFieldTheResultLacks) {
   try {
-    Run({u"select ID from T"}, {Field(u"ID", TFieldType::ftFloat), Field(u"NAME", TFieldType::ftWideString, 20)});
+    Run({u"select ID from T"},
+        {Field(u"ID", TFieldType::ftFloat), Field(u"NAME", TFieldType::ftWideString, 20)});
     FAIL() << "no error";
   } catch (const EDatabaseError& e) {
     EXPECT_EQ(e.Message, u"Field 'NAME' not found");

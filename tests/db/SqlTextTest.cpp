@@ -14,12 +14,23 @@ TEST(SqlTextTest, shouldMarkNamedParametersOnlyOutsideLiteralsIdentifiersAndComm
     std::vector<UString> markers;
   } cases[] = {
       {"two parameters", u"a between :tar1 and :tar2", u"a between ? and ?", {u"tar1", u"tar2"}},
-      {"block comment with a time", u"/* on 11/02/2023 23:10:46 */ x=:p",
-       u"/* on 11/02/2023 23:10:46 */ x=?", {u"p"}},
+      {"block comment with a time",
+       u"/* on 11/02/2023 23:10:46 */ x=:p",
+       u"/* on 11/02/2023 23:10:46 */ x=?",
+       {u"p"}},
       {"line comment", u"x=:a -- :b\n and y=:c", u"x=? -- :b\n and y=?", {u"a", u"c"}},
-      {"string literal", u"TO_CHAR(d, 'HH24:MI') || ':x' || ''':y'", u"TO_CHAR(d, 'HH24:MI') || ':x' || ''':y'", {}},
-      {"quoted identifier", u"select \"a:b\" from t where c=:c", u"select \"a:b\" from t where c=?", {u"c"}},
-      {"alternative quoting", u"q'[it's :no]' || Q'{:none}' || :yes", u"q'[it's :no]' || Q'{:none}' || ?", {u"yes"}},
+      {"string literal",
+       u"TO_CHAR(d, 'HH24:MI') || ':x' || ''':y'",
+       u"TO_CHAR(d, 'HH24:MI') || ':x' || ''':y'",
+       {}},
+      {"quoted identifier",
+       u"select \"a:b\" from t where c=:c",
+       u"select \"a:b\" from t where c=?",
+       {u"c"}},
+      {"alternative quoting",
+       u"q'[it's :no]' || Q'{:none}' || :yes",
+       u"q'[it's :no]' || Q'{:none}' || ?",
+       {u"yes"}},
       {"double colon and assignment", u"a::text, b := 1, :$x", u"a::text, b := 1, :$x", {}},
       {"names with digits, $ and #", u":1, :p$2#, :_x", u"?, ?, ?", {u"1", u"p$2#", u"_x"}},
       {"repeated, any case", u":D and :d", u"? and ?", {u"D", u"d"}},
@@ -37,7 +48,8 @@ TEST(SqlTextTest, shouldMarkNamedParametersOnlyOutsideLiteralsIdentifiersAndComm
 }
 
 TEST(SqlTextTest, shouldListEachParameterOnceWhateverItsLetterCase) {
-  EXPECT_EQ(ParameterNames(u":tar1 :TAR2 :Tar1 ':x' :tar2"), (std::vector<UString>{u"tar1", u"TAR2"}));
+  EXPECT_EQ(ParameterNames(u":tar1 :TAR2 :Tar1 ':x' :tar2"),
+            (std::vector<UString>{u"tar1", u"TAR2"}));
 }
 
 TEST(SqlTextTest, shouldJoinLinesWithLineBreaksKeepingTheirBlanks) {

@@ -96,16 +96,16 @@ inline std::string BackendName(const testing::TestParamInfo<TBackendCase>& info)
 // source `halvenk_test_dsn` for `dsn_database`, and `halvenk_creating_dsn` for the missing file
 // `dir`/created.db, whose settings leave out NoCreat. The driver manager reads these settings once
 // per process, so this must come before the first ODBC call.
-inline void WriteOdbcConfiguration(const std::filesystem::path& dir, const std::string& dsn_database,
-                                   bool with_oracle_driver) {
+inline void WriteOdbcConfiguration(const std::filesystem::path& dir,
+                                   const std::string& dsn_database, bool with_oracle_driver) {
   {
     std::ofstream drivers(dir / "odbcinst.ini");
     drivers << "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\n";
     if (with_oracle_driver)
       drivers << "\n[Oracle 21 ODBC driver]\nDescription=Oracle ODBC\nDriver=libsqora.so.21.1\n";
   }
-  std::ofstream(dir / "odbc.ini") << "[halvenk_test_dsn]\nDriver=SQLite3\nDatabase="
-                                  << dsn_database << "\nNoCreat=1\n\n[halvenk_creating_dsn]\n"
+  std::ofstream(dir / "odbc.ini") << "[halvenk_test_dsn]\nDriver=SQLite3\nDatabase=" << dsn_database
+                                  << "\nNoCreat=1\n\n[halvenk_creating_dsn]\n"
                                   << "Driver=SQLite3\nDatabase=" << (dir / "created.db").string()
                                   << "\n";
   std::ofstream(dir / "user-odbc.ini").flush();
@@ -141,7 +141,8 @@ inline std::vector<std::string> RowStrings(const IDataSet& ds) {
       const TFieldType type = ds.FieldDef(f).DataType;
       if (ds.IsNull(r, f)) row += '~';
       else if (IsTextField(type)) row += ToUtf8(ds.TextValue(r, f));
-      else if (IsDateTimeField(type)) row += ToUtf8(FormatDateTime(u"yyyy-mm-dd hh:nn:ss", ds.NumberValue(r, f)));
+      else if (IsDateTimeField(type))
+        row += ToUtf8(FormatDateTime(u"yyyy-mm-dd hh:nn:ss", ds.NumberValue(r, f)));
       else {
         const double value = ds.NumberValue(r, f);
         char buffer[40];

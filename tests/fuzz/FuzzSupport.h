@@ -29,7 +29,8 @@ inline UString FormatText(FuzzedDataProvider& AData, size_t AMaxUnits) {
   for (size_t i = 0; i < units && AData.remaining_bytes() > 0; ++i) {
     uint8_t b = AData.ConsumeIntegral<uint8_t>();
     if (b < 224) text.push_back(char16_t(kLetters[b % (sizeof kLetters - 1)]));
-    else if (AData.remaining_bytes() >= 2) text.push_back(char16_t(AData.ConsumeIntegral<uint16_t>()));
+    else if (AData.remaining_bytes() >= 2)
+      text.push_back(char16_t(AData.ConsumeIntegral<uint16_t>()));
   }
   return text;
 }

@@ -33,8 +33,7 @@ TFormatSettings Settings(int AKind) {
       fs.TimeSeparator = u'.';
       fs.TwoDigitYearCenturyWindow = 50;
       break;
-    default:
-      break;
+    default: break;
   }
   return fs;
 }
@@ -68,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   (void)FormatFloat(format, value, fs);
   const UString text = fuzz::FormatText(data, 64);
   TDateTime parsed;
-  if (TryStrToDateTime(text, parsed, fs) && !IsInCalendar(parsed)) fuzz::Fail("parsed outside the calendar");
+  if (TryStrToDateTime(text, parsed, fs) && !IsInCalendar(parsed))
+    fuzz::Fail("parsed outside the calendar");
   (void)TryStrToDate(text, parsed, fs);
   (void)TryStrToTime(text, parsed, fs);
   double number;

@@ -18,14 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   const bool date_time = data.ConsumeBool();
   const double value = data.ConsumeFloatingPoint<double>();
   const UString format = fuzz::FormatText(data, 256);
-  const UString code = date_time
-                           ? TdxSpreadSheetDisplayFormatConverter::ConvertDateTimeDisplayFormat(format, value)
-                           : TdxSpreadSheetDisplayFormatConverter::ConvertFloatValueDisplayFormat(format);
+  const UString code =
+      date_time ? TdxSpreadSheetDisplayFormatConverter::ConvertDateTimeDisplayFormat(format, value)
+                : TdxSpreadSheetDisplayFormatConverter::ConvertFloatValueDisplayFormat(format);
   const TdxSpreadSheetNumberFormat number_format(code);
   const double inf = std::numeric_limits<double>::infinity();
   for (double v : {value, std::nan(""), inf, -inf, 1e300, -1e300, -1.0, 0.5, 2958466.0}) {
     const UString text = number_format.Format(v, turkish);
-    if (!std::isfinite(v) && text != dxNumberErrorText) fuzz::Fail("a non-finite value shows " + ToUtf8(text));
+    if (!std::isfinite(v) && text != dxNumberErrorText)
+      fuzz::Fail("a non-finite value shows " + ToUtf8(text));
   }
   (void)number_format.FormatText(format);
   return 0;

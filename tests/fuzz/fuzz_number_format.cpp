@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   if (std::isfinite(value) && std::fabs(value) > 1e-300) {
     const UString general = dxFormatGeneralNumber(value, turkish);
     double back = 0;
-    if (!TryStrToFloat(general, back, turkish)) fuzz::Fail("general text '" + ToUtf8(general) + "' is no number");
+    if (!TryStrToFloat(general, back, turkish))
+      fuzz::Fail("general text '" + ToUtf8(general) + "' is no number");
     if (std::fabs(back - value) > 1e-5 * std::fabs(value) + 1e-9)
       fuzz::Fail("general text '" + ToUtf8(general) + "' is far from the value");
   }

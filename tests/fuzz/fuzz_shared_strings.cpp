@@ -51,7 +51,8 @@ UString Expected(const UString& AGiven, bool& APreserve) {
     }
   }
   if (valid.size() > kCellLimit)
-    valid.resize(IsHigh(valid[kCellLimit - 1]) && IsLow(valid[kCellLimit]) ? kCellLimit - 1 : kCellLimit);
+    valid.resize(IsHigh(valid[kCellLimit - 1]) && IsLow(valid[kCellLimit]) ? kCellLimit - 1
+                                                                           : kCellLimit);
   auto spacing = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
   APreserve = !valid.empty() && (spacing(valid.front()) || spacing(valid.back()) ||
                                  valid.find_first_of(u"\r\n") != UString::npos);
@@ -72,7 +73,11 @@ UString DecodeUtf8(const std::string& ABytes) {
   UString out;
   for (size_t i = 0; i < ABytes.size();) {
     const unsigned char b = static_cast<unsigned char>(ABytes[i]);
-    int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+    int extra = b < 0x80             ? 0
+                : (b & 0xE0) == 0xC0 ? 1
+                : (b & 0xF0) == 0xE0 ? 2
+                : (b & 0xF8) == 0xF0 ? 3
+                                     : -1;
     if (extra < 0 || i + size_t(extra) >= ABytes.size()) fuzz::Fail("malformed or truncated UTF-8");
     uint32_t code = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
     for (int k = 1; k <= extra; ++k) {
@@ -167,8 +172,9 @@ UString ReadEscapes(const UString& AText) {
 UString ReadSharedString(const std::string& APart, bool& APreserve) {
   const size_t si = APart.find("<si>");
   const size_t si_end = APart.rfind("</si>");
-  if (APart.find("<sst count=\"1\" uniqueCount=\"1\" ") == std::string::npos || si == std::string::npos ||
-      si_end == std::string::npos || APart.find("<si>", si + 1) != std::string::npos)
+  if (APart.find("<sst count=\"1\" uniqueCount=\"1\" ") == std::string::npos ||
+      si == std::string::npos || si_end == std::string::npos ||
+      APart.find("<si>", si + 1) != std::string::npos)
     fuzz::Fail("not one si in one sst");
   const std::string item = APart.substr(si + 4, si_end - si - 4);
   APreserve = false;
@@ -178,9 +184,11 @@ UString ReadSharedString(const std::string& APart, bool& APreserve) {
     open = "<t xml:space=\"preserve\">";
     APreserve = true;
   }
-  if (item.rfind(open, 0) != 0 || item.size() < open.size() + 4 || item.substr(item.size() - 4) != "</t>")
+  if (item.rfind(open, 0) != 0 || item.size() < open.size() + 4 ||
+      item.substr(item.size() - 4) != "</t>")
     fuzz::Fail("si does not hold one t");
-  return ReadEscapes(ReadXmlText(DecodeUtf8(item.substr(open.size(), item.size() - open.size() - 4))));
+  return ReadEscapes(
+      ReadXmlText(DecodeUtf8(item.substr(open.size(), item.size() - open.size() - 4))));
 }
 
 std::string WritePart(const UString& AText) {
@@ -223,6 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   bool preserve = false;
   const UString back = ReadSharedString(WritePart(read), preserve);
   if (back != expected) fuzz::Fail("the shared string does not read back as the text given");
-  if (preserve != preserve_needed) fuzz::Fail("xml:space=\"preserve\" where the text does not need it, or missing");
+  if (preserve != preserve_needed)
+    fuzz::Fail("xml:space=\"preserve\" where the text does not need it, or missing");
   return 0;
 }

@@ -59,7 +59,8 @@ UString ReadBack(UStringView AText, bool AUnderscores, bool AAttribute) {
         uint32_t code = 0;
         bool hex = name[1] == u'x';
         for (size_t k = hex ? 2 : 1; k < name.size(); ++k) {
-          int d = hex ? HexValue(name[k]) : (name[k] >= u'0' && name[k] <= u'9' ? name[k] - u'0' : -1);
+          int d =
+              hex ? HexValue(name[k]) : (name[k] >= u'0' && name[k] <= u'9' ? name[k] - u'0' : -1);
           if (d < 0) fuzz::Fail("bad character reference");
           code = code * (hex ? 16 : 10) + uint32_t(d);
         }
@@ -97,7 +98,7 @@ UString Between(const std::string& AOutput, const std::string& AOpen, const std:
 void CheckWriter(UStringView AText) {
   TdxXmlWriterSettings settings;
   settings.OmitXmlDeclaration = true;
-  settings.CheckCharacters = false;            // invalid characters as character references
+  settings.CheckCharacters = false;  // invalid characters as character references
   settings.NewLineHandling = TdxXmlNewLineHandling::Entitize;  // CR kept as "&#xD;"
   TMemoryStream stream;
   bool refused = false;

@@ -16,8 +16,8 @@ using gridtest::MakeStaff;
 using gridtest::TTestGrid;
 
 std::string RectText(const TcxRect& r) {
-  return "(" + std::to_string(r.Left) + "," + std::to_string(r.Top) + ")-(" + std::to_string(r.Right) + "," +
-         std::to_string(r.Bottom) + ")";
+  return "(" + std::to_string(r.Left) + "," + std::to_string(r.Top) + ")-(" +
+         std::to_string(r.Right) + "," + std::to_string(r.Bottom) + ")";
 }
 
 class GridLayout : public ::testing::Test {
@@ -28,9 +28,10 @@ class GridLayout : public ::testing::Test {
 
 TEST_F(GridLayout, shouldFitColumnsToTheirWidestTextThenScaleThemToTheViewWidth) {
   // Given a list like the GSS list: names, surnames, file numbers, a footer count
-  auto ds = MakeDataSet({Field(u"ADI", TFieldType::ftString, 50), Field(u"SOYADI", TFieldType::ftString, 50),
-                         Field(u"DOSYA_NO", TFieldType::ftFloat)},
-                        {"Ali|Yılmaz|1234567", "Mehmet Can Yılmazoğlu|Öztürk|12", "-|-|-"});
+  auto ds = MakeDataSet(
+      {Field(u"ADI", TFieldType::ftString, 50), Field(u"SOYADI", TFieldType::ftString, 50),
+       Field(u"DOSYA_NO", TFieldType::ftFloat)},
+      {"Ali|Yılmaz|1234567", "Mehmet Can Yılmazoğlu|Öztürk|12", "-|-|-"});
   ds->Open();
   TDataSource source(ds.get());
   TTestGrid t(source);
@@ -40,13 +41,14 @@ TEST_F(GridLayout, shouldFitColumnsToTheirWidestTextThenScaleThemToTheViewWidth)
   t.Column("DOSYA_NO")->SetCaption(u"Dosya");
   view.OptionsView().Footer = true;
   view.OptionsView().GroupByBox = false;
-  view.DataController().Summary().FooterSummaryItems.Add(t.Column("DOSYA_NO"), TcxSummaryPosition::spFooter,
-                                                         TcxSummaryKind::skCount, u"'Toplam kayıt: '0");
+  view.DataController().Summary().FooterSummaryItems.Add(
+      t.Column("DOSYA_NO"), TcxSummaryPosition::spFooter, TcxSummaryKind::skCount,
+      u"'Toplam kayıt: '0");
   // When best fit runs: the widest of header (caption + 7 + filter button 15), footer text + 7
   // + a digit's room for a spreadsheet's cell padding (6), and every row's text + 7
   view.ApplyBestFit();
-  EXPECT_EQ(t.Column("ADI")->Width(), 21 * 6 + 7);         // "Mehmet Can Yılmazoğlu"
-  EXPECT_EQ(t.Column("SOYADI")->Width(), 12 * 6 + 7 + 15); // the header "Hasta Soyadı"
+  EXPECT_EQ(t.Column("ADI")->Width(), 21 * 6 + 7);           // "Mehmet Can Yılmazoğlu"
+  EXPECT_EQ(t.Column("SOYADI")->Width(), 12 * 6 + 7 + 15);   // the header "Hasta Soyadı"
   EXPECT_EQ(t.Column("DOSYA_NO")->Width(), 15 * 6 + 7 + 6);  // "Toplam kayıt: 3"
   // Without auto width the header cells take those widths
   const TcxGridTableViewInfo* vi = &view.ViewInfo();
@@ -91,7 +93,8 @@ std::string CutTexts(const TcxGridTableView& view) {
   };
   for (int r = 0; r < vi.RowCount(); ++r)
     for (const TcxGridDataCellViewInfo& cell : vi.CalculateRowContents(r).Cells)
-      if (cell.Column->Options.KeepTextWhole) check(cell.Column, cell.Text, cell.Params, cell.TextBounds, std::to_string(r));
+      if (cell.Column->Options.KeepTextWhole)
+        check(cell.Column, cell.Text, cell.Params, cell.TextBounds, std::to_string(r));
   for (const TcxGridFooterCellViewInfo& cell : vi.CalculateFooterCells())
     check(cell.Column, cell.Text, cell.Params, cell.TextBounds, "footer");
   return cut;
@@ -100,28 +103,32 @@ std::string CutTexts(const TcxGridTableView& view) {
 TEST_F(GridLayout, shouldNeverFitANumberDateOrFooterTextNarrowerThanItsWidestText) {
   // Given a list like the natural-disaster list: a date text, a file number and a telephone
   // number that are read whole, long names that may be cut, a footer count; fitted once
-  auto ds = MakeDataSet({Field(u"TARIH", TFieldType::ftString, 10), Field(u"DOSYA_NO", TFieldType::ftFloat),
-                         Field(u"ADI_SOYADI", TFieldType::ftString, 101), Field(u"BOLUM_ADI", TFieldType::ftString, 30),
-                         Field(u"CEP", TFieldType::ftString, 100)},
-                        {"15.08.2023|1234567|Mehmet Can Yılmazoğlu Öztürkoğulları Karadenizli|Kardiyoloji|0555 123 45 67",
-                         "16.08.2023|12|Ali Veli|Göz Hastalıkları Polikliniği|-",
-                         "17.08.2023|98765432|Ayşe Nur|Kardiyoloji|0212 000 00 00"});
+  auto ds = MakeDataSet(
+      {Field(u"TARIH", TFieldType::ftString, 10), Field(u"DOSYA_NO", TFieldType::ftFloat),
+       Field(u"ADI_SOYADI", TFieldType::ftString, 101),
+       Field(u"BOLUM_ADI", TFieldType::ftString, 30), Field(u"CEP", TFieldType::ftString, 100)},
+      {"15.08.2023|1234567|Mehmet Can Yılmazoğlu Öztürkoğulları Karadenizli|Kardiyoloji|0555 123 "
+       "45 67",
+       "16.08.2023|12|Ali Veli|Göz Hastalıkları Polikliniği|-",
+       "17.08.2023|98765432|Ayşe Nur|Kardiyoloji|0212 000 00 00"});
   ds->Open();
   TDataSource source(ds.get());
   TTestGrid t(source);
   TcxGridTableView& view = *t.view;
-  for (const char* field : {"TARIH", "DOSYA_NO", "CEP"}) t.Column(field)->Options.KeepTextWhole = true;
+  for (const char* field : {"TARIH", "DOSYA_NO", "CEP"})
+    t.Column(field)->Options.KeepTextWhole = true;
   view.OptionsView().ColumnAutoWidth = true;
   view.OptionsView().Footer = true;
-  view.DataController().Summary().FooterSummaryItems.Add(t.Column("DOSYA_NO"), TcxSummaryPosition::spFooter,
-                                                         TcxSummaryKind::skCount, u"'Toplam kayıt: '0");
+  view.DataController().Summary().FooterSummaryItems.Add(
+      t.Column("DOSYA_NO"), TcxSummaryPosition::spFooter, TcxSummaryKind::skCount,
+      u"'Toplam kayıt: '0");
   view.ApplyBestFit();
   // The widest texts with the cell's insets and a digit's room: "15.08.2023", "98765432",
   // "0555 123 45 67"
   EXPECT_EQ(t.Column("TARIH")->ContentWidth(), 10 * 6 + 7 + 6);
   EXPECT_EQ(t.Column("DOSYA_NO")->ContentWidth(), 8 * 6 + 7 + 6);
   EXPECT_EQ(t.Column("ADI_SOYADI")->ContentWidth(), 0);  // may be cut
-  const int whole = (10 + 14 + 15) * 6 + 3 * (7 + 6);     // TARIH, CEP, and the footer's DOSYA_NO
+  const int whole = (10 + 14 + 15) * 6 + 3 * (7 + 6);    // TARIH, CEP, and the footer's DOSYA_NO
   struct Case {
     const char* name;
     int width;
@@ -162,11 +169,13 @@ TEST_F(GridLayout, shouldNeverFitANumberDateOrFooterTextNarrowerThanItsWidestTex
     // while a long name is cut at every width but the widest
     int long_name = -1;  // the row of the first record
     for (int r = 0; r < view.ViewInfo().RowCount(); ++r)
-      if (view.ViewData().Records(r)->IsData() && view.ViewData().Records(r)->RecordIndex() == 0) long_name = r;
+      if (view.ViewData().Records(r)->IsData() && view.ViewData().Records(r)->RecordIndex() == 0)
+        long_name = r;
     ASSERT_GE(long_name, 0);
     const TcxGridDataCellViewInfo name = view.ViewInfo().CalculateRowContents(long_name).Cells[2];
     ASSERT_EQ(name.Column, t.Column("ADI_SOYADI"));
-    EXPECT_EQ(measurer_.TextWidth(name.Params.Font, name.Text) > name.TextBounds.Width(), c.width < 900);
+    EXPECT_EQ(measurer_.TextWidth(name.Params.Font, name.Text) > name.TextBounds.Width(),
+              c.width < 900);
   }
 }
 
@@ -281,8 +290,8 @@ TEST_F(GridLayout, shouldShowEveryRectangleAsItsScrollFreeRectangleShiftedByOneO
   TcxGridTableView& view = *t.view;
   view.OptionsView().Indicator = true;
   view.OptionsView().Footer = true;
-  view.DataController().Summary().FooterSummaryItems.Add(t.Column("AD"), TcxSummaryPosition::spFooter,
-                                                         TcxSummaryKind::skCount);
+  view.DataController().Summary().FooterSummaryItems.Add(
+      t.Column("AD"), TcxSummaryPosition::spFooter, TcxSummaryKind::skCount);
   for (const char* f : {"AD", "KAT", "DAHILI"}) t.Column(f)->SetWidth(150);
   t.Column("TUR")->SetGroupIndex(0);
   view.DataController().FullExpand();
@@ -307,7 +316,9 @@ TEST_F(GridLayout, shouldShowEveryRectangleAsItsScrollFreeRectangleShiftedByOneO
       EXPECT_EQ(row.Indents[i].Bounds, free.Indents[i].Bounds.Offset(rows_offset.X, rows_offset.Y));
       EXPECT_EQ(row.Indents[i].Borders, vi.IndentSides(*row.Record));
     }
-    EXPECT_EQ(row.TextAreaBounds, row.Record->IsData() ? TcxRect{} : free.TextAreaBounds.Offset(rows_offset.X, rows_offset.Y));
+    EXPECT_EQ(row.TextAreaBounds, row.Record->IsData()
+                                      ? TcxRect{}
+                                      : free.TextAreaBounds.Offset(rows_offset.X, rows_offset.Y));
     ASSERT_EQ(row.Cells.size(), free.Cells.size());
     for (size_t c = 0; c < row.Cells.size(); ++c)
       EXPECT_EQ(row.Cells[c].Bounds, free.Cells[c].Bounds.Offset(rows_offset.X, rows_offset.Y));
@@ -319,7 +330,8 @@ TEST_F(GridLayout, shouldShowEveryRectangleAsItsScrollFreeRectangleShiftedByOneO
   const std::vector<TcxGridFooterCellViewInfo> footer = vi.CalculateFooterCells();
   ASSERT_EQ(footer.size(), vi.FooterViewInfo.Items.size());
   ASSERT_EQ(footer.size(), 1u);
-  EXPECT_EQ(vi.FooterViewInfo.Items[0].Bounds, footer[0].Bounds.Offset(vi.FooterOffset().X, vi.FooterOffset().Y));
+  EXPECT_EQ(vi.FooterViewInfo.Items[0].Bounds,
+            footer[0].Bounds.Offset(vi.FooterOffset().X, vi.FooterOffset().Y));
   EXPECT_EQ(footer[0].Bounds.Top, 0);
   EXPECT_EQ(footer[0].Bounds.Height(), vi.FooterBandHeight());
   // and the one offset is the data area's left edge minus the scroll position
@@ -335,13 +347,15 @@ TEST_F(GridLayout, shouldHitTestTheSameRectanglesItLaysOut) {
   TcxGridTableView& view = *t.view;
   view.OptionsView().ColumnAutoWidth = true;
   view.OptionsView().Footer = true;
-  view.DataController().Summary().FooterSummaryItems.Add(t.Column("AD"), TcxSummaryPosition::spFooter,
-                                                         TcxSummaryKind::skCount);
+  view.DataController().Summary().FooterSummaryItems.Add(
+      t.Column("AD"), TcxSummaryPosition::spFooter, TcxSummaryKind::skCount);
   for (const char* f : {"AD", "KAT", "DAHILI"}) t.Column(f)->SetWidth(100);
   t.Column("TUR")->SetGroupIndex(0);
   view.ViewData().Records(0)->Expand(false);  // "Doktor" with Ali and Cem
   const TcxGridTableViewInfo& vi = view.ViewInfo();
-  auto centre = [](const TcxRect& r) { return TcxPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; };
+  auto centre = [](const TcxRect& r) {
+    return TcxPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  };
   const TcxGridColumnHeaderViewInfo& kat = vi.HeaderViewInfo.Items[1];
   struct Case {
     const char* name;
@@ -355,20 +369,43 @@ TEST_F(GridLayout, shouldHitTestTheSameRectanglesItLaysOut) {
       {"grouped column in the box", centre(vi.GroupByBoxViewInfo.Items[0].Bounds),
        TcxGridHitTestKind::htGroupByBoxColumn, t.Column("TUR"), -1},
       {"header", centre(kat.Bounds), TcxGridHitTestKind::htColumnHeader, t.Column("KAT"), -1},
-      {"filter button", centre(kat.FilterButtonBounds), TcxGridHitTestKind::htColumnHeaderFilterButton,
-       t.Column("KAT"), -1},
-      {"sizing edge", {kat.Bounds.Right - 1, kat.Bounds.Top + 5}, TcxGridHitTestKind::htColumnHeaderSizingEdge,
-       t.Column("KAT"), -1},
-      {"expand button", centre(vi.Rows[0].ExpandButtonBounds), TcxGridHitTestKind::htExpandButton, nullptr, 0},
-      {"group row text", centre(vi.Rows[0].TextAreaBounds), TcxGridHitTestKind::htGroupRow, nullptr, 0},
-      {"indent of a data row", centre(vi.Rows[2].Indents[0].Bounds), TcxGridHitTestKind::htRowIndent, nullptr, 2},
-      {"data cell", centre(vi.Rows[2].Cells[1].Bounds), TcxGridHitTestKind::htCell, t.Column("KAT"), 2},
-      {"first pixel of a row", {5, vi.Rows[2].Bounds.Top}, TcxGridHitTestKind::htRowIndent, nullptr, 2},
-      {"last pixel of a group row", {5, vi.Rows[3].Bounds.Bottom - 1}, TcxGridHitTestKind::htGroupRow, nullptr, 3},
-      {"below the rows", {200, vi.Rows.back().Bounds.Bottom + 5}, TcxGridHitTestKind::htRowsArea, nullptr, -1},
-      {"footer cell", centre(vi.FooterViewInfo.Items[0].Bounds), TcxGridHitTestKind::htFooterCell, t.Column("AD"), -1},
-      {"footer band", {vi.FooterViewInfo.Bounds.Right - 2, vi.FooterViewInfo.Bounds.Top + 3},
-       TcxGridHitTestKind::htFooter, nullptr, -1},
+      {"filter button", centre(kat.FilterButtonBounds),
+       TcxGridHitTestKind::htColumnHeaderFilterButton, t.Column("KAT"), -1},
+      {"sizing edge",
+       {kat.Bounds.Right - 1, kat.Bounds.Top + 5},
+       TcxGridHitTestKind::htColumnHeaderSizingEdge,
+       t.Column("KAT"),
+       -1},
+      {"expand button", centre(vi.Rows[0].ExpandButtonBounds), TcxGridHitTestKind::htExpandButton,
+       nullptr, 0},
+      {"group row text", centre(vi.Rows[0].TextAreaBounds), TcxGridHitTestKind::htGroupRow, nullptr,
+       0},
+      {"indent of a data row", centre(vi.Rows[2].Indents[0].Bounds),
+       TcxGridHitTestKind::htRowIndent, nullptr, 2},
+      {"data cell", centre(vi.Rows[2].Cells[1].Bounds), TcxGridHitTestKind::htCell, t.Column("KAT"),
+       2},
+      {"first pixel of a row",
+       {5, vi.Rows[2].Bounds.Top},
+       TcxGridHitTestKind::htRowIndent,
+       nullptr,
+       2},
+      {"last pixel of a group row",
+       {5, vi.Rows[3].Bounds.Bottom - 1},
+       TcxGridHitTestKind::htGroupRow,
+       nullptr,
+       3},
+      {"below the rows",
+       {200, vi.Rows.back().Bounds.Bottom + 5},
+       TcxGridHitTestKind::htRowsArea,
+       nullptr,
+       -1},
+      {"footer cell", centre(vi.FooterViewInfo.Items[0].Bounds), TcxGridHitTestKind::htFooterCell,
+       t.Column("AD"), -1},
+      {"footer band",
+       {vi.FooterViewInfo.Bounds.Right - 2, vi.FooterViewInfo.Bounds.Top + 3},
+       TcxGridHitTestKind::htFooter,
+       nullptr,
+       -1},
       {"outside", {500, 10}, TcxGridHitTestKind::htNone, nullptr, -1},
   };
   for (const Case& c : cases) {
@@ -382,7 +419,8 @@ TEST_F(GridLayout, shouldHitTestTheSameRectanglesItLaysOut) {
 
 TEST_F(GridLayout, shouldScrollByRowsAndKeepTheFocusedRowInSight) {
   std::vector<std::string> rows;
-  for (int i = 0; i < 50; ++i) rows.push_back("Doktor|Kişi " + std::to_string(i) + "|" + std::to_string(i) + "|1");
+  for (int i = 0; i < 50; ++i)
+    rows.push_back("Doktor|Kişi " + std::to_string(i) + "|" + std::to_string(i) + "|1");
   auto ds = MakeStaff(rows);
   ds->Open();
   TDataSource source(ds.get());
@@ -435,7 +473,8 @@ TEST_F(GridLayout, shouldKeepHeaderExtentsWhenHeadersAreHiddenAndStackMultipleSu
   EXPECT_EQ(vi.Rows[0].Bounds.Top, 0);
   // Two summaries under one column: two footer lines
   EXPECT_EQ(vi.FooterViewInfo.RowCount, 2);
-  EXPECT_EQ(RectText(vi.FooterViewInfo.Bounds), "(0,258)-(" + std::to_string(vi.DataWidth()) + ",300)");
+  EXPECT_EQ(RectText(vi.FooterViewInfo.Bounds),
+            "(0,258)-(" + std::to_string(vi.DataWidth()) + ",300)");
   ASSERT_EQ(vi.FooterViewInfo.Items.size(), 2u);
   EXPECT_EQ(vi.FooterViewInfo.Items[0].Text, u"3");
   EXPECT_EQ(vi.FooterViewInfo.Items[1].Text, u"2");
@@ -445,7 +484,8 @@ TEST_F(GridLayout, shouldKeepHeaderExtentsWhenHeadersAreHiddenAndStackMultipleSu
 }
 
 TEST_F(GridLayout, shouldMergeEqualNeighbouringCellsOfAMergingColumn) {
-  auto ds = MakeStaff({"Doktor|Ali|1|205", "Doktor|Cem|1|207", "Hemşire|Ayşe|1|118", "Doktor|Ece|2|1"});
+  auto ds =
+      MakeStaff({"Doktor|Ali|1|205", "Doktor|Cem|1|207", "Hemşire|Ayşe|1|118", "Doktor|Ece|2|1"});
   ds->Open();
   TDataSource source(ds.get());
   TTestGrid t(source);
@@ -460,7 +500,8 @@ TEST_F(GridLayout, shouldMergeEqualNeighbouringCellsOfAMergingColumn) {
 }
 
 TEST_F(GridLayout, shouldSayAnActiveFilterInABoxBetweenTheRowsAndTheFooter) {
-  auto ds = MakeStaff({"Doktor|Ali|1|205", "Hemşire|Ayşe|2|118", "-|Cem|3|207", "Doktor|Can|1|209"});
+  auto ds =
+      MakeStaff({"Doktor|Ali|1|205", "Hemşire|Ayşe|2|118", "-|Cem|3|207", "Doktor|Can|1|209"});
   ds->Open();
   TDataSource source(ds.get());
   TTestGrid t(source);
@@ -477,7 +518,9 @@ TEST_F(GridLayout, shouldSayAnActiveFilterInABoxBetweenTheRowsAndTheFooter) {
     const char16_t* text;
   } cases[] = {
       {"one value", {{"AD", {u"Ali"}}}, u"AD = Ali"},
-      {"several values, empty cells named", {{"TUR", {u"", u"Doktor"}}}, u"TUR içinde ((Boş), Doktor)"},
+      {"several values, empty cells named",
+       {{"TUR", {u"", u"Doktor"}}},
+       u"TUR içinde ((Boş), Doktor)"},
       {"two columns", {{"TUR", {u"Doktor"}}, {"KAT", {u"1"}}}, u"TUR = Doktor ve KAT = 1"},
   };
   for (const Case& c : cases) {
@@ -491,10 +534,13 @@ TEST_F(GridLayout, shouldSayAnActiveFilterInABoxBetweenTheRowsAndTheFooter) {
     EXPECT_EQ(vi.RowsAreaBounds.Bottom, vi.FilterBoxViewInfo.Bounds.Top);
     EXPECT_EQ(vi.RowsAreaBounds.Bottom, rows_bottom - vi.FilterBoxViewInfo.Bounds.Height());
     const TcxRect& button = vi.FilterBoxViewInfo.ClearButtonBounds;
-    EXPECT_EQ(vi.GetHitTest(TcxPoint{(button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2}).Kind,
-              TcxGridHitTestKind::htFilterBoxClearButton);
-    EXPECT_EQ(vi.GetHitTest(TcxPoint{vi.FilterBoxViewInfo.TextBounds.Left + 2, button.Top + 2}).Kind,
-              TcxGridHitTestKind::htFilterBox);
+    EXPECT_EQ(
+        vi.GetHitTest(TcxPoint{(button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2})
+            .Kind,
+        TcxGridHitTestKind::htFilterBoxClearButton);
+    EXPECT_EQ(
+        vi.GetHitTest(TcxPoint{vi.FilterBoxViewInfo.TextBounds.Left + 2, button.Top + 2}).Kind,
+        TcxGridHitTestKind::htFilterBox);
     EXPECT_LE(vi.FilterBoxViewInfo.TextBounds.Right, button.Left);
   }
   dc.ClearFilter();

@@ -114,14 +114,15 @@ TEST_F(GridModel, shouldSortNumbersAsNumbersWithNullsFirstAndTiesInDatasetOrder)
 
 TEST_F(GridModel, shouldListDistinctDisplayTextsAndFilterByTheChosenOnes) {
   TcxGridDataController& dc = view_->DataController();
-  TcxGridTableSummaryItem* count =
-      dc.Summary().FooterSummaryItems.Add(&Col("AD"), TcxSummaryPosition::spFooter, TcxSummaryKind::skCount);
+  TcxGridTableSummaryItem* count = dc.Summary().FooterSummaryItems.Add(
+      &Col("AD"), TcxSummaryPosition::spFooter, TcxSummaryKind::skCount);
   (void)count;
   // The drop-down of the type column: the empty text (NULL) first, then in sort order
   std::vector<UString> types = dc.GetFilterValueList(Col("TUR"));
   EXPECT_EQ(types, (std::vector<UString>{u"", u"Doktor", u"Hemşire", u"Sekreter"}));
   // Numbers are listed by value, as shown
-  EXPECT_EQ(dc.GetFilterValueList(Col("KAT")), (std::vector<UString>{u"1", u"2", u"3", u"9", u"10"}));
+  EXPECT_EQ(dc.GetFilterValueList(Col("KAT")),
+            (std::vector<UString>{u"1", u"2", u"3", u"9", u"10"}));
   // NULL and the empty text of the extension both show as the empty entry
   EXPECT_EQ(dc.GetFilterValueList(Col("DAHILI")).front(), u"");
   EXPECT_EQ(dc.GetFilterValueList(Col("DAHILI")).size(), 6u);
@@ -182,7 +183,8 @@ TEST_F(GridModel, shouldGroupCollapsedAndExpandCollapseGroups) {
   Check();
   // When the names are sorted, the open group stays open
   view_->ToggleSortOrder(Col("AD"));
-  EXPECT_EQ(Head(RowsText(*view_), 4), "+  (1)\n>- Doktor (3)\n  Ali Yılmaz|10|205\n  Cem Ak|2|207\n");
+  EXPECT_EQ(Head(RowsText(*view_), 4),
+            "+  (1)\n>- Doktor (3)\n  Ali Yılmaz|10|205\n  Cem Ak|2|207\n");
   Check();
   // When it is collapsed again
   view_->ViewData().Records(1)->Collapse(false);
@@ -272,7 +274,8 @@ TEST_F(GridModel, shouldCountEveryRowIncludingEmptyLinkedValuesAndFormatSums) {
   TcxDataSummary& s = view_->DataController().Summary();
   // A count linked to the extension column, which is empty in two rows
   s.FooterSummaryItems.Add(&Col("DAHILI"), TcxSummaryPosition::spFooter, TcxSummaryKind::skCount);
-  s.FooterSummaryItems.Add(&Col("KAT"), TcxSummaryPosition::spFooter, TcxSummaryKind::skSum, u"###,## ₺");
+  s.FooterSummaryItems.Add(&Col("KAT"), TcxSummaryPosition::spFooter, TcxSummaryKind::skSum,
+                           u"###,## ₺");
   s.FooterSummaryItems.Add(&Col("KAT"), TcxSummaryPosition::spFooter, TcxSummaryKind::skMax);
   TcxGridTableSummaryItem* unlinked = s.FooterSummaryItems.Add();
   unlinked->Kind = TcxSummaryKind::skSum;  // no column, no field
@@ -284,13 +287,15 @@ TEST_F(GridModel, shouldCountEveryRowIncludingEmptyLinkedValuesAndFormatSums) {
   EXPECT_TRUE(s.FooterSummaryValues(3).IsNull());
   EXPECT_EQ(s.FooterSummaryTexts(3), u"");
   // A text handler replaces the text
-  s.FooterSummaryItems.Items(0)->OnGetText = [](const TcxGridTableSummaryItem&, const Variant& v, bool, UString& text) {
+  s.FooterSummaryItems.Items(0)->OnGetText = [](const TcxGridTableSummaryItem&, const Variant& v,
+                                                bool, UString& text) {
     text = u"Kayıt: " + v.AsString();
   };
   EXPECT_EQ(s.FooterSummaryTexts(0), u"Kayıt: 7");
   // Group summaries per group, after filtering
   s.DefaultGroupSummaryItems.Add(&Col("AD"), TcxSummaryPosition::spGroup, TcxSummaryKind::skCount);
-  s.DefaultGroupSummaryItems.Add(nullptr, TcxSummaryPosition::spGroup, TcxSummaryKind::skSum, u"###,## ₺");
+  s.DefaultGroupSummaryItems.Add(nullptr, TcxSummaryPosition::spGroup, TcxSummaryKind::skSum,
+                                 u"###,## ₺");
   s.DefaultGroupSummaryItems.Add(&Col("KAT"), TcxSummaryPosition::spGroup, TcxSummaryKind::skSum);
   s.DefaultGroupSummaryItems.Add(&Col("KAT"), TcxSummaryPosition::spFooter, TcxSummaryKind::skMax);
   view_->DataController().SetColumnFilter(Col("KAT"), {u"1", u"2", u"10"});
@@ -357,13 +362,12 @@ TEST_F(GridModel, shouldNotifyOnceForAllChangesInsideAnUpdateLock) {
 // The edit value the copy commands read, and the display texts of the kinds of fields.
 TEST(GridValues, shouldGiveDisplayTextsAndEditValuesByFieldKind) {
   TScopedFormatSettings turkish(TFormatSettings::Turkish());
-  auto ds = MakeDataSet({Field(u"N", TFieldType::ftFloat), Field(u"F", TFieldType::ftFloat, 0, false, u"#,##0.00"),
-                         Field(u"C", TFieldType::ftFloat, 0, true), Field(u"D", TFieldType::ftDateTime),
-                         Field(u"T", TFieldType::ftString, 20), Field(u"I", TFieldType::ftInteger)},
-                        {"1234567|1234.5|12.5|01.02.2023|Işık|-7",
-                         "12.5|-|0|-|-|-",
-                         "1E20|0.001|-3|28.02.2023 13:45:10|x|0",
-                         "0.000012|-|-|-||-"});
+  auto ds = MakeDataSet(
+      {Field(u"N", TFieldType::ftFloat), Field(u"F", TFieldType::ftFloat, 0, false, u"#,##0.00"),
+       Field(u"C", TFieldType::ftFloat, 0, true), Field(u"D", TFieldType::ftDateTime),
+       Field(u"T", TFieldType::ftString, 20), Field(u"I", TFieldType::ftInteger)},
+      {"1234567|1234.5|12.5|01.02.2023|Işık|-7", "12.5|-|0|-|-|-",
+       "1E20|0.001|-3|28.02.2023 13:45:10|x|0", "0.000012|-|-|-||-"});
   ds->Open();
   TDataSource source(ds.get());
   TTestGrid t(source);
@@ -384,7 +388,8 @@ TEST(GridValues, shouldGiveDisplayTextsAndEditValuesByFieldKind) {
       {"currency flag", 0, "C", "₺12,50", Variant(u"12,5")},
       {"negative currency", 2, "C", "-₺3,00", Variant(u"-3")},
       {"date at midnight", 0, "D", "01.02.2023", Variant::FromDate(EncodeDate(2023, 2, 1))},
-      {"date-time", 2, "D", "28.02.2023 13:45:10", Variant::FromDate(EncodeDateTime(2023, 2, 28, 13, 45, 10, 0))},
+      {"date-time", 2, "D", "28.02.2023 13:45:10",
+       Variant::FromDate(EncodeDateTime(2023, 2, 28, 13, 45, 10, 0))},
       {"text", 0, "T", "Işık", Variant(u"Işık")},
       {"NULL text", 1, "T", "", Variant::Null()},
       {"empty text", 3, "T", "", Variant(u"")},
@@ -414,8 +419,9 @@ TEST(GridValues, shouldGiveDisplayTextsAndEditValuesByFieldKind) {
 
 TEST(GridValues, shouldWriteWholeNumbersExactlyAsTheGeneralForm) {
   TScopedFormatSettings turkish(TFormatSettings::Turkish());
-  const double values[] = {0, -0.0, 1, -5, 1234567, 999999999999999, -999999999999999, 1e15, 123456789012345678.0,
-                           0.5, -2.25, 1e-5};
+  const double values[] = {
+      0,   -0.0,  1,   -5, 1234567, 999999999999999, -999999999999999, 1e15, 123456789012345678.0,
+      0.5, -2.25, 1e-5};
   auto ds = MakeDataSet({Field(u"N", TFieldType::ftFloat)}, {});
   for (double v : values) ds->AppendRow({Variant(v)});
   ds->Open();
@@ -448,9 +454,10 @@ TEST(GridValues, shouldGiveColumnsTheirCaptionOrFieldName) {
 
 // The precomputed collation keys order texts as the runtime compares them.
 TEST(GridCollation, shouldOrderTextsAsAnsiCompareStr) {
-  std::vector<UString> texts = {u"ali", u"Ali", u"ALİ", u"alı", u"Çiğdem", u"cem", u"Işık", u"ışık", u"İpek",
-                                u"ipek", u"Ömer", u"öMER", u"Şule", u"sule", u"Ümit", u"umut", u"10", u"9",
-                                u"", u" x", u"a-b", u"ab", u"a", u"ğ", u"g", u"h", u"Zeynep", u"é", u"ß"};
+  std::vector<UString> texts = {
+      u"ali",  u"Ali",  u"ALİ",  u"alı",  u"Çiğdem", u"cem",  u"Işık",   u"ışık", u"İpek", u"ipek",
+      u"Ömer", u"öMER", u"Şule", u"sule", u"Ümit",   u"umut", u"10",     u"9",    u"",     u" x",
+      u"a-b",  u"ab",   u"a",    u"ğ",    u"g",      u"h",    u"Zeynep", u"é",    u"ß"};
   std::vector<UStringView> views(texts.begin(), texts.end());
   TcxCollationKeys keys;
   keys.Prepare(views);

@@ -8,7 +8,8 @@
 
 namespace halvenk::gridtest {
 
-TFieldDef Field(UStringView name, TFieldType type, int size, bool currency, UStringView display_format) {
+TFieldDef Field(UStringView name, TFieldType type, int size, bool currency,
+                UStringView display_format) {
   TFieldDef f;
   f.Name = UString(name);
   f.DataType = type;
@@ -18,7 +19,8 @@ TFieldDef Field(UStringView name, TFieldType type, int size, bool currency, UStr
   return f;
 }
 
-std::unique_ptr<TMemDataSet> MakeDataSet(std::vector<TFieldDef> fields, const std::vector<std::string>& rows) {
+std::unique_ptr<TMemDataSet> MakeDataSet(std::vector<TFieldDef> fields,
+                                         const std::vector<std::string>& rows) {
   auto ds = std::make_unique<TMemDataSet>(fields);
   for (const std::string& line : rows) {
     std::vector<UString> parts = SplitString(FromUtf8(line), u'|');
@@ -41,9 +43,10 @@ std::unique_ptr<TMemDataSet> MakeDataSet(std::vector<TFieldDef> fields, const st
 }
 
 std::unique_ptr<TMemDataSet> MakeStaff(const std::vector<std::string>& rows) {
-  return MakeDataSet({Field(u"TUR", TFieldType::ftString, 8), Field(u"AD", TFieldType::ftString, 100),
-                      Field(u"KAT", TFieldType::ftFloat), Field(u"DAHILI", TFieldType::ftString, 100)},
-                     rows);
+  return MakeDataSet(
+      {Field(u"TUR", TFieldType::ftString, 8), Field(u"AD", TFieldType::ftString, 100),
+       Field(u"KAT", TFieldType::ftFloat), Field(u"DAHILI", TFieldType::ftString, 100)},
+      rows);
 }
 
 TTestGrid::TTestGrid(TDataSource& source) {
@@ -92,7 +95,9 @@ std::string Head(const std::string& text, int count) {
   return pos == std::string::npos ? text : text.substr(0, pos);
 }
 
-TNotificationLog::TNotificationLog(TcxGridTableView& view) : view_(view) { view_.AddListener(this); }
+TNotificationLog::TNotificationLog(TcxGridTableView& view) : view_(view) {
+  view_.AddListener(this);
+}
 TNotificationLog::~TNotificationLog() { view_.RemoveListener(this); }
 
 void TNotificationLog::GridViewChanged(TcxGridTableView&, TcxGridViewChange change) {
@@ -138,9 +143,11 @@ std::string CheckInvariants(TcxGridTableView& view) {
   std::vector<bool> seen(size_t(dc.RecordCount()), false);
   for (int pos = 0; pos < n; ++pos) {
     int rec = dc.FilteredRecordIndex(pos);
-    if (rec < 0 || rec >= dc.RecordCount() || seen[size_t(rec)]) err << "order repeats or leaves the records at " << pos << "; ";
+    if (rec < 0 || rec >= dc.RecordCount() || seen[size_t(rec)])
+      err << "order repeats or leaves the records at " << pos << "; ";
     else seen[size_t(rec)] = true;
-    if (dc.RecordPosition(rec) != pos) err << "position of record " << rec << " is not " << pos << "; ";
+    if (dc.RecordPosition(rec) != pos)
+      err << "position of record " << rec << " is not " << pos << "; ";
     if (pos == 0) continue;
     int prev = dc.FilteredRecordIndex(pos - 1);
     int cmp = 0;
@@ -149,7 +156,8 @@ std::string CheckInvariants(TcxGridTableView& view) {
       if (k->SortOrder() == TcxDataSortOrder::soDescending) cmp = -cmp;
       if (cmp) break;
     }
-    if (cmp > 0 || (cmp == 0 && prev > rec)) err << "records " << prev << " and " << rec << " out of order; ";
+    if (cmp > 0 || (cmp == 0 && prev > rec))
+      err << "records " << prev << " and " << rec << " out of order; ";
   }
   // Rows against records and groups.
   const auto& groups = dc.Groups();
@@ -160,28 +168,35 @@ std::string CheckInvariants(TcxGridTableView& view) {
     TcxCustomGridRecord* parent = r->ParentRecord();
     int expected_level = parent ? parent->Level() + 1 : 0;
     if (r->Level() != expected_level) err << "row " << i << " level " << r->Level() << "; ";
-    if (parent && (parent->IsData() || !parent->Expanded())) err << "row " << i << " under a closed parent; ";
+    if (parent && (parent->IsData() || !parent->Expanded()))
+      err << "row " << i << " under a closed parent; ";
     if (r->IsData()) {
       ++data_rows;
-      if (data.GetRecordByRecordIndex(r->RecordIndex()) != r) err << "record of row " << i << " does not map back; ";
-      if (r->Level() != view.GroupedColumnCount()) err << "data row " << i << " not at the deepest level; ";
+      if (data.GetRecordByRecordIndex(r->RecordIndex()) != r)
+        err << "record of row " << i << " does not map back; ";
+      if (r->Level() != view.GroupedColumnCount())
+        err << "data row " << i << " not at the deepest level; ";
       continue;
     }
     const TcxDataGroupInfo& g = groups[size_t(r->GroupIndex())];
-    if (data.GetRecordByGroupIndex(r->GroupIndex()) != r) err << "group of row " << i << " does not map back; ";
+    if (data.GetRecordByGroupIndex(r->GroupIndex()) != r)
+      err << "group of row " << i << " does not map back; ";
     if (g.Level != r->Level()) err << "group level of row " << i << "; ";
     // The children that follow.
     int next = i + 1;
     if (!g.Expanded) {
-      if (next < data.RecordCount() && data.Records(next)->ParentRecord() == r) err << "closed group " << i << " has rows; ";
+      if (next < data.RecordCount() && data.Records(next)->ParentRecord() == r)
+        err << "closed group " << i << " has rows; ";
       continue;
     }
     if (g.FirstChild >= 0) {
       int expect_begin = g.BeginRow;
       for (int c = 0; c < g.ChildCount; ++c) {
         const TcxDataGroupInfo& child = groups[size_t(g.FirstChild + c)];
-        if (child.BeginRow != expect_begin || child.Parent != r->GroupIndex()) err << "sub-groups of row " << i << " do not split it; ";
-        if (child.LastOfParent != (c == g.ChildCount - 1)) err << "last-of-parent of a sub-group of row " << i << "; ";
+        if (child.BeginRow != expect_begin || child.Parent != r->GroupIndex())
+          err << "sub-groups of row " << i << " do not split it; ";
+        if (child.LastOfParent != (c == g.ChildCount - 1))
+          err << "last-of-parent of a sub-group of row " << i << "; ";
         expect_begin = child.EndRow;
       }
       if (expect_begin != g.EndRow) err << "sub-groups of row " << i << " do not cover it; ";
@@ -192,13 +207,16 @@ std::string CheckInvariants(TcxGridTableView& view) {
           break;
         }
         TcxCustomGridRecord* child = data.Records(next);
-        if (!child->IsData() || child->RecordIndex() != dc.FilteredRecordIndex(pos) || child->ParentRecord() != r)
+        if (!child->IsData() || child->RecordIndex() != dc.FilteredRecordIndex(pos) ||
+            child->ParentRecord() != r)
           err << "group row " << i << " child " << pos - g.BeginRow << " wrong; ";
-        if (child->IsLastOfParent() != (pos == g.EndRow - 1)) err << "last-of-parent in group row " << i << "; ";
+        if (child->IsLastOfParent() != (pos == g.EndRow - 1))
+          err << "last-of-parent in group row " << i << "; ";
       }
     }
   }
-  if (view.GroupedColumnCount() == 0 && data_rows != n) err << "rows " << data_rows << " but records " << n << "; ";
+  if (view.GroupedColumnCount() == 0 && data_rows != n)
+    err << "rows " << data_rows << " but records " << n << "; ";
   if (!groups.empty()) {
     int expect = 0;
     for (int g = 0; g < dc.TopGroupCount(); ++g) {

@@ -19,7 +19,8 @@ TFieldDef Field(UStringView name, TFieldType type, int size = 0, bool currency =
 std::unique_ptr<TMemDataSet> MakeStaff(const std::vector<std::string>& rows);
 
 // A dataset of any fields from rows written as "a|b|c" ("-" for NULL).
-std::unique_ptr<TMemDataSet> MakeDataSet(std::vector<TFieldDef> fields, const std::vector<std::string>& rows);
+std::unique_ptr<TMemDataSet> MakeDataSet(std::vector<TFieldDef> fields,
+                                         const std::vector<std::string>& rows);
 
 // A grid with one table view bound to `source`, one column per field (named after the field),
 // sized 400 x 300.

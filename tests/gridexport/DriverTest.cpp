@@ -21,14 +21,15 @@ using gridexporttest::TListGrid;
 using test::TTempDir;
 
 std::vector<Variant> GssRow(const char16_t* name, double file_no) {
-  return {Variant(name), Variant(u"Yılmaz"), Variant(file_no), Variant(1000.0), Variant(u"Dahiliye"),
-          Variant(u"Dr. Cem Kaya"), Variant(u"SGK"), Variant::Null(), Variant(u"B1"), Variant(u"ayse"),
-          Variant(u"mehmet")};
+  return {Variant(name),        Variant(u"Yılmaz"),       Variant(file_no),  Variant(1000.0),
+          Variant(u"Dahiliye"), Variant(u"Dr. Cem Kaya"), Variant(u"SGK"),   Variant::Null(),
+          Variant(u"B1"),       Variant(u"ayse"),         Variant(u"mehmet")};
 }
 
 std::vector<std::string> FolderListing(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -130,13 +131,14 @@ TEST_F(ExportDriver, shouldLeaveNothingBehindWhenTheExportFailsOrIsStoppedMidway
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    t.View->Styles().OnGetContentStyle = [&](const TcxCustomGridRecord* record, const TcxGridColumn*,
-                                             const TcxStyle*&) {
+    t.View->Styles().OnGetContentStyle = [&](const TcxCustomGridRecord* record,
+                                             const TcxGridColumn*, const TcxStyle*&) {
       if (record && record->Index() == c.fail_at_record) throw EConvertError(u"bozuk kayıt");
     };
     TStoppingHandler handler(c.stop_at);
     if (c.stop_at >= 0) {
-      EXPECT_THROW(ExportGridToXLSX(FromUtf8(target), &t.Grid, true, true, true, u"xlsx", &handler), EAbort);
+      EXPECT_THROW(ExportGridToXLSX(FromUtf8(target), &t.Grid, true, true, true, u"xlsx", &handler),
+                   EAbort);
       EXPECT_GE(handler.last, c.stop_at);
       EXPECT_TRUE(handler.saw_disabled);
       EXPECT_EQ(handler.hourglass, 1);
@@ -144,7 +146,8 @@ TEST_F(ExportDriver, shouldLeaveNothingBehindWhenTheExportFailsOrIsStoppedMidway
       EXPECT_THROW(ExportGridToXLSX(FromUtf8(target), &t.Grid), EConvertError);
     }
     EXPECT_EQ(ReadFile(target), "the old workbook");
-    EXPECT_EQ(FolderListing(dir_.path()), std::vector<std::string>{"rapor.xlsx"});  // no temporary file
+    EXPECT_EQ(FolderListing(dir_.path()),
+              std::vector<std::string>{"rapor.xlsx"});  // no temporary file
     EXPECT_TRUE(t.Grid.Enabled());
     EXPECT_FALSE(t.Grid.IsExporting());
     EXPECT_FALSE(t.Grid.IsUpdateLocked());
@@ -226,7 +229,8 @@ TEST_F(ExportDriver, shouldReportThePhasesWithTheSaveWeighedByItsWorkAndStopInEi
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TPhaseRecorder stopper(c.phase, c.stop_at);
-    EXPECT_THROW(ExportGridToXLSX(FromUtf8(target), &t.Grid, true, true, true, u"xlsx", &stopper), EAbort);
+    EXPECT_THROW(ExportGridToXLSX(FromUtf8(target), &t.Grid, true, true, true, u"xlsx", &stopper),
+                 EAbort);
     EXPECT_EQ(ReadFile(target), "the old workbook");
     EXPECT_EQ(FolderListing(dir_.path()), std::vector<std::string>{"rapor.xlsx"});
     EXPECT_TRUE(t.Grid.Enabled());
@@ -235,9 +239,10 @@ TEST_F(ExportDriver, shouldReportThePhasesWithTheSaveWeighedByItsWorkAndStopInEi
 
 TEST_F(ExportDriver, shouldExportEveryGroupExpandedAndLeaveTheGroupsExpanded) {
   auto afet = [](const char16_t* tedavi, double dosya) {
-    return std::vector<Variant>{Variant(u"01.02.2023"), Variant(dosya), Variant(u"Ali Veli"), Variant(7.0),
-                                Variant(3.0), Variant(u"Acil"), Variant(11.0), Variant(u"Dr. Cem"),
-                                Variant(u"P1"), Variant(tedavi)};
+    return std::vector<Variant>{Variant(u"01.02.2023"), Variant(dosya),      Variant(u"Ali Veli"),
+                                Variant(7.0),           Variant(3.0),        Variant(u"Acil"),
+                                Variant(11.0),          Variant(u"Dr. Cem"), Variant(u"P1"),
+                                Variant(tedavi)};
   };
   TListGrid t(TReportList::rlAfet, {afet(u"AYAKTA", 1), afet(u"YATAN", 2), afet(u"AYAKTA", 3)});
   t.DataSet->Open();
@@ -247,11 +252,13 @@ TEST_F(ExportDriver, shouldExportEveryGroupExpandedAndLeaveTheGroupsExpanded) {
   ExportGridToXLSX(FromUtf8(dir_.File("afet")), &t.Grid);
   EXPECT_EQ(t.View->ViewData().RecordCount(), 5);
   for (int i = 0; i < 5; ++i)
-    EXPECT_TRUE(t.View->ViewData().Records(i)->IsData() || t.View->ViewData().Records(i)->Expanded()) << i;
+    EXPECT_TRUE(t.View->ViewData().Records(i)->IsData() ||
+                t.View->ViewData().Records(i)->Expanded())
+        << i;
   // Header, two group rows, three data rows, footer
-  EXPECT_TRUE(test::CheckSavedWorkbook(dir_.File("afet.xlsx"), {"cell A2 s \"-\"", "cell B2 s \"AYAKTA\"",
-                                                                   "cell A5 s \"-\"", "cell B5 s \"YATAN\"",
-                                                                   "merge B2:J2", "merge B5:J5"}));
+  EXPECT_TRUE(test::CheckSavedWorkbook(
+      dir_.File("afet.xlsx"), {"cell A2 s \"-\"", "cell B2 s \"AYAKTA\"", "cell A5 s \"-\"",
+                               "cell B5 s \"YATAN\"", "merge B2:J2", "merge B5:J5"}));
 }
 
 // The XLSX provider writing through files that fail at a chosen write; registered under an
@@ -283,7 +290,8 @@ TEST_F(ExportDriver, shouldLeaveTheOldFileWhenTheSaveFailsAtAnyWrite) {
     SCOPED_TRACE(fail_at);
     g_fail_at = fail_at;
     try {
-      ExportGridToFile(FromUtf8(target), kFailingXlsx, &t.Grid, true, true, true, u"", u"", u"", u"xlsx");
+      ExportGridToFile(FromUtf8(target), kFailingXlsx, &t.Grid, true, true, true, u"", u"", u"",
+                       u"xlsx");
       break;
     } catch (const EWriteError& e) {
       EXPECT_EQ(e.Message, u"disk full (injected)");
@@ -293,7 +301,7 @@ TEST_F(ExportDriver, shouldLeaveTheOldFileWhenTheSaveFailsAtAnyWrite) {
     ASSERT_TRUE(t.Grid.Enabled());
     ASSERT_LT(fail_at, 100000u);
   }
-  EXPECT_GT(fail_at, 2u);                      // it failed at every write before the last
+  EXPECT_GT(fail_at, 2u);                     // it failed at every write before the last
   EXPECT_EQ(g_factory->writes, fail_at - 1);  // the run that succeeded wrote one less
   EXPECT_TRUE(test::CheckSavedWorkbook(target, {"cell C41 n 39"}));
 }

@@ -8,8 +8,8 @@ namespace halvenk::gridexporttest {
 
 namespace {
 std::string AreaText(const TcxExportRect& r) {
-  return std::to_string(r.Left) + "," + std::to_string(r.Top) + "-" + std::to_string(r.Right) + "," +
-         std::to_string(r.Bottom);
+  return std::to_string(r.Left) + "," + std::to_string(r.Top) + "-" + std::to_string(r.Right) +
+         "," + std::to_string(r.Bottom);
 }
 }  // namespace
 
@@ -29,8 +29,8 @@ void TRecordingProvider::SetCellStyle(const TcxExportRect& AArea, int32_t AStyle
   Calls.push_back("SetAreaStyle " + AreaText(AArea) + " " + std::to_string(AStyleIndex));
 }
 
-void TRecordingProvider::SetCellValue(int32_t ACol, int32_t ARow, const Variant& AValue, UStringView AFormat,
-                                      TcxValueDisplayFormatType) {
+void TRecordingProvider::SetCellValue(int32_t ACol, int32_t ARow, const Variant& AValue,
+                                      UStringView AFormat, TcxValueDisplayFormatType) {
   Calls.push_back("SetCellValue " + std::to_string(ACol) + " " + std::to_string(ARow) + " " +
                   (AValue.IsNull() ? std::string("null") : ToUtf8(AValue.AsString())) +
                   (AFormat.empty() ? "" : " [" + ToUtf8(UString(AFormat)) + "]"));
@@ -55,7 +55,8 @@ std::vector<std::string> TRecordingProvider::CallsStartingWith(const std::string
   return out;
 }
 
-TListGrid::TListGrid(TReportList AList, const std::vector<std::vector<Variant>>& ARows, int AWidth, int AHeight) {
+TListGrid::TListGrid(TReportList AList, const std::vector<std::vector<Variant>>& ARows, int AWidth,
+                     int AHeight) {
   DataSet = std::make_unique<TMemDataSet>(ReportDefinition(AList).Fields);
   for (const auto& row : ARows) DataSet->AppendRow(row);
   Source = std::make_unique<TDataSource>(DataSet.get());

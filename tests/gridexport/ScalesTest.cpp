@@ -20,28 +20,44 @@ std::string ScaleText(const TcxExportScale& s) {
 }
 
 std::string RangeText(const TcxExportRect& r) {
-  return std::to_string(r.Left) + ":" + std::to_string(r.Right) + "," + std::to_string(r.Top) + ":" +
-         std::to_string(r.Bottom);
+  return std::to_string(r.Left) + ":" + std::to_string(r.Right) + "," + std::to_string(r.Top) +
+         ":" + std::to_string(r.Bottom);
 }
 
 TEST(ExportScales, shouldTurnRegisteredEdgesIntoColumnsRowsAndCellRanges) {
   struct Case {
     const char* name;
     std::vector<TcxRect> registered;
-    const char* columns;   // the arranged column scale
-    const char* widths;    // SetColumnWidth calls, "i=w" joined by blanks
-    TcxRect probe;         // a rectangle to convert
-    const char* range;     // its cell range "left:right,top:bottom" (exclusive right and bottom)
+    const char* columns;  // the arranged column scale
+    const char* widths;   // SetColumnWidth calls, "i=w" joined by blanks
+    TcxRect probe;        // a rectangle to convert
+    const char* range;    // its cell range "left:right,top:bottom" (exclusive right and bottom)
   };
   const Case cases[] = {
-      {"two neighbours", {{0, 0, 100, 20}, {100, 0, 250, 20}}, "0 100 250", "0=100 1=150", {100, 0, 250, 20},
+      {"two neighbours",
+       {{0, 0, 100, 20}, {100, 0, 250, 20}},
+       "0 100 250",
+       "0=100 1=150",
+       {100, 0, 250, 20},
        "1:2,0:1"},
-      {"a rectangle over both spans two columns", {{0, 0, 100, 20}, {100, 0, 250, 20}, {0, 20, 250, 40}},
-       "0 100 250", "0=100 1=150", {0, 20, 250, 40}, "0:2,1:2"},
-      {"10 and 40 only: column 0 stays empty", {{10, 0, 40, 20}}, "0 10 40", "0=10 1=30", {10, 0, 40, 20},
+      {"a rectangle over both spans two columns",
+       {{0, 0, 100, 20}, {100, 0, 250, 20}, {0, 20, 250, 40}},
+       "0 100 250",
+       "0=100 1=150",
+       {0, 20, 250, 40},
+       "0:2,1:2"},
+      {"10 and 40 only: column 0 stays empty",
+       {{10, 0, 40, 20}},
+       "0 10 40",
+       "0=10 1=30",
+       {10, 0, 40, 20},
        "1:2,0:1"},
-      {"duplicates appear once", {{0, 0, 50, 20}, {0, 0, 50, 20}, {50, 0, 0, 20}, {0, 0, 50, 20}}, "0 50", "0=50",
-       {0, 0, 50, 20}, "0:1,0:1"},
+      {"duplicates appear once",
+       {{0, 0, 50, 20}, {0, 0, 50, 20}, {50, 0, 0, 20}, {0, 0, 50, 20}},
+       "0 50",
+       "0=50",
+       {0, 0, 50, 20},
+       "0:1,0:1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -58,7 +74,8 @@ TEST(ExportScales, shouldTurnRegisteredEdgesIntoColumnsRowsAndCellRanges) {
     }
     EXPECT_EQ(widths, c.widths);
     EXPECT_EQ(RangeText(adapter.RealBoundsToLogicalBounds(c.probe)), c.range);
-    EXPECT_EQ(RangeText(adapter.RealBoundsToLogicalBoundsEx(c.probe, adapter.GetDimensions())), c.range);
+    EXPECT_EQ(RangeText(adapter.RealBoundsToLogicalBoundsEx(c.probe, adapter.GetDimensions())),
+              c.range);
   }
 }
 
@@ -104,8 +121,10 @@ TEST(ExportScales, shouldArrangeLargeListsInParallelExactlyAsSequentially) {
     sequential.Arrange(TcxExportScale::TSortMode::Sequential);
     parallel.Arrange(TcxExportScale::TSortMode::Parallel);
     ASSERT_EQ(parallel.Count(), sequential.Count());
-    for (int i = 0; i < sequential.Count(); ++i) ASSERT_EQ(parallel.Items(i), sequential.Items(i)) << i;
-    for (int i = 1; i < sequential.Count(); ++i) ASSERT_LT(sequential.Items(i - 1), sequential.Items(i));
+    for (int i = 0; i < sequential.Count(); ++i)
+      ASSERT_EQ(parallel.Items(i), sequential.Items(i)) << i;
+    for (int i = 1; i < sequential.Count(); ++i)
+      ASSERT_LT(sequential.Items(i - 1), sequential.Items(i));
   }
 }
 
@@ -136,9 +155,11 @@ TEST(ExportScales, shouldRefuseASheetTooLargeBeforeAnythingReachesTheProvider) {
   const Case cases[] = {
       {"the largest sheet", 16384, 1048576, ""},
       {"one row too many", 3, 1048577,
-       "Liste bir çalışma sayfasına sığmıyor: 1048577 satır gerekiyor, bir sayfada en çok 1048576 satır olabilir."},
+       "Liste bir çalışma sayfasına sığmıyor: 1048577 satır gerekiyor, bir sayfada en çok 1048576 "
+       "satır olabilir."},
       {"one column too many", 16385, 2,
-       "Liste bir çalışma sayfasına sığmıyor: 16385 sütun gerekiyor, bir sayfada en çok 16384 sütun olabilir."},
+       "Liste bir çalışma sayfasına sığmıyor: 16385 sütun gerekiyor, bir sayfada en çok 16384 "
+       "sütun olabilir."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,13 +178,16 @@ TEST(ExportScales, shouldRefuseASheetTooLargeBeforeAnythingReachesTheProvider) {
       EXPECT_TRUE(provider->Calls.empty());
     } else {
       cache.PrepareToExport(false);
-      EXPECT_EQ(provider->Calls.front(), "SetRange " + std::to_string(c.columns) + " " + std::to_string(c.rows));
+      EXPECT_EQ(provider->Calls.front(),
+                "SetRange " + std::to_string(c.columns) + " " + std::to_string(c.rows));
       EXPECT_EQ(provider->Calls.size(), size_t(1 + c.columns + c.rows));
       // The last cell of the largest sheet is found in both scales.
       const TcxExportRect last = adapter.RealBoundsToLogicalBoundsEx(
-          TcxRect{(c.columns - 1) * 10, (c.rows - 1) * 20, c.columns * 10, c.rows * 20}, adapter.GetDimensions());
-      EXPECT_EQ(RangeText(last), std::to_string(c.columns - 1) + ":" + std::to_string(c.columns) + "," +
-                                     std::to_string(c.rows - 1) + ":" + std::to_string(c.rows));
+          TcxRect{(c.columns - 1) * 10, (c.rows - 1) * 20, c.columns * 10, c.rows * 20},
+          adapter.GetDimensions());
+      EXPECT_EQ(RangeText(last), std::to_string(c.columns - 1) + ":" + std::to_string(c.columns) +
+                                     "," + std::to_string(c.rows - 1) + ":" +
+                                     std::to_string(c.rows));
     }
   }
 }

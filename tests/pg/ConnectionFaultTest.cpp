@@ -48,7 +48,8 @@ class ConnectionFaultTest : public testing::Test {
 TEST_F(ConnectionFaultTest, shouldShowTheServersRefusalOfAWrongPasswordAfterTheLeadText) {
   const UString text = SignInError(u"yanlış");
   ASSERT_EQ(text.rfind(kSignInFailureLead, 0), 0u) << ToUtf8(text);
-  EXPECT_NE(text.find(u"FATAL:  password authentication failed for user \"hastane\""), UString::npos)
+  EXPECT_NE(text.find(u"FATAL:  password authentication failed for user \"hastane\""),
+            UString::npos)
       << ToUtf8(text);
   EXPECT_FALSE(module_.OraSession1.Connected());
 

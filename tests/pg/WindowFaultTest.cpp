@@ -64,8 +64,10 @@ TEST_F(WindowFaultTest, shouldKeepTheSignInBoxWhileTheServerIsDownAndSignInOnceI
   ASSERT_TRUE(server_.Stop());
   ClickSignIn();
   ASSERT_EQ(dialogs_.Shown.size(), 1u);
-  EXPECT_EQ(dialogs_.Shown[0].Text.rfind(kSignInFailureLead, 0), 0u) << ToUtf8(dialogs_.Shown[0].Text);
-  EXPECT_NE(dialogs_.Shown[0].Text.find(u"socket"), UString::npos) << ToUtf8(dialogs_.Shown[0].Text);
+  EXPECT_EQ(dialogs_.Shown[0].Text.rfind(kSignInFailureLead, 0), 0u)
+      << ToUtf8(dialogs_.Shown[0].Text);
+  EXPECT_NE(dialogs_.Shown[0].Text.find(u"socket"), UString::npos)
+      << ToUtf8(dialogs_.Shown[0].Text);
   EXPECT_TRUE(form_->cxGroupBox1->isVisible());
   EXPECT_FALSE(form_->dxNavBar1->isEnabled());
   EXPECT_EQ(form_->edt_pass->Text(), u"gizli");
@@ -86,7 +88,8 @@ TEST_F(WindowFaultTest, shouldShowALostConnectionAndRunAgainOnceTheServerIsBack)
   Click(form_->dxNavBar1Item4);
   ASSERT_EQ(dialogs_.Shown.size(), 1u);
   EXPECT_EQ(dialogs_.Shown[0].Kind, TRecordingDialogService::TKind::Error);
-  EXPECT_NE(dialogs_.Shown[0].Text.find(u"server closed the connection unexpectedly"), UString::npos)
+  EXPECT_NE(dialogs_.Shown[0].Text.find(u"server closed the connection unexpectedly"),
+            UString::npos)
       << ToUtf8(dialogs_.Shown[0].Text);
   // The window stays usable: the page turned, the list is empty, nothing is locked.
   EXPECT_TRUE(Unlocked());

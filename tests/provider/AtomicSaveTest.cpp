@@ -40,7 +40,6 @@ using test::ReadFileBytes;
 
 class AtomicSaveTest : public test::TSaveTest {
  protected:
-
   // A provider with a small but complete list: styles, values, a merged header, sizes.
   static std::shared_ptr<TcxExportProvider> FilledProvider(const std::string& path,
                                                            int row_count = 40) {
@@ -149,9 +148,9 @@ TEST_F(AtomicSaveTest, TargetsTheSystemRefusesFailNamingTheFileInTheClerksWords)
 // puts an old workbook there and saves a list too large for the space left. Reports the
 // error's message, the folder's entries and whether the old file survived, one per line, or
 // "unavailable <reason>" where the system allows no private mount.
-std::string SaveOnSmallTmpfs(const std::string& folder, const std::string& old_bytes,
-                             const std::function<std::shared_ptr<TcxExportProvider>(
-                                 const std::string&)>& filled_provider) {
+std::string SaveOnSmallTmpfs(
+    const std::string& folder, const std::string& old_bytes,
+    const std::function<std::shared_ptr<TcxExportProvider>(const std::string&)>& filled_provider) {
   if (::unshare(CLONE_NEWNS) != 0 ||
       // Nothing mounted here reaches the rest of the system (the type is ignored; a name
       // keeps memory checkers quiet).
@@ -168,7 +167,8 @@ std::string SaveOnSmallTmpfs(const std::string& folder, const std::string& old_b
   }
   std::string entries;
   for (const std::string& name : FolderEntries(folder)) entries += name + " ";
-  return message + "\n" + entries + "\n" + (ReadFileBytes(target) == old_bytes ? "same" : "changed");
+  return message + "\n" + entries + "\n" +
+         (ReadFileBytes(target) == old_bytes ? "same" : "changed");
 }
 
 TEST_F(AtomicSaveTest, FullFileSystemFailsNamingTheFileAndKeepsTheTarget) {
@@ -187,7 +187,8 @@ TEST_F(AtomicSaveTest, FullFileSystemFailsNamingTheFileAndKeepsTheTarget) {
   ::close(fds[1]);
   std::string report;
   char buffer[512];
-  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, size_t(n));
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+    report.append(buffer, size_t(n));
   ::close(fds[0]);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -226,10 +227,8 @@ TEST_F(AtomicSaveTest, ReplacingKeepsOnlyTheReadAndWriteBits) {
     mode_t after;
   };
   const Case cases[] = {
-      {"set-user-ID executable", 04755, 0644},
-      {"set-group-ID shared", 02775, 0664},
-      {"sticky, everyone writes", 01666, 0666},
-      {"owner only", 0600, 0600},
+      {"set-user-ID executable", 04755, 0644},  {"set-group-ID shared", 02775, 0664},
+      {"sticky, everyone writes", 01666, 0666}, {"owner only", 0600, 0600},
       {"read-only for the others", 0640, 0640},
   };
   for (const Case& c : cases) {
@@ -293,7 +292,8 @@ class NamedTemporaryFileTest : public AtomicSaveTest {
     const int probe = ::open(dir_.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (probe >= 0) {
       ::close(probe);
-      if (std::getenv("HALVENK_NO_TMPFILE_SHIM")) FAIL() << "the shim that refuses O_TMPFILE is not loaded";
+      if (std::getenv("HALVENK_NO_TMPFILE_SHIM"))
+        FAIL() << "the shim that refuses O_TMPFILE is not loaded";
       GTEST_SKIP() << "O_TMPFILE works here; ctest provider.saving_without_o_tmpfile runs these";
     }
   }

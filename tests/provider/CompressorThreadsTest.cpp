@@ -35,7 +35,6 @@ using test::ReadFileBytes;
 
 class CompressorThreadsTest : public test::TSaveTest {
  protected:
-
   // Saves a list of 3,000 styled rows (texts, numbers, dates) to APath.
   static void Save(const std::string& APath) {
     auto provider = std::dynamic_pointer_cast<TcxExportProvider>(
@@ -43,7 +42,8 @@ class CompressorThreadsTest : public test::TSaveTest {
     const int style = provider->RegisterStyle(DefaultCellStyle());
     provider->SetCellValue(0, 0, Variant(u"Hasta"), u"", vdftAuto);
     for (int row = 1; row < 3000; ++row) {
-      provider->SetCellValue(0, row, Variant(u"Işık " + IntToStr(row * 7919 % 1000)), u"", vdftAuto);
+      provider->SetCellValue(0, row, Variant(u"Işık " + IntToStr(row * 7919 % 1000)), u"",
+                             vdftAuto);
       provider->SetCellValue(1, row, Variant(double(row) * 1.5), u"", vdftAuto);
       provider->SetCellValue(2, row, Variant::FromDate(45000 + row % 400), u"", vdftAuto);
       for (int col = 0; col < 3; ++col) provider->SetCellStyle(col, row, style);
@@ -72,7 +72,8 @@ TEST_F(CompressorThreadsTest, AFailingCompressorThreadLeavesTheTargetAndNoTempor
       TdxScopedDeflateBlockSettings settings({kBlock, 2, [&c](size_t index) {
                                                 if (index != c.failing_block) return;
                                                 if (c.out_of_memory) throw std::bad_alloc();
-                                                throw EdxZIPException(u"Compression failed: injected");
+                                                throw EdxZIPException(
+                                                    u"Compression failed: injected");
                                               }});
       try {
         Save(target);
@@ -111,7 +112,8 @@ TEST_F(CompressorThreadsTest, SameFileWhateverTheThreadsAndTheirTiming) {
                                                 std::lock_guard lock(*mutex);
                                                 us = (*rng)() % 300;
                                               }
-                                              std::this_thread::sleep_for(std::chrono::microseconds(us));
+                                              std::this_thread::sleep_for(
+                                                  std::chrono::microseconds(us));
                                             }});
     const std::string path = dir_.File("run" + std::to_string(run) + ".xlsx");
     Save(path);

@@ -34,7 +34,8 @@ TEST(ExportRegistryTest, StandardProvidersInRegistrationOrder) {
       {3, u"Export to XML document (*.xml)"},
   };
   std::vector<std::pair<int, UString>> seen;
-  TcxExport::SupportExportTypes([&](int type, const UString& name) { seen.emplace_back(type, name); });
+  TcxExport::SupportExportTypes(
+      [&](int type, const UString& name) { seen.emplace_back(type, name); });
   std::vector<int> types;
   TcxExport::SupportTypes([&](int type) { types.push_back(type); });
   ASSERT_GE(seen.size(), 6u);
@@ -175,14 +176,20 @@ TEST(ExportHelpersTest, GetDisplayFormatType) {
     TcxValueDisplayFormatType expected;
   };
   const Case cases[] = {
-      {"date-time field without properties", K::epkOther, false, TcxExportFieldKind::DateTime, true, vdftDateTime},
-      {"date-time field under a mask editor", K::epkMaskEdit, true, TcxExportFieldKind::DateTime, true, vdftDateTime},
-      {"time-stamp field", K::epkTextEdit, true, TcxExportFieldKind::SQLTimeStamp, true, vdftDateTime},
-      {"date editor without a field", K::epkDateEdit, true, TcxExportFieldKind::Other, false, vdftDateTime},
-      {"time editor on a string field", K::epkTimeEdit, true, TcxExportFieldKind::Other, true, vdftDateTime},
+      {"date-time field without properties", K::epkOther, false, TcxExportFieldKind::DateTime, true,
+       vdftDateTime},
+      {"date-time field under a mask editor", K::epkMaskEdit, true, TcxExportFieldKind::DateTime,
+       true, vdftDateTime},
+      {"time-stamp field", K::epkTextEdit, true, TcxExportFieldKind::SQLTimeStamp, true,
+       vdftDateTime},
+      {"date editor without a field", K::epkDateEdit, true, TcxExportFieldKind::Other, false,
+       vdftDateTime},
+      {"time editor on a string field", K::epkTimeEdit, true, TcxExportFieldKind::Other, true,
+       vdftDateTime},
       {"rich edit", K::epkRichEdit, true, TcxExportFieldKind::Other, false, vdftRTF},
       {"formatted label", K::epkFormattedLabel, true, TcxExportFieldKind::Other, false, vdftRTF},
-      {"numeric field under a mask editor", K::epkMaskEdit, true, TcxExportFieldKind::Numeric, true, vdftAuto},
+      {"numeric field under a mask editor", K::epkMaskEdit, true, TcxExportFieldKind::Numeric, true,
+       vdftAuto},
       {"nothing", K::epkOther, false, TcxExportFieldKind::Other, false, vdftAuto},
   };
   for (const Case& c : cases) {
@@ -191,8 +198,9 @@ TEST(ExportHelpersTest, GetDisplayFormatType) {
     props.Kind = c.kind;
     TcxExportField field;
     field.Kind = c.field;
-    EXPECT_EQ(cxGetDisplayFormatType(c.has_props ? &props : nullptr, c.has_field ? &field : nullptr),
-              c.expected);
+    EXPECT_EQ(
+        cxGetDisplayFormatType(c.has_props ? &props : nullptr, c.has_field ? &field : nullptr),
+        c.expected);
   }
   TPlainTextService plain;
   SetSpreadSheetTextService(&plain);
@@ -224,7 +232,8 @@ TEST(ExportHelpersTest, GetDisplayFormat) {
     p.DisplayFormat = u"ignored";
     return p;
   };
-  auto props = [](K kind, const char16_t* own, const char16_t* binding, const char16_t* kind_default) {
+  auto props = [](K kind, const char16_t* own, const char16_t* binding,
+                  const char16_t* kind_default) {
     TcxExportEditProperties p;
     p.Kind = kind;
     p.DisplayFormat = own;
@@ -251,15 +260,20 @@ TEST(ExportHelpersTest, GetDisplayFormat) {
       {"time h 12", time(T::Hour, false), true, none, false, u"hh ampm"},
       {"own format first", props(K::epkMaskEdit, u"0.00", u"#,##0", u"0"), true,
        field(TcxExportFieldKind::Numeric, u"0.0"), true, u"0.00"},
-      {"binding format next", props(K::epkCurrencyEdit, u"", u"#,##0", u"0"), true, none, false, u"#,##0"},
+      {"binding format next", props(K::epkCurrencyEdit, u"", u"#,##0", u"0"), true, none, false,
+       u"#,##0"},
       {"kind default last", props(K::epkSpinEdit, u"", u"", u"0"), true, none, false, u"0"},
       {"numeric field", props(K::epkMaskEdit, u"", u"", u""), true,
        field(TcxExportFieldKind::Numeric, u"#,##0.00"), true, u"#,##0.00"},
       {"string field has none", props(K::epkMaskEdit, u"", u"", u""), true,
        field(TcxExportFieldKind::Other, u"0"), true, u""},
       {"not a text editor", props(K::epkCheckBox, u"0", u"0", u"0"), true, none, false, u""},
-      {"date field without properties", {}, false,
-       field(TcxExportFieldKind::DateTime, u"dd.mm.yyyy hh:nn"), true, u"dd.mm.yyyy hh:nn"},
+      {"date field without properties",
+       {},
+       false,
+       field(TcxExportFieldKind::DateTime, u"dd.mm.yyyy hh:nn"),
+       true,
+       u"dd.mm.yyyy hh:nn"},
       {"date editor showing the time", date(true), true, none, false, u"C"},
       {"date editor: short date", date(false), true, field(TcxExportFieldKind::DateTime, u""), true,
        u"dd.mm.yyyy"},
@@ -269,8 +283,9 @@ TEST(ExportHelpersTest, GetDisplayFormat) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(cxGetDisplayFormat(c.has_props ? &c.props : nullptr, c.has_field ? &c.field : nullptr),
-              UString(c.expected));
+    EXPECT_EQ(
+        cxGetDisplayFormat(c.has_props ? &c.props : nullptr, c.has_field ? &c.field : nullptr),
+        UString(c.expected));
   }
 }
 
@@ -320,7 +335,8 @@ TEST(ExportHelpersTest, ProgressOverStages) {
 TEST(ExportHelpersTest, WeightedProgressMovesByEachStagesShareInItsScale) {
   std::vector<int> seen;
   // A cheap stage, a costly one and one without weight, in thousandths
-  TcxProgressCalculationHelper progress(std::vector<int>{1, 3, 0}, 1000, [&](int p) { seen.push_back(p); });
+  TcxProgressCalculationHelper progress(std::vector<int>{1, 3, 0}, 1000,
+                                        [&](int p) { seen.push_back(p); });
   progress.BeginStage(4);
   progress.SetTaskNumber(2);
   progress.EndStage();

@@ -75,7 +75,8 @@ TEST_F(ProviderEndToEndTest, ListWithHeaderRowsAndFooterReadsBack) {
     const char16_t* name;
     TDateTime date;
     double amount;
-  } rows[] = {{u"Işıl Öztürk", EncodeDate(2023, 2, 1), 1234.5}, {u"Çağrı Şen", EncodeDateTime(2023, 2, 10, 14, 30, 0, 0), 0.25}};
+  } rows[] = {{u"Işıl Öztürk", EncodeDate(2023, 2, 1), 1234.5},
+              {u"Çağrı Şen", EncodeDateTime(2023, 2, 10, 14, 30, 0, 0), 0.25}};
   for (int i = 0; i < 2; ++i) {
     const int row = 1 + i;
     provider->SetCellValue(0, row, Variant(rows[i].name), u"", vdftAuto);
@@ -103,41 +104,40 @@ TEST_F(ProviderEndToEndTest, ListWithHeaderRowsAndFooterReadsBack) {
       "border=-,medium:FF102030,-,thin:FFD0D0D0";
   const std::string protect = " protect=locked=1,hidden=0";
   EXPECT_TRUE(test::CheckSavedWorkbook(
-      path,
-      {
-          "props creator=Test User lastModifiedBy=Test User created=2023-03-15T09:00:00 "
-          "modified=2023-03-15T09:00:00",
-          "sheet GSS Alınmayan Listesi",
-          "col 1:1 width=" + Width(120) + " hidden=0 outline=0",
-          "col 2:2 width=" + Width(85) + " hidden=0 outline=0",
-          "col 3:3 width=" + Width(64) + " hidden=0 outline=0",
-          // Row heights in points: pixels * 3 / 4.
-          "row 1 height=18 custom=1 hidden=0 outline=0",
-          "row 2 height=14.25 custom=1 hidden=0 outline=0",
-          "row 3 height=14.25 custom=1 hidden=0 outline=0",
-          "row 4 height=22.5 custom=1 hidden=0 outline=0",
-          "merge A1:B1",
-          "merge A4:B4",
-          "cell A1 s \"Hasta\"",
-          "style A1 " + header_style,
-          "cell C1 s \"Tutar\"",
-          "style C1 " + header_style,
-          "cell A2 s \"Işıl Öztürk\"",
-          "style A2 " + data_look + " numfmt=General align=left/top" + protect,
-          "cell B2 d 2023-02-01T00:00:00",
-          "style B2 " + data_look + " numfmt=dd.mm.yyyy align=left/top" + protect,
-          "cell C2 n 1234.5",
-          "style C2 " + data_look + " numfmt=#,##0.00 \"TL\" align=right/top" + protect,
-          "cell A3 s \"Çağrı Şen\"",
-          "cell B3 d 2023-02-10T14:30:00",
-          "style B3 " + data_look + " numfmt=dd.mm.yyyy align=left/top" + protect,
-          "cell C3 n 0.25",
-          "cell A4 n 2",
-          "cell C4 n 1234.75",
-          // Currency takes built-in format 7 in the regional currency.
-          "style C4 " + data_look + " numfmt=\"₺\"#,##0.00_);-\"₺\"#,##0.00 align=right/top" +
-              protect,
-      }));
+      path, {
+                "props creator=Test User lastModifiedBy=Test User created=2023-03-15T09:00:00 "
+                "modified=2023-03-15T09:00:00",
+                "sheet GSS Alınmayan Listesi",
+                "col 1:1 width=" + Width(120) + " hidden=0 outline=0",
+                "col 2:2 width=" + Width(85) + " hidden=0 outline=0",
+                "col 3:3 width=" + Width(64) + " hidden=0 outline=0",
+                // Row heights in points: pixels * 3 / 4.
+                "row 1 height=18 custom=1 hidden=0 outline=0",
+                "row 2 height=14.25 custom=1 hidden=0 outline=0",
+                "row 3 height=14.25 custom=1 hidden=0 outline=0",
+                "row 4 height=22.5 custom=1 hidden=0 outline=0",
+                "merge A1:B1",
+                "merge A4:B4",
+                "cell A1 s \"Hasta\"",
+                "style A1 " + header_style,
+                "cell C1 s \"Tutar\"",
+                "style C1 " + header_style,
+                "cell A2 s \"Işıl Öztürk\"",
+                "style A2 " + data_look + " numfmt=General align=left/top" + protect,
+                "cell B2 d 2023-02-01T00:00:00",
+                "style B2 " + data_look + " numfmt=dd.mm.yyyy align=left/top" + protect,
+                "cell C2 n 1234.5",
+                "style C2 " + data_look + " numfmt=#,##0.00 \"TL\" align=right/top" + protect,
+                "cell A3 s \"Çağrı Şen\"",
+                "cell B3 d 2023-02-10T14:30:00",
+                "style B3 " + data_look + " numfmt=dd.mm.yyyy align=left/top" + protect,
+                "cell C3 n 0.25",
+                "cell A4 n 2",
+                "cell C4 n 1234.75",
+                // Currency takes built-in format 7 in the regional currency.
+                "style C4 " + data_look + " numfmt=\"₺\"#,##0.00_);-\"₺\"#,##0.00 align=right/top" +
+                    protect,
+            }));
 
   if (!test::HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
   test::ToolResult csv = test::ConvertToCsvWithLibreOffice(path);

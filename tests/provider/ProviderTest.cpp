@@ -49,7 +49,8 @@ TEST_F(ProviderTest, RecordsDifferingOnlyInBrushStyleShareAnIndex) {
   EXPECT_EQ(got.FontSize, 9);
   ASSERT_NE(got.Reference, nullptr);
   EXPECT_EQ(got.Reference->Brush()->Style, sscfsSolid);
-  EXPECT_GE(got.Reference->RefCount(), 1) << "the provider holds a reference on each registered style";
+  EXPECT_GE(got.Reference->RefCount(), 1)
+      << "the provider holds a reference on each registered style";
 }
 
 // A record's identity is every field but the reference: near-equal records, each differing
@@ -77,7 +78,8 @@ TEST_F(ProviderTest, StyleRecordsAreEqualExactlyWhenEveryFieldButTheReferenceIs)
   add("bottom side coloured", [](TcxCacheCellStyle& s) { s.Borders[bBottom].Color = 0x0000FF; });
   add("background", [](TcxCacheCellStyle& s) { s.BrushBkColor ^= 1; });
   add("pattern colour", [](TcxCacheCellStyle& s) { s.BrushFgColor ^= 1; });
-  add("brush style", [](TcxCacheCellStyle& s) { s.BrushStyle = s.BrushStyle == cbsSolid ? cbsClear : cbsSolid; });
+  add("brush style",
+      [](TcxCacheCellStyle& s) { s.BrushStyle = s.BrushStyle == cbsSolid ? cbsClear : cbsSolid; });
   add("character set", [](TcxCacheCellStyle& s) { s.FontCharset = 162; });
   add("font colour", [](TcxCacheCellStyle& s) { s.FontColor ^= 1; });
   add("font name", [](TcxCacheCellStyle& s) { s.FontName = u"Tahomb"; });
@@ -86,7 +88,8 @@ TEST_F(ProviderTest, StyleRecordsAreEqualExactlyWhenEveryFieldButTheReferenceIs)
   add("font style", [](TcxCacheCellStyle& s) { s.FontStyle = fsBold; });
   add("single line", [](TcxCacheCellStyle& s) { s.SingleLine = !s.SingleLine; });
   const int registered = provider_.RegisterStyle(Plain());
-  add("reference set", [&](TcxCacheCellStyle& s) { s.Reference = provider_.GetStyle(registered).Reference; });
+  add("reference set",
+      [&](TcxCacheCellStyle& s) { s.Reference = provider_.GetStyle(registered).Reference; });
   cases.back().identity = 0;
   ASSERT_NE(cases.back().style.Reference, nullptr);
 
@@ -112,7 +115,8 @@ TEST_F(ProviderTest, RegisteredStylesKeepTheOrderOfFirstRegistration) {
     s.FontStyle = TFontStyles(i % 2 ? fsBold : 0);
     records.push_back(s);
   }
-  for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(provider_.RegisterStyle(records[i]), int(i));
+  for (size_t i = 0; i < records.size(); ++i)
+    EXPECT_EQ(provider_.RegisterStyle(records[i]), int(i));
   for (size_t i = records.size(); i-- > 0;) {
     TcxCacheCellStyle again = records[i];
     again.Reference = provider_.GetStyle(int(records.size() - 1 - i)).Reference;
@@ -137,10 +141,10 @@ TEST_F(ProviderTest, BorderWidthsAndDefaultBorders) {
     TdxSpreadSheetCellBorderStyle expected;
   };
   const Case cases[] = {
-      {"width 0: none", false, 0, sscbsNone},   {"width 1: thin", false, 1, sscbsThin},
+      {"width 0: none", false, 0, sscbsNone},     {"width 1: thin", false, 1, sscbsThin},
       {"width 2: medium", false, 2, sscbsMedium}, {"width 3: thick", false, 3, sscbsThick},
-      {"width 4: thin", false, 4, sscbsThin},   {"width 5: thin", false, 5, sscbsThin},
-      {"negative: thin", false, -1, sscbsThin}, {"default side", true, 3, sscbsDefault},
+      {"width 4: thin", false, 4, sscbsThin},     {"width 5: thin", false, 5, sscbsThin},
+      {"negative: thin", false, -1, sscbsThin},   {"default side", true, 3, sscbsDefault},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,7 +189,8 @@ TEST_F(ProviderTest, StyleConversionOfFontFillAlignmentAndWrap) {
     s.BrushBkColor = RGB(0xF0, 0xF0, 0xF0);
     s.BrushFgColor = clNone;
     s.BrushStyle = cbsClear;
-    const TdxSpreadSheetCellStyleHandle* h = provider_.GetStyle(provider_.RegisterStyle(s)).Reference;
+    const TdxSpreadSheetCellStyleHandle* h =
+        provider_.GetStyle(provider_.RegisterStyle(s)).Reference;
     EXPECT_EQ(h->AlignHorz(), c.horz);
     EXPECT_EQ(h->AlignVert(), c.expected_vert);
     EXPECT_EQ(h->HasState(csWordWrap), !c.single_line);
@@ -226,7 +231,8 @@ TEST_F(ProviderTest, GetStyleOutsideTheRegisteredRangeRaises) {
 TEST_F(ProviderTest, RecordEqualToTheDefaultStyleGetsAHandleOfItsOwn) {
   TcxCacheCellStyle s = Plain();
   provider_.SetDefaultStyle(s);
-  const TdxSpreadSheetCellStyleHandle* registered = provider_.GetStyle(provider_.RegisterStyle(s)).Reference;
+  const TdxSpreadSheetCellStyleHandle* registered =
+      provider_.GetStyle(provider_.RegisterStyle(s)).Reference;
   EXPECT_NE(registered, provider_.SpreadSheet().CellStyles().DefaultStyle());
   EXPECT_EQ(provider_.SpreadSheet().CellStyles().DefaultStyle()->Font()->Name, u"Tahoma");
 }
@@ -243,9 +249,11 @@ TEST_F(ProviderTest, SetCellValueStoresTypesAndNumberFormats) {
     int expected_id;
   };
   const Case cases[] = {
-      {"string ignores its format", Variant(u"12,5"), u"0.00", vdftNumeric, cdtString, u"GENERAL", 0},
+      {"string ignores its format", Variant(u"12,5"), u"0.00", vdftNumeric, cdtString, u"GENERAL",
+       0},
       {"empty string stays a string", Variant(u""), u"", vdftAuto, cdtString, u"GENERAL", 0},
-      {"rich text falls back to a string", Variant(u"kalın"), u"", vdftRTF, cdtString, u"GENERAL", 0},
+      {"rich text falls back to a string", Variant(u"kalın"), u"", vdftRTF, cdtString, u"GENERAL",
+       0},
       {"date-time, auto, no format", Variant::FromDate(45000.5), u"", vdftAuto, cdtDateTime,
        u"dd.mm.yyyy hh:mm:ss", -1},
       {"whole date, auto, no format", Variant::FromDate(45000), u"", vdftAuto, cdtDateTime,
@@ -261,7 +269,8 @@ TEST_F(ProviderTest, SetCellValueStoresTypesAndNumberFormats) {
        cdtCurrency, nullptr, 7},
       {"double with a built-in format", Variant(1234.5), u"#,##0.00", vdftAuto, cdtFloat,
        u"#,##0.00", 4},
-      {"double with a converted format", Variant(1234.5), u"0,0", vdftNumeric, cdtFloat, u"#,#00", -1},
+      {"double with a converted format", Variant(1234.5), u"0,0", vdftNumeric, cdtFloat, u"#,#00",
+       -1},
       {"lira suffix", Variant(1234.5), u"###,## ₺", vdftAuto, cdtFloat, u"##,### \\₺", -1},
       {"integer without a format", Variant(42), u"", vdftAuto, cdtInteger, u"GENERAL", 0},
       {"null is blank", Variant::Null(), u"", vdftAuto, cdtBlank, u"GENERAL", 0},
@@ -333,7 +342,8 @@ TEST_F(ProviderTest, SetCellStyleOnAnAreaMergesAndCreatesEveryCell) {
   const int index = provider_.RegisterStyle(Plain());
   provider_.SetCellStyle(TcxExportRect{2, 3, 5, 5}, index);  // columns 2..4, rows 3..4
   ASSERT_EQ(provider_.TableView().MergedCells().Count(), 1);
-  EXPECT_EQ(provider_.TableView().MergedCells().begin()->Area(), TdxSpreadSheetArea::Make(2, 3, 4, 4));
+  EXPECT_EQ(provider_.TableView().MergedCells().begin()->Area(),
+            TdxSpreadSheetArea::Make(2, 3, 4, 4));
   for (int col = 2; col < 5; ++col)
     for (int row = 3; row < 5; ++row) {
       SCOPED_TRACE(testing::Message() << col << "," << row);

@@ -55,17 +55,16 @@ TEST_F(ValueAndStyleTest, SameWorkbookAsAValueThenAStyle) {
       {{0, 0, 1, 1}, Variant(u"Hasta adı"), u"", vdftAuto, 1},
       {{1, 0, 2, 1}, Variant(1234.5), u"0.00", vdftNumeric, 0},
       {{2, 0, 3, 1}, Variant::FromDate(45000.5), u"dd.mm.yyyy", vdftDateTime, 1},
-      {{3, 0, 4, 1}, Variant(), u"", vdftAuto, 0},              // no value: the style only
-      {{0, 1, 3, 2}, Variant(u"Toplam"), u"", vdftAuto, 1},     // merged across three columns
-      {{4, 1, 4, 2}, Variant(7.0), u"", vdftAuto, 0},           // an empty area: the value only
-      {{1, 0, 2, 1}, Variant(u"yeniden"), u"", vdftAuto, 1},    // the same cell again
+      {{3, 0, 4, 1}, Variant(), u"", vdftAuto, 0},                 // no value: the style only
+      {{0, 1, 3, 2}, Variant(u"Toplam"), u"", vdftAuto, 1},        // merged across three columns
+      {{4, 1, 4, 2}, Variant(7.0), u"", vdftAuto, 0},              // an empty area: the value only
+      {{1, 0, 2, 1}, Variant(u"yeniden"), u"", vdftAuto, 1},       // the same cell again
       {{2, 0, 3, 1}, Variant::FromDate(45001), u"", vdftAuto, 0},  // a date over a dated cell
   };
-  const std::string separate =
-      Save("separate", writes, [](TcxExportProvider& p, const TWrite& w) {
-        p.SetCellValue(w.area.Left, w.area.Top, w.value, w.format, w.type);
-        p.SetCellStyle(w.area, w.style);
-      });
+  const std::string separate = Save("separate", writes, [](TcxExportProvider& p, const TWrite& w) {
+    p.SetCellValue(w.area.Left, w.area.Top, w.value, w.format, w.type);
+    p.SetCellStyle(w.area, w.style);
+  });
   const std::string combined = Save("combined", writes, [](TcxExportProvider& p, const TWrite& w) {
     p.SetCellValueAndStyle(w.area, w.value, w.format, w.type, w.style);
   });

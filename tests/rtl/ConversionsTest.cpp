@@ -47,8 +47,8 @@ TEST(StrToDateTime, shouldReadDatesInTheOrderTheShortDateFormatNames) {
     const char16_t* format;  // in the runtime's letters
     char16_t separator;
     const char* order;
-    const char16_t* full;      // 1 February 2023
-    const char16_t* day_month; // 1 February of this year
+    const char16_t* full;       // 1 February 2023
+    const char16_t* day_month;  // 1 February of this year
   };
   const Case cases[] = {
       {"en_US", u"m/d/yy", u'/', "mdy", u"2/1/23", u"2/1"},
@@ -264,16 +264,11 @@ TEST(StrToInt64, shouldReadTheEdgesOf64BitsAndRefuseOneBeyond) {
   }
   // Currency is scaled by 10,000 and rounded half away from zero at the fifth decimal.
   const Case currency[] = {
-      {u"922337203685477,5807", true, kMax},
-      {u"922337203685477,58074", true, kMax},
-      {u"922337203685477,58075", false, 0},
-      {u"922337203685477,5808", false, 0},
-      {u"-922337203685477,5808", true, kMin},
-      {u"-922337203685477,58075", true, kMin},
-      {u"-922337203685477,5809", false, 0},
-      {u"1844674407370955,1615", false, 0},
-      {u"1844674407370955,1616", false, 0},
-      {u"99999999999999999999999", false, 0},
+      {u"922337203685477,5807", true, kMax},  {u"922337203685477,58074", true, kMax},
+      {u"922337203685477,58075", false, 0},   {u"922337203685477,5808", false, 0},
+      {u"-922337203685477,5808", true, kMin}, {u"-922337203685477,58075", true, kMin},
+      {u"-922337203685477,5809", false, 0},   {u"1844674407370955,1615", false, 0},
+      {u"1844674407370955,1616", false, 0},   {u"99999999999999999999999", false, 0},
   };
   const TFormatSettings tr = TFormatSettings::Turkish();
   for (const Case& c : currency) {
@@ -300,14 +295,15 @@ TEST(Format, shouldFormatTheMessagePlaceholders) {
 // read into an overflowing number.
 TEST(Format, shouldRefuseALongWidthPrecisionOrIndex) {
   EXPECT_EQ(Format(u"[%999999.1d]", {7}).size(), size_t(999999 + 2));
-  for (const char16_t* format : {u"%9999999999d", u"%.99999999999d", u"%1000000s", u"%99999999999:s",
-                                 u"%-2147483648d", u"%.4294967296x"}) {
+  for (const char16_t* format : {u"%9999999999d", u"%.99999999999d", u"%1000000s",
+                                 u"%99999999999:s", u"%-2147483648d", u"%.4294967296x"}) {
     SCOPED_TRACE(ToUtf8(format));
     try {
       Format(format, {1});
       ADD_FAILURE() << "accepted";
     } catch (const EConvertError& e) {
-      EXPECT_EQ(e.Message, UString(u"Format '") + format + u"' invalid or incompatible with argument");
+      EXPECT_EQ(e.Message,
+                UString(u"Format '") + format + u"' invalid or incompatible with argument");
     }
   }
 }

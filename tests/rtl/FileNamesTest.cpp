@@ -31,7 +31,8 @@ TEST(FileNamesTest, shouldKeepEveryByteOfANameFromTheSystemToTheSystem) {
       {"truncated sequence at the end", "a\xC3", u"a\xDCC3", u"a\uFFFD"},
       {"overlong slash", "a\xC0\xAF", u"a\xDCC0\xDCAF", u"a\uFFFD\uFFFD"},
       {"encoded surrogate", "\xED\xA0\x80", u"\xDCED\xDCA0\xDC80", u"\uFFFD\uFFFD\uFFFD"},
-      {"above U+10FFFF", "\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80",
+       u"\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"valid after invalid", "\xFFğ", u"\xDCFFğ", u"\uFFFDğ"},
   };
   for (const Case& c : cases) {
@@ -84,8 +85,10 @@ TEST(FileNamesTest, shouldReplaceTheExtensionOfTheLastComponentOnly) {
       {u"/home/kayit/a.b/rapor", false, u"/home/kayit/a.b/rapor.xlsx", u"rapor"},
       {u"/home/kayit/a.b/rapor.eski.xls", false, u"/home/kayit/a.b/rapor.eski.xlsx", u"rapor.eski"},
       {u"GSS Alınmayan Listesi (01.02.2023 vs10.02.2023).xlsx", false,
-       u"GSS Alınmayan Listesi (01.02.2023 vs10.02.2023).xlsx", u"GSS Alınmayan Listesi (01.02.2023 vs10.02.2023)"},
-      {u"GSS Alınmayan Listesi (01.02.2023 vs10.02.2023)", false, u"GSS Alınmayan Listesi (01.02.2023 vs10.02.xlsx",
+       u"GSS Alınmayan Listesi (01.02.2023 vs10.02.2023).xlsx",
+       u"GSS Alınmayan Listesi (01.02.2023 vs10.02.2023)"},
+      {u"GSS Alınmayan Listesi (01.02.2023 vs10.02.2023)", false,
+       u"GSS Alınmayan Listesi (01.02.2023 vs10.02.xlsx",
        u"GSS Alınmayan Listesi (01.02.2023 vs10.02"},
       {u"C:\\a.b\\rapor", true, u"C:\\a.b\\rapor.xlsx", u"rapor"},
       {u"C:rapor", true, u"C:rapor.xlsx", u"rapor"},

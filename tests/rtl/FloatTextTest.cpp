@@ -37,7 +37,8 @@ std::string Reference(double v, char point) {
     return out + "E" + std::to_string(exponent);
   }
   if (before <= 0) return out + "0" + point + std::string(size_t(-before), '0') + digits;
-  if (int(digits.size()) <= before) return out + digits + std::string(size_t(before) - digits.size(), '0');
+  if (int(digits.size()) <= before)
+    return out + digits + std::string(size_t(before) - digits.size(), '0');
   return out + digits.substr(0, size_t(before)) + point + digits.substr(size_t(before));
 }
 

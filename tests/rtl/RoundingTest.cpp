@@ -10,7 +10,7 @@ TEST(RoundHalfEven, shouldSendHalvesToTheEvenNeighbour) {
   struct Case {
     double value;
     int rounded;
-  } cases[] = {{491.5, 492}, {272.5, 272}, {250.5, 250}, {251.5, 252}, {0.5, 0},  {1.5, 2},
+  } cases[] = {{491.5, 492}, {272.5, 272}, {250.5, 250}, {251.5, 252}, {0.5, 0},    {1.5, 2},
                {-0.5, 0},    {-1.5, -2},   {-2.5, -2},   {2.4999, 2},  {2.5001, 3}, {-50, -50}};
   for (const Case& c : cases) EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
 }

@@ -25,8 +25,8 @@ TEST(ErrorDisplayText, shouldAppendAFullStopAfterCharactersAboveTheDot) {
       {u"Grid view does not exist", u"Grid view does not exist."},
       {u"'x' is not a valid date and time", u"'x' is not a valid date and time."},
       {u"Bitti.", u"Bitti."},
-      {u"Sonuç (3)", u"Sonuç (3)"},  // ')' is 41
-      {u"yüzde 5%", u"yüzde 5%"},    // '%' is 37
+      {u"Sonuç (3)", u"Sonuç (3)"},             // ')' is 41
+      {u"yüzde 5%", u"yüzde 5%"},               // '%' is 37
       {u"ends in slash/", u"ends in slash/."},  // '/' is 47
       {u"", u""},
   };

@@ -44,8 +44,7 @@ TEST(ScopeExitTest, shouldTellAScopeEndingNormallyDuringUnwindingFromAFailingOne
   try {
     TCleanUp clean_up{ran};
     throw std::runtime_error("outer");
-  } catch (const std::runtime_error&) {
-  }
+  } catch (const std::runtime_error&) {}
   EXPECT_EQ(ran, "inner-exit ");
 }
 

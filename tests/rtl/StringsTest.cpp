@@ -31,7 +31,9 @@ TEST(Utf8, shouldRoundTripEveryPlaneAndReplaceMalformedInput) {
 TEST(Utf8, shouldEncodeLoneSurrogatesAsReplacementCharacters) {
   const char16_t high_alone[] = {u'a', 0xD800, u'b', 0};
   const char16_t low_first[] = {0xDC00, 0xD800, 0};
-  EXPECT_EQ(ToUtf8(high_alone), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(ToUtf8(high_alone),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(ToUtf8(low_first), "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
@@ -48,9 +50,9 @@ TEST(TurkishCase, shouldMapDottedAndDotlessIAsTheWorkstationDoes) {
 
 TEST(TurkishCollation, shouldSortInAlphabeticalOrder) {
   // c < ç < d, g < ğ < h, ı < i, o < ö < p, s < ş < t, u < ü < v
-  const char16_t* ordered[] = {u"1", u"Ahmet", u"ayşe", u"Cem", u"Çınar", u"Deniz", u"Gül",
-                               u"Güler", u"Ğ", u"Irmak", u"İlker", u"Osman", u"Ömer", u"Sema",
-                               u"Şule", u"Umut", u"Ümit", u"Zeynep"};
+  const char16_t* ordered[] = {u"1",    u"Ahmet", u"ayşe", u"Cem",   u"Çınar", u"Deniz",
+                               u"Gül",  u"Güler", u"Ğ",    u"Irmak", u"İlker", u"Osman",
+                               u"Ömer", u"Sema",  u"Şule", u"Umut",  u"Ümit",  u"Zeynep"};
   for (size_t i = 0; i + 1 < sizeof ordered / sizeof ordered[0]; ++i) {
     SCOPED_TRACE(ToUtf8(ordered[i]));
     EXPECT_LT(AnsiCompareText(ordered[i], ordered[i + 1]), 0);

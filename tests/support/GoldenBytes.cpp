@@ -31,9 +31,9 @@ std::string Visible(std::string_view bytes) {
     return Visible(s.substr(std::min(from, s.size()), 100));
   };
   return ::testing::AssertionFailure()
-         << "bytes differ at offset " << at << " (expected " << expected.size()
-         << " bytes, got " << actual.size() << ")\n  expected ..." << around(expected)
-         << "\n  actual   ..." << around(actual);
+         << "bytes differ at offset " << at << " (expected " << expected.size() << " bytes, got "
+         << actual.size() << ")\n  expected ..." << around(expected) << "\n  actual   ..."
+         << around(actual);
 }
 
 }  // namespace halvenk::test

@@ -16,7 +16,8 @@ class TSheetSizeProbe : public IcxExportBeforeSave {
  public:
   void OnBeforeSave(TdxCustomSpreadSheet& ASpreadSheet) override {
     TdxSpreadSheetTableView& sheet = *ASpreadSheet.GetActiveSheetAsTable();
-    for (int i = 0; sheet.Columns().GetItem(i); ++i) widths.push_back(sheet.Columns().GetItem(i)->FSize);
+    for (int i = 0; sheet.Columns().GetItem(i); ++i)
+      widths.push_back(sheet.Columns().GetItem(i)->FSize);
     for (int i = 0; sheet.Rows().GetItem(i); ++i) heights.push_back(sheet.Rows().GetItem(i)->FSize);
     if (on_save) on_save();
   }

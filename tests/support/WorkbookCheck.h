@@ -10,7 +10,7 @@
 namespace halvenk::test {
 
 struct ToolResult {
-  int status = -1;  // exit status; -1 when the command could not run
+  int status = -1;     // exit status; -1 when the command could not run
   std::string output;  // standard output and standard error
 };
 
@@ -36,11 +36,11 @@ class TTempDir {
 ToolResult ValidateXlsx(const std::string& path);
 
 // openpyxl's view of the workbook, one fact per line (see xlsx_dump.py for the forms):
-//   sheet <title>                         props creator=<..> lastModifiedBy=<..> created=<iso> modified=<iso>
-//   cell <ref> <type n|s|b|d|e> <value>   style <ref> font=.. fill=.. border=.. numfmt=.. align=.. protect=..
-//   merge <range>                         col <min>:<max> width=<w> hidden=<0|1> outline=<n>
-//   row <n> height=<h> custom=<0|1> hidden=<0|1> outline=<n>     freeze <cell>
-//   outline summaryBelow=<0|1> summaryRight=<0|1>
+//   sheet <title>                         props creator=<..> lastModifiedBy=<..> created=<iso>
+//   modified=<iso> cell <ref> <type n|s|b|d|e> <value>   style <ref> font=.. fill=.. border=..
+//   numfmt=.. align=.. protect=.. merge <range>                         col <min>:<max> width=<w>
+//   hidden=<0|1> outline=<n> row <n> height=<h> custom=<0|1> hidden=<0|1> outline=<n>     freeze
+//   <cell> outline summaryBelow=<0|1> summaryRight=<0|1>
 // status != 0 when openpyxl could not open it.
 ToolResult ReadBackXlsx(const std::string& path);
 std::vector<std::string> Lines(const std::string& text);

@@ -35,8 +35,8 @@ std::vector<std::string> ZipArchive::Names() const {
 std::string OneShotZlib(std::string_view data, int level) {
   uLongf size = compressBound(uLong(data.size()));
   std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                uLong(data.size()), level) != Z_OK)
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                reinterpret_cast<const Bytef*>(data.data()), uLong(data.size()), level) != Z_OK)
     return {};
   out.resize(size);
   return out;
@@ -102,12 +102,15 @@ ZipArchive ReadZip(std::string_view b) {
     if (at + 46 > end || Get32(b, at) != 0x02014B50) return fail("bad central directory record");
     ZipEntry e;
     e.version_made_by = Get16(b, at + 4);
-    uint16_t cd_version = Get16(b, at + 6), cd_flag = Get16(b, at + 8), cd_method = Get16(b, at + 10);
+    uint16_t cd_version = Get16(b, at + 6), cd_flag = Get16(b, at + 8),
+             cd_method = Get16(b, at + 10);
     uint32_t cd_time = Get32(b, at + 12), cd_crc = Get32(b, at + 16);
     uint32_t cd_packed = Get32(b, at + 20), cd_original = Get32(b, at + 24);
     uint16_t name_len = Get16(b, at + 28);
-    if (Get16(b, at + 30) != 0 || Get16(b, at + 32) != 0) return fail("extra or comment in directory");
-    if (Get16(b, at + 34) != 0 || Get16(b, at + 36) != 0) return fail("disk start or internal attributes");
+    if (Get16(b, at + 30) != 0 || Get16(b, at + 32) != 0)
+      return fail("extra or comment in directory");
+    if (Get16(b, at + 34) != 0 || Get16(b, at + 36) != 0)
+      return fail("disk start or internal attributes");
     e.external_attributes = Get32(b, at + 38);
     e.local_offset = Get32(b, at + 42);
     std::string cd_name(b.substr(at + 46, name_len));
@@ -115,7 +118,8 @@ ZipArchive ReadZip(std::string_view b) {
 
     size_t h = e.local_offset;
     if (h != expected_local) return fail("entry " + cd_name + " does not follow the previous one");
-    if (h + 30 > b.size() || Get32(b, h) != 0x04034B50) return fail("bad local header of " + cd_name);
+    if (h + 30 > b.size() || Get32(b, h) != 0x04034B50)
+      return fail("bad local header of " + cd_name);
     e.version_to_extract = Get16(b, h + 4);
     e.flag = Get16(b, h + 6);
     e.method = Get16(b, h + 8);
@@ -131,7 +135,8 @@ ZipArchive ReadZip(std::string_view b) {
         cd_packed != e.packed_size || cd_original != e.original_size)
       return fail("directory and local header of " + cd_name + " disagree");
     size_t data_at = h + 30 + local_name_len + e.extra_length;
-    if (data_at + e.packed_size > z.directory_offset) return fail("data of " + cd_name + " overrun");
+    if (data_at + e.packed_size > z.directory_offset)
+      return fail("data of " + cd_name + " overrun");
     e.raw = std::string(b.substr(data_at, e.packed_size));
     expected_local = data_at + e.packed_size;
     if (e.packed_size > 0) {
@@ -144,7 +149,8 @@ ZipArchive ReadZip(std::string_view b) {
     z.entries.push_back(std::move(e));
   }
   if (at != end) return fail("directory size disagrees with its records");
-  if (expected_local != z.directory_offset) return fail("bytes between the last entry and the directory");
+  if (expected_local != z.directory_offset)
+    return fail("bytes between the last entry and the directory");
   return z;
 }
 

@@ -43,12 +43,14 @@ int64_t Count(const std::string& path, const std::string& where_sql) {
 // Every row of every table, in a fixed order, as one text.
 std::string Dump(const std::string& path) {
   std::string all;
-  for (const std::string& table : Column(path, "SELECT name FROM sqlite_master WHERE type = 'table' "
-                                               "AND name NOT LIKE 'sqlite_%' ORDER BY name")) {
+  for (const std::string& table : Column(path,
+                                         "SELECT name FROM sqlite_master WHERE type = 'table' "
+                                         "AND name NOT LIKE 'sqlite_%' ORDER BY name")) {
     all += "#" + table + "\n";
     test::TTestDatabase db(path);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db.Handle(), ("SELECT * FROM " + table + " ORDER BY rowid").c_str(), -1, &st, nullptr);
+    sqlite3_prepare_v2(db.Handle(), ("SELECT * FROM " + table + " ORDER BY rowid").c_str(), -1, &st,
+                       nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) {
       for (int c = 0; c < sqlite3_column_count(st); ++c) {
         const unsigned char* t = sqlite3_column_text(st, c);
@@ -101,18 +103,23 @@ TEST_F(DemoDatabaseTest, shouldHoldEveryCaseTheListsTellApart) {
   } cases[] = {
       {"GSS institutions", "KURUM WHERE GSSMI = 'T'"},
       {"other institutions", "KURUM WHERE GSSMI = 'F'"},
-      {"visits of an unknown institution", "PROTOKOL WHERE KURUM_NO NOT IN (SELECT KURUM_NO FROM KURUM)"},
-      {"visits without an identity row", "PROTOKOL WHERE DOSYA_NO NOT IN (SELECT DOSYA_NO FROM KIMLIK)"},
+      {"visits of an unknown institution",
+       "PROTOKOL WHERE KURUM_NO NOT IN (SELECT KURUM_NO FROM KURUM)"},
+      {"visits without an identity row",
+       "PROTOKOL WHERE DOSYA_NO NOT IN (SELECT DOSYA_NO FROM KIMLIK)"},
       {"patients without a first name", "KIMLIK WHERE ADI IS NULL"},
       {"GSS visits without a follow-up number",
        "PROTOKOL p JOIN KURUM k USING (KURUM_NO) WHERE k.GSSMI = 'T' AND p.GSS_TAKIP_NO IS NULL"},
       {"GSS visits with a follow-up number",
-       "PROTOKOL p JOIN KURUM k USING (KURUM_NO) WHERE k.GSSMI = 'T' AND p.GSS_TAKIP_NO IS NOT NULL"},
+       "PROTOKOL p JOIN KURUM k USING (KURUM_NO) WHERE k.GSSMI = 'T' AND p.GSS_TAKIP_NO IS NOT "
+       "NULL"},
       {"inpatient visits", "PROTOKOL WHERE HASTA_A_Y = 2"},
       {"visits without a doctor", "PROTOKOL WHERE DR_KODU IS NULL"},
       {"visits of an unknown doctor", "PROTOKOL WHERE DR_KODU NOT IN (SELECT DR_KODU FROM DRADI)"},
       {"visits without a department", "PROTOKOL WHERE BOLUM IS NULL"},
-      {"visits without a charge", "PROTOKOL p WHERE NOT EXISTS (SELECT 1 FROM ISLEMYAP a WHERE a.PROTOKOL_NO = p.PROTOKOL_NO)"},
+      {"visits without a charge",
+       "PROTOKOL p WHERE NOT EXISTS (SELECT 1 FROM ISLEMYAP a WHERE a.PROTOKOL_NO = "
+       "p.PROTOKOL_NO)"},
       {"invoiced charges", "ISLEMYAP WHERE FATURA_NO IS NOT NULL"},
       {"open charges", "ISLEMYAP WHERE FATURA_NO IS NULL"},
       {"invoice type 0", "ISLEMYAP WHERE FATURA_TIPI = 0"},
@@ -122,13 +129,17 @@ TEST_F(DemoDatabaseTest, shouldHoldEveryCaseTheListsTellApart) {
       {"another invoice type", "ISLEMYAP WHERE FATURA_TIPI > 3"},
       {"no invoice type", "ISLEMYAP WHERE FATURA_TIPI IS NULL"},
       {"material charges", "ISLEMYAP WHERE MALZEME_KODU IS NOT NULL AND KODU IS NULL"},
-      {"charges at a named desk", "ISLEMYAP a JOIN VEZNEKASA k USING (KASA_NO) JOIN VEZNEADI v ON v.VEZNE_KODU = k.KASA_NO"},
+      {"charges at a named desk",
+       "ISLEMYAP a JOIN VEZNEKASA k USING (KASA_NO) JOIN VEZNEADI v ON v.VEZNE_KODU = k.KASA_NO"},
       {"charges at a desk without a name", "ISLEMYAP WHERE KASA_NO = 8"},
       {"charges at a named desk missing from VEZNEKASA", "ISLEMYAP WHERE KASA_NO = 9"},
       {"charges at no desk", "ISLEMYAP WHERE KASA_NO IS NULL"},
-      {"disaster visits, outpatient", "PROTOKOL WHERE MEDULA_PROVIZYON_TIPI = 'D' AND MEDULA_TAKIP_TURU = 'A'"},
-      {"disaster visits, inpatient", "PROTOKOL WHERE MEDULA_PROVIZYON_TIPI = 'D' AND MEDULA_TAKIP_TURU = 'Y'"},
-      {"disaster visits, other follow-up", "PROTOKOL WHERE MEDULA_PROVIZYON_TIPI = 'D' AND MEDULA_TAKIP_TURU NOT IN ('A', 'Y')"},
+      {"disaster visits, outpatient",
+       "PROTOKOL WHERE MEDULA_PROVIZYON_TIPI = 'D' AND MEDULA_TAKIP_TURU = 'A'"},
+      {"disaster visits, inpatient",
+       "PROTOKOL WHERE MEDULA_PROVIZYON_TIPI = 'D' AND MEDULA_TAKIP_TURU = 'Y'"},
+      {"disaster visits, other follow-up",
+       "PROTOKOL WHERE MEDULA_PROVIZYON_TIPI = 'D' AND MEDULA_TAKIP_TURU NOT IN ('A', 'Y')"},
       {"other provisions", "PROTOKOL WHERE MEDULA_PROVIZYON_TIPI <> 'D'"},
       {"secretaries", "REHBER WHERE TIPI = 'S'"},
       {"doctors", "REHBER WHERE TIPI = 'D'"},
@@ -143,8 +154,10 @@ TEST_F(DemoDatabaseTest, shouldHoldEveryCaseTheListsTellApart) {
     SCOPED_TRACE(c.name);
     EXPECT_GT(Count(Path(), c.sql), 0);
   }
-  EXPECT_EQ(Count(Path(), "PROTOKOL WHERE GTARIH NOT GLOB "
-                          "'202[3-6]-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'"), 0);
+  EXPECT_EQ(Count(Path(),
+                  "PROTOKOL WHERE GTARIH NOT GLOB "
+                  "'202[3-6]-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'"),
+            0);
   EXPECT_EQ(Count(Path(), "PROTOKOL WHERE GSS_TAKIP_NO = '' OR GSS_BASVURU_NO = ''"), 0);
 }
 
@@ -152,16 +165,22 @@ TEST_F(DemoDatabaseTest, shouldHoldEveryCaseTheListsTellApart) {
 // holds at most the declared number of characters, and no empty text.
 TEST_F(DemoDatabaseTest, shouldKeepEveryTextAsAnOracleColumnWould) {
   int checked = 0;
-  for (const std::string& t : Column(Path(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")) {
+  for (const std::string& t :
+       Column(Path(),
+              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")) {
     test::TTestDatabase db(Path());
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db.Handle(), ("SELECT name, type FROM pragma_table_info('" + t + "')").c_str(), -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db.Handle(),
+                                 ("SELECT name, type FROM pragma_table_info('" + t + "')").c_str(),
+                                 -1, &st, nullptr),
+              SQLITE_OK);
     std::vector<std::pair<std::string, int>> texts;
     while (sqlite3_step(st) == SQLITE_ROW) {
       std::smatch m;
       const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
       if (std::regex_match(type, m, std::regex(R"((?:VARCHAR2|CHAR)\((\d+)\))")))
-        texts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), std::stoi(m[1]));
+        texts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                           std::stoi(m[1]));
     }
     sqlite3_finalize(st);
     for (const auto& [column, size] : texts) {
@@ -191,20 +210,23 @@ TEST_F(DemoDatabaseTest, shouldServeEveryListThroughTheSession) {
 // the collation, it keeps the statement's own byte order.
 TEST_F(DemoDatabaseTest, shouldOrderTheDirectoryAlphabeticallyOnTheSQLiteFile) {
   const std::vector<std::string> turkish = {
-      "Alp Eren Ekinci", "Alperen Ekinci", "Cağlar Ekinci", "Çağlar Ekinci", "Dogan Ekinci", "Doğan Ekinci",
-      "Irmak Ekinci",    "İrmak Ekinci",   "Ozge Ekinci",   "Özge Ekinci",   "Sebnem Ekinci", "Sıla Ekinci",
+      "Alp Eren Ekinci", "Alperen Ekinci", "Cağlar Ekinci", "Çağlar Ekinci",
+      "Dogan Ekinci",    "Doğan Ekinci",   "Irmak Ekinci",  "İrmak Ekinci",
+      "Ozge Ekinci",     "Özge Ekinci",    "Sebnem Ekinci", "Sıla Ekinci",
       "Sila Ekinci",     "Şebnem Ekinci",  "Umran Ekinci",  "Ümran Ekinci"};
   const std::vector<std::string> bytes = {
-      "Alp Eren Ekinci", "Alperen Ekinci", "Cağlar Ekinci", "Dogan Ekinci",  "Doğan Ekinci", "Irmak Ekinci",
-      "Ozge Ekinci",     "Sebnem Ekinci",  "Sila Ekinci",   "Sıla Ekinci",   "Umran Ekinci", "Çağlar Ekinci",
+      "Alp Eren Ekinci", "Alperen Ekinci", "Cağlar Ekinci", "Dogan Ekinci",
+      "Doğan Ekinci",    "Irmak Ekinci",   "Ozge Ekinci",   "Sebnem Ekinci",
+      "Sila Ekinci",     "Sıla Ekinci",    "Umran Ekinci",  "Çağlar Ekinci",
       "Özge Ekinci",     "Ümran Ekinci",   "İrmak Ekinci",  "Şebnem Ekinci"};
   test::TOdbcTestConfiguration::Get();
   struct Case {
     const char* route;
     UString server;
     const std::vector<std::string>& expected;
-  } cases[] = {{"SQLite file", FromUtf8(Path()), turkish},
-               {"SQLite ODBC driver", FromUtf8("Driver=SQLite3;Database=" + Path() + ";NoCreat=1"), bytes}};
+  } cases[] = {
+      {"SQLite file", FromUtf8(Path()), turkish},
+      {"SQLite ODBC driver", FromUtf8("Driver=SQLite3;Database=" + Path() + ";NoCreat=1"), bytes}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.route);
     Tdm module;
@@ -248,26 +270,34 @@ TEST_F(DemoDatabaseTest, shouldHaveTheSchemaOfTheOracleDdl) {
 
   std::map<std::string, std::vector<std::string>> oracle;
   const std::regex table(R"(CREATE TABLE HASTANE\.(\w+) \(([^;]*)\);)");
-  for (auto it = std::sregex_iterator(ddl.begin(), ddl.end(), table); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(ddl.begin(), ddl.end(), table); it != std::sregex_iterator();
+       ++it) {
     std::stringstream body((*it)[2].str());
     std::string line;
     while (std::getline(body, line)) {
       std::smatch column;
-      if (std::regex_search(line, column, std::regex(R"(^\s+(\w+)\s+(\w+))"))) oracle[(*it)[1]].push_back(column[1]);
+      if (std::regex_search(line, column, std::regex(R"(^\s+(\w+)\s+(\w+))")))
+        oracle[(*it)[1]].push_back(column[1]);
     }
   }
   std::map<std::string, std::vector<std::string>> sqlite;
-  for (const std::string& t : Column(Path(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"))
+  for (const std::string& t :
+       Column(Path(),
+              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"))
     sqlite[t] = Column(Path(), "SELECT name FROM pragma_table_info('" + t + "') ORDER BY cid");
   EXPECT_EQ(oracle, sqlite);
   EXPECT_EQ(oracle.size(), 11u);
 
   std::set<std::string> oracle_indexes, sqlite_indexes;
   const std::regex index(R"(CREATE INDEX HASTANE\.(\w+) ON HASTANE\.(\w+) \(([^)]*)\))");
-  for (auto it = std::sregex_iterator(ddl.begin(), ddl.end(), index); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(ddl.begin(), ddl.end(), index); it != std::sregex_iterator();
+       ++it)
     oracle_indexes.insert((*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str());
-  for (const std::string& s : Column(Path(), "SELECT name || ' ' || tbl_name || ' ' || (SELECT group_concat(name, ', ') "
-                                             "FROM pragma_index_info(m.name)) FROM sqlite_master m WHERE type = 'index' AND sql IS NOT NULL"))
+  for (const std::string& s :
+       Column(Path(),
+              "SELECT name || ' ' || tbl_name || ' ' || (SELECT group_concat(name, ', ') "
+              "FROM pragma_index_info(m.name)) FROM sqlite_master m WHERE type = 'index' AND sql "
+              "IS NOT NULL"))
     sqlite_indexes.insert(s);
   EXPECT_EQ(oracle_indexes, sqlite_indexes);
   EXPECT_EQ(oracle_indexes.count("PROTOKOL_GTARIH PROTOKOL GTARIH"), 1u);

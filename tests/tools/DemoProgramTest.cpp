@@ -49,8 +49,9 @@ TEST(DemoProgramTest, shouldRefuseABadCommandLine) {
       {"x.db --seed", "halvenk-demo-db: --seed needs a value\n"},
       {"x.db y.db", "halvenk-demo-db: unexpected argument 'y.db'\n"},
       // Standard output, repeated options and option-like names are refused.
-      {"-", "halvenk-demo-db: '-' is no file name: a database cannot go to standard output "
-            "(write ./- for a file of that name)\n"},
+      {"-",
+       "halvenk-demo-db: '-' is no file name: a database cannot go to standard output "
+       "(write ./- for a file of that name)\n"},
       {"x.db --visits 5 --visits 7", "halvenk-demo-db: --visits is given more than once\n"},
       {"x.db --seed 1 --seed 1", "halvenk-demo-db: --seed is given more than once\n"},
       {"--visits 5 -x.db", "halvenk-demo-db: unexpected argument '-x.db'\n"},
@@ -75,8 +76,8 @@ TEST(DemoProgramTest, shouldRemoveItsTemporaryFileWhenASignalEndsIt) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      ::execl(HALVENK_BINARY_DIR "/bin/halvenk-demo-db", "halvenk-demo-db", out.c_str(),
-              "--visits", "5000000", static_cast<char*>(nullptr));
+      ::execl(HALVENK_BINARY_DIR "/bin/halvenk-demo-db", "halvenk-demo-db", out.c_str(), "--visits",
+              "5000000", static_cast<char*>(nullptr));
       std::_Exit(127);
     }
     const std::string temporary = out + ".tmp-" + std::to_string(child);

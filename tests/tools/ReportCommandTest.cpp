@@ -29,13 +29,14 @@ class ReportProgramTest : public testing::Test {
   void SetUp() override { test::WriteHastaneFixture(path_); }
 
   // Standard output goes where `stdout_redirect` says ("" writes to a file the test reads back).
-  int RunProgram(const std::string& args, const char* password = "gizli", const char* locale = "C.UTF-8",
-                 const std::string& stdout_redirect = "") {
+  int RunProgram(const std::string& args, const char* password = "gizli",
+                 const char* locale = "C.UTF-8", const std::string& stdout_redirect = "") {
     std::string env = password ? std::string("HALVENK_PASSWORD='") + password + "' " : "";
     const std::string out = stdout_redirect.empty() ? ">" + dir_.File("out") : stdout_redirect;
     // setsid: a session without a controlling terminal, so no password prompt can wait.
-    std::string command = std::string("LC_ALL=") + locale + " " + env + "setsid -w " HALVENK_BINARY_DIR "/bin/halvenk-report " + args +
-                          " " + out + " 2>" + dir_.File("err") + " </dev/null";
+    std::string command = std::string("LC_ALL=") + locale + " " + env +
+                          "setsid -w " HALVENK_BINARY_DIR "/bin/halvenk-report " + args + " " +
+                          out + " 2>" + dir_.File("err") + " </dev/null";
     int status = std::system(command.c_str());
     out_ = Read("out");
     err_ = Read("err");
@@ -54,14 +55,22 @@ class ReportProgramTest : public testing::Test {
 };
 
 TEST_F(ReportProgramTest, shouldPrintTheListAsTabSeparatedRows) {
-  ASSERT_EQ(RunProgram("--server " + path_ + " --user hastane --list afet --from 01.02.2023 --to 10.02.2023"), 0) << err_;
-  EXPECT_EQ(out_,
-            "TARIH\tDOSYA_NO\tADI_SOYADI\tPROTOKOL_NO\tBOLUM\tBOLUM_ADI\tDR_KODU\tDOKTOR\tPROVIZYON\tTEDAVI\n"
-            "08.02.2023\t5001\tAli Yılmaz\t9011\t10\tDahiliye\t100\tDr. Ayşe Kaya\tDOĞAL AFET\tYATAN\n"
-            "08.02.2023\t5003\tZeynep Çelik\t9010\t20\tÇocuk Sağlığı\t200\tDr. Mehmet Öz\tDOĞAL AFET\t\n"
-            "10.02.2023\t5002\t Demir\t9003\t10\tDahiliye\t100\tDr. Ayşe Kaya\tDOĞAL AFET\tAYAKTAN\n");
+  ASSERT_EQ(RunProgram("--server " + path_ +
+                       " --user hastane --list afet --from 01.02.2023 --to 10.02.2023"),
+            0)
+      << err_;
+  EXPECT_EQ(
+      out_,
+      "TARIH\tDOSYA_NO\tADI_SOYADI\tPROTOKOL_NO\tBOLUM\tBOLUM_ADI\tDR_"
+      "KODU\tDOKTOR\tPROVIZYON\tTEDAVI\n"
+      "08.02.2023\t5001\tAli Yılmaz\t9011\t10\tDahiliye\t100\tDr. Ayşe Kaya\tDOĞAL AFET\tYATAN\n"
+      "08.02.2023\t5003\tZeynep Çelik\t9010\t20\tÇocuk Sağlığı\t200\tDr. Mehmet Öz\tDOĞAL AFET\t\n"
+      "10.02.2023\t5002\t Demir\t9003\t10\tDahiliye\t100\tDr. Ayşe Kaya\tDOĞAL AFET\tAYAKTAN\n");
   EXPECT_EQ(err_, "");
-  ASSERT_EQ(RunProgram("--server " + path_ + " --user hastane --list fatura --from 11.02.2023 --to 11.02.2023"), 0) << err_;
+  ASSERT_EQ(RunProgram("--server " + path_ +
+                       " --user hastane --list fatura --from 11.02.2023 --to 11.02.2023"),
+            0)
+      << err_;
   // The amount as the list shows it, with two decimals.
   EXPECT_THAT(out_, testing::EndsWith("\tSGK\tAnaKurum\t10,00\tMerkez Vezne\tali\n"));
 }
@@ -73,7 +82,9 @@ TEST_F(ReportProgramTest, shouldShowTheSignInMessageForARefusedSignIn) {
 }
 
 TEST_F(ReportProgramTest, shouldShowTheErrorHandlersTextForAFailedRun) {
-  EXPECT_EQ(RunProgram("--server " + path_ + " --user hastane --list gss --from 01/02/2023 --to 10/02/2023"), 1);
+  EXPECT_EQ(RunProgram("--server " + path_ +
+                       " --user hastane --list gss --from 01/02/2023 --to 10/02/2023"),
+            1);
   EXPECT_EQ(err_, "'01/02/2023 00:00:00' is not a valid date and time.\n");
   // A directory table without its columns: the sign-in finds the table, the run fails.
   test::TTestDatabase(path_).Exec("DROP TABLE REHBER");
@@ -99,8 +110,9 @@ TEST_F(ReportProgramTest, shouldEscapeTerminalControlsInErrorMessages) {
   for (const std::string& xlsx : {std::string(), " --xlsx " + dir_.File("afet.xlsx")}) {
     SCOPED_TRACE(xlsx);
     EXPECT_EQ(RunProgram(afet + xlsx), 1);
-    EXPECT_THAT(err_, testing::HasSubstr("'x\\x1B]0;pwn\\x07\\x1B[2J' is not a valid floating point "
-                                         "value for field 'BOLUM'"));
+    EXPECT_THAT(err_,
+                testing::HasSubstr("'x\\x1B]0;pwn\\x07\\x1B[2J' is not a valid floating point "
+                                   "value for field 'BOLUM'"));
     EXPECT_EQ(err_.find_first_of("\x1B\x07"), std::string::npos);
   }
   // A control given on the command line is shown escaped in the usage message.
@@ -127,8 +139,8 @@ TEST_F(ReportProgramTest, shouldTakeThePasswordOutOfItsEnvironment) {
   if (child == 0) {
     ::setenv("HALVENK_PASSWORD", "gizli-parola-7", 1);
     ::freopen("/dev/null", "w", stdout);
-    ::execl(HALVENK_BINARY_DIR "/bin/halvenk-report", "halvenk-report", "--server",
-            path_.c_str(), "--user", "hastane", "--list", "rehber", static_cast<char*>(nullptr));
+    ::execl(HALVENK_BINARY_DIR "/bin/halvenk-report", "halvenk-report", "--server", path_.c_str(),
+            "--user", "hastane", "--list", "rehber", static_cast<char*>(nullptr));
     std::_Exit(127);
   }
   auto read = [](const std::string& file) {
@@ -196,7 +208,8 @@ TEST_F(ReportProgramTest, shouldRunUnderATurkishOrAnotherDesktopLocale) {
   // The regional settings come from the locale's CLDR data: under tr_TR the dates are
   // day.month.year with "." (the C library's Turkish tables would say %d-%m-%Y).
   const std::string afet = "--server " + path_ + " --user hastane --list afet";
-  ASSERT_EQ(RunProgram(afet + " --from 01.02.2023 --to 10.02.2023", "gizli", "tr_TR.UTF-8"), 0) << err_;
+  ASSERT_EQ(RunProgram(afet + " --from 01.02.2023 --to 10.02.2023", "gizli", "tr_TR.UTF-8"), 0)
+      << err_;
   EXPECT_THAT(out_, testing::HasSubstr("\n10.02.2023\t5002\t"));
   // The default dates (today) are written as the conversion reads them, in any locale.
   for (const char* locale : {"tr_TR.UTF-8", "en_US.UTF-8", "C.UTF-8"}) {
@@ -222,21 +235,31 @@ TEST_F(ReportProgramTest, shouldFailWithAMessageWhenTheRowsCannotBeWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(RunProgram("--server " + path_ + " --user hastane --list rehber", "", "C.UTF-8", c.redirect), 1);
+    EXPECT_EQ(RunProgram("--server " + path_ + " --user hastane --list rehber", "", "C.UTF-8",
+                         c.redirect),
+              1);
     EXPECT_EQ(err_, c.message);
   }
 }
 
 TEST_F(ReportProgramTest, shouldPointOutAStartDateAfterTheEndDateAndStillRun) {
-  ASSERT_EQ(RunProgram("--server " + path_ + " --user hastane --list afet --to 01.02.2023 --from 10.02.2023", ""), 0) << err_;
+  ASSERT_EQ(RunProgram("--server " + path_ +
+                           " --user hastane --list afet --to 01.02.2023 --from 10.02.2023",
+                       ""),
+            0)
+      << err_;
   EXPECT_EQ(err_,
             "halvenk-report: Başlangıç tarihi (10.02.2023) bitiş tarihinden (01.02.2023) sonra: "
             "bu aralıkta kayıt bulunmaz, liste boş gelir.\n");
-  EXPECT_EQ(out_, "TARIH\tDOSYA_NO\tADI_SOYADI\tPROTOKOL_NO\tBOLUM\tBOLUM_ADI\tDR_KODU\tDOKTOR\tPROVIZYON\tTEDAVI\n");
+  EXPECT_EQ(out_,
+            "TARIH\tDOSYA_NO\tADI_SOYADI\tPROTOKOL_NO\tBOLUM\tBOLUM_ADI\tDR_"
+            "KODU\tDOKTOR\tPROVIZYON\tTEDAVI\n");
   // A range in order, and one day, say nothing.
-  for (const char* range : {"--from 01.02.2023 --to 10.02.2023", "--from 10.02.2023 --to 10.02.2023"}) {
+  for (const char* range :
+       {"--from 01.02.2023 --to 10.02.2023", "--from 10.02.2023 --to 10.02.2023"}) {
     SCOPED_TRACE(range);
-    ASSERT_EQ(RunProgram("--server " + path_ + " --user hastane --list afet " + range, ""), 0) << err_;
+    ASSERT_EQ(RunProgram("--server " + path_ + " --user hastane --list afet " + range, ""), 0)
+        << err_;
     EXPECT_EQ(err_, "");
   }
 }

@@ -19,7 +19,8 @@ TEST(ReportArgumentsTest, shouldReadTheOptionsAndStartTheDatesAtToday) {
   TFixedSystemServices clock;
   clock.FixedNow = EncodeDateTime(2024, 3, 5, 10, 0, 0, 0);
   TScopedSystemServices fixed(clock);
-  TReportArguments a = ParseReportArguments({"--server", "/x.db", "--user", "hastane", "--list", "fatura"});
+  TReportArguments a =
+      ParseReportArguments({"--server", "/x.db", "--user", "hastane", "--list", "fatura"});
   EXPECT_EQ(a.Server, u"/x.db");
   EXPECT_EQ(a.User, u"hastane");
   EXPECT_EQ(a.List, TReportList::rlFatura);
@@ -40,15 +41,22 @@ TEST(ReportArgumentsTest, shouldNameWhatIsWrongWithTheCommandLine) {
       {{"--user", "u", "--list", "gss"}, u"--server is missing"},
       {{"--server", "s", "--list", "gss"}, u"--user is missing"},
       {{"--server", "s", "--user", "u"}, u"--list is missing"},
-      {{"--server", "s", "--user", "u", "--list", "kasa"}, u"Unknown list 'kasa' (gss, fatura, afet or rehber)"},
+      {{"--server", "s", "--user", "u", "--list", "kasa"},
+       u"Unknown list 'kasa' (gss, fatura, afet or rehber)"},
       {{"--server", "s", "--user", "u", "--list"}, u"--list needs a value"},
-      {{"--server", "s", "--user", "u", "--list", "gss", "--password", "p"}, u"Unknown argument '--password'"},
+      {{"--server", "s", "--user", "u", "--list", "gss", "--password", "p"},
+       u"Unknown argument '--password'"},
       // A value left out, an option given twice, an empty date.
-      {{"--server", "s", "--user", "--list", "gss"}, u"--user needs a value, not the option '--list'"},
-      {{"--server", "s", "--user", "u", "--list", "gss", "--user", "v"}, u"--user is given more than once"},
-      {{"--server", "s", "--user", "u", "--list", "gss", "--list", "afet"}, u"--list is given more than once"},
-      {{"--server", "s", "--user", "u", "--list", "gss", "--from", ""}, u"--from needs a date (dd.mm.yyyy), not an empty text"},
-      {{"--server", "s", "--user", "u", "--list", "gss", "--to", "  "}, u"--to needs a date (dd.mm.yyyy), not an empty text"},
+      {{"--server", "s", "--user", "--list", "gss"},
+       u"--user needs a value, not the option '--list'"},
+      {{"--server", "s", "--user", "u", "--list", "gss", "--user", "v"},
+       u"--user is given more than once"},
+      {{"--server", "s", "--user", "u", "--list", "gss", "--list", "afet"},
+       u"--list is given more than once"},
+      {{"--server", "s", "--user", "u", "--list", "gss", "--from", ""},
+       u"--from needs a date (dd.mm.yyyy), not an empty text"},
+      {{"--server", "s", "--user", "u", "--list", "gss", "--to", "  "},
+       u"--to needs a date (dd.mm.yyyy), not an empty text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.message));
@@ -70,7 +78,8 @@ TEST(ReportRowsTextTest, shouldWriteValuesAsTheListShowsThem) {
   };
   TMemDataSet ds({field(u"AD", TFieldType::ftWideString), field(u"CIRO", TFieldType::ftFloat),
                   field(u"GTARIH", TFieldType::ftDateTime)});
-  ds.AppendRow({Variant(u"Ayşe\tKaya\r\nİç \U0001D53B"), Variant(1250.5), Variant::FromDate(EncodeDateTime(2023, 2, 1, 9, 5, 0, 0))});
+  ds.AppendRow({Variant(u"Ayşe\tKaya\r\nİç \U0001D53B"), Variant(1250.5),
+                Variant::FromDate(EncodeDateTime(2023, 2, 1, 9, 5, 0, 0))});
   ds.AppendRow({Variant::Null(), Variant(-3.0), Variant::Null()});
   ds.Open();
   std::ostringstream out;

@@ -33,7 +33,8 @@ TEST(DefaultErrorHandler, shouldShowTheMessageWithTheFullStopRuleInTheErrorBox) 
     std::function<void()> raise;
     const char16_t* shown;  // nullptr: nothing is shown
   } cases[] = {
-      {"letter last gets a full stop", [] { throw EConvertError(u"'32.13.2023' is not a valid date and time"); },
+      {"letter last gets a full stop",
+       [] { throw EConvertError(u"'32.13.2023' is not a valid date and time"); },
        u"'32.13.2023' is not a valid date and time."},
       {"full stop last stays", [] { throw Exception(u"Bitti."); }, u"Bitti."},
       {"code below the full stop stays", [] { throw Exception(u"Dikkat!"); }, u"Dikkat!"},
@@ -119,10 +120,8 @@ TEST(QtDialogService, shouldShowPlainAndErrorBoxesWithOneOkButton) {
       box->button(QMessageBox::Ok)->click();
     });
     TQtDialogService service;
-    if (c.error)
-      service.ShowError(u"Halvenk", u"Hatalı Giriş Problemi, Olası Neden \rORA-01017");
-    else
-      service.ShowMessage(u"Halvenk", u"Hatalı Giriş Problemi, Olası Neden \rORA-01017");
+    if (c.error) service.ShowError(u"Halvenk", u"Hatalı Giriş Problemi, Olası Neden \rORA-01017");
+    else service.ShowMessage(u"Halvenk", u"Hatalı Giriş Problemi, Olası Neden \rORA-01017");
     EXPECT_EQ(title, "Halvenk");
     EXPECT_EQ(text, QString::fromUtf8("Hatalı Giriş Problemi, Olası Neden \nORA-01017"));
     EXPECT_EQ(icon, c.icon);
@@ -137,9 +136,10 @@ TEST(QtDialogService, shouldAskWithHayirAsTheDefaultAnswer) {
     const char* name;
     std::function<void(QMessageBox*)> answer;
     bool yes;
-  } cases[] = {{"Enter", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, false},
-               {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
-               {"Evet", [](QMessageBox* box) { box->findChild<QAbstractButton*>("Evet")->click(); }, true}};
+  } cases[] = {
+      {"Enter", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, false},
+      {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
+      {"Evet", [](QMessageBox* box) { box->findChild<QAbstractButton*>("Evet")->click(); }, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QStringList buttons;
@@ -175,7 +175,8 @@ TEST(TApplication, shouldSpeakTurkishInTheToolkitsOwnTexts) {
   std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
   QStringList texts;
   for (QAction* action : menu->actions()) texts << action->text().remove(u'&');
-  EXPECT_TRUE(texts.join(u'|').contains(QString::fromUtf8("Yapıştır"))) << texts.join(u'|').toStdString();
+  EXPECT_TRUE(texts.join(u'|').contains(QString::fromUtf8("Yapıştır")))
+      << texts.join(u'|').toStdString();
 }
 
 }  // namespace

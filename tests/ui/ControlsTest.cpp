@@ -70,8 +70,8 @@ TEST(TEdit, shouldReportTypedCharactersAndEnterAsCarriageReturn) {
   edit.OnKeyPress = [&](QObject* sender, char16_t& key) {
     EXPECT_EQ(sender, &edit);
     seen.push_back(key);
-    if (key == u'x') key = 0;       // dropped
-    if (key == u'y') key = u'z';    // replaced
+    if (key == u'x') key = 0;     // dropped
+    if (key == u'y') key = u'z';  // replaced
   };
   SendText(&edit, Qt::Key_A, "a");
   SendText(&edit, Qt::Key_X, "x");

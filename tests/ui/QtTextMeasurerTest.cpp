@@ -50,16 +50,18 @@ TEST(QtTextMeasurer, shouldMeasureTextOfSeveralLinesLineByLine) {
   App();
   TQtTextMeasurer m;
   const TFontDesc roboto = TFontDesc::FromPixels(u"Roboto", 13);
-  const UString texts[] = {u"Hasta\r\nProtokol Değiştiren", u"Protokol\rBölüm\nİŞĞÜÖÇ", u"1234567\r\n",
-                           u"\n\r"};
+  const UString texts[] = {u"Hasta\r\nProtokol Değiştiren", u"Protokol\rBölüm\nİŞĞÜÖÇ",
+                           u"1234567\r\n", u"\n\r"};
   for (const UString& t : texts) {
     SCOPED_TRACE(ToUtf8(t));
     int widest = 0;
-    ForEachTextLine(t, [&](UStringView ALine) { widest = std::max(widest, m.TextWidth(roboto, ALine)); });
+    ForEachTextLine(
+        t, [&](UStringView ALine) { widest = std::max(widest, m.TextWidth(roboto, ALine)); });
     EXPECT_EQ(m.TextWidth(roboto, t), widest);
     EXPECT_EQ(m.TextHeight(roboto, t), TextLineCount(t) * m.LineHeight(roboto));
   }
-  EXPECT_EQ(m.TextWidth(roboto, u"Hasta\r\nProtokol Değiştiren"), m.TextWidth(roboto, u"Protokol Değiştiren"));
+  EXPECT_EQ(m.TextWidth(roboto, u"Hasta\r\nProtokol Değiştiren"),
+            m.TextWidth(roboto, u"Protokol Değiştiren"));
 }
 
 // A list's run fits its columns on a worker while the window measures its own texts: threads
@@ -72,7 +74,8 @@ TEST(QtTextMeasurer, shouldMeasureOnSeveralThreadsAtOnce) {
   std::vector<double> expected;
   for (int px = 8; px < 48; ++px) {
     QFontMetricsF qm(ToQFont(TFontDesc::FromPixels(u"Roboto", px)));
-    expected.push_back(qm.horizontalAdvance(QString::fromUtf16(text.data(), qsizetype(text.size()))));
+    expected.push_back(
+        qm.horizontalAdvance(QString::fromUtf16(text.data(), qsizetype(text.size()))));
   }
   std::atomic<int> wrong{0};
   std::vector<std::thread> threads;
@@ -87,7 +90,8 @@ TEST(QtTextMeasurer, shouldMeasureOnSeveralThreadsAtOnce) {
     });
   }
   for (int i = 0; i < int(expected.size()); ++i)
-    EXPECT_NEAR(m.TextWidth(TFontDesc::FromPixels(u"Roboto", 8 + i), text), expected[size_t(i)], 1.0);
+    EXPECT_NEAR(m.TextWidth(TFontDesc::FromPixels(u"Roboto", 8 + i), text), expected[size_t(i)],
+                1.0);
   for (auto& th : threads) th.join();
   EXPECT_EQ(wrong.load(), 0);
 }

@@ -44,7 +44,8 @@ TEST(FormatSettingsFromLocale, shouldReadTheLocalesCldrConventions) {
     EXPECT_EQ(DateToStr(date, fs), c.a_date);
     // What the settings write, the conversion of the dated runs reads back.
     EXPECT_EQ(StrToDateTime(DateToStr(date, fs) + u" " + u"23" + fs.TimeSeparator + u"59" +
-                                fs.TimeSeparator + u"59", fs),
+                                fs.TimeSeparator + u"59",
+                            fs),
               date + EncodeTime(23, 59, 59, 0));
   }
   const TFormatSettings tr = FormatSettingsFromLocale(QLocale(QStringLiteral("tr_TR")));

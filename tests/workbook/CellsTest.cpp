@@ -9,8 +9,12 @@ namespace {
 
 class CellTest : public WorkbookTest {
  protected:
-  TdxSpreadSheetCell& Cell(int ARow = 0, int AColumn = 0) { return *sheet_.CreateCell(ARow, AColumn); }
-  int FormatID(const TdxSpreadSheetCell& ACell) { return ACell.GetStyleHandle()->DataFormat()->FormatCodeID(); }
+  TdxSpreadSheetCell& Cell(int ARow = 0, int AColumn = 0) {
+    return *sheet_.CreateCell(ARow, AColumn);
+  }
+  int FormatID(const TdxSpreadSheetCell& ACell) {
+    return ACell.GetStyleHandle()->DataFormat()->FormatCodeID();
+  }
 
   TdxCustomSpreadSheet book_;
   TdxSpreadSheetTableView& sheet_ = *book_.GetActiveSheetAsTable();
@@ -23,8 +27,8 @@ TEST_F(CellTest, shouldStoreDateTimesAsSerialNumbersOfThe1900System) {
     int format;  // the default date-time format it gets
   } cases[] = {
       // Serial 0 reads as a time of day (the day before 1900-01-01 has no date of its own).
-      {1.0, 0.0, 21},     {60.0, 59.0, 14},        {61.0, 61.0, 14},   {59.5, 58.5, 22},
-      {0.5, 0.5, 21},     {45000.25, 45000.25, 22}, {-3.0, -3.0, 14},  {60.75, 60.75, 22},
+      {1.0, 0.0, 21}, {60.0, 59.0, 14},         {61.0, 61.0, 14}, {59.5, 58.5, 22},
+      {0.5, 0.5, 21}, {45000.25, 45000.25, 22}, {-3.0, -3.0, 14}, {60.75, 60.75, 22},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -79,7 +83,8 @@ TEST_F(CellTest, shouldMapVariantTypes) {
       {"currency", Variant::FromCurrency(125000), cdtCurrency, 12.5},
       {"date", Variant::FromDate(45000.5), cdtDateTime, 45000.5},
       {"boolean", Variant(true), cdtBoolean, 1},
-      {"uint64 as text", Variant::FromUInt64(18446744073709551615ull), cdtFloat, 18446744073709551615.0},
+      {"uint64 as text", Variant::FromUInt64(18446744073709551615ull), cdtFloat,
+       18446744073709551615.0},
       {"number text", Variant(u"1,5"), cdtFloat, 1.5},
       {"decimal", Variant::FromBcd(TBcd::FromString("-12.5")), cdtFloat, -12.5},
       {"text", Variant(u"Ayşe"), cdtString, 0},
@@ -105,7 +110,7 @@ TEST_F(CellTest, shouldParseTextUnderTheRegionalSettings) {
       {u"12", cdtInteger, 12},
       {u"-3", cdtInteger, -3},
       {u"1,5", cdtFloat, 1.5},
-      {u"1.5E3", cdtString, 0},    // "." is not the decimal separator here
+      {u"1.5E3", cdtString, 0},  // "." is not the decimal separator here
       {u"1,5E3", cdtFloat, 1500},
       {u"15.03.2023", cdtDateTime, 45000},
       {u"15.03.2023 06:00", cdtDateTime, 45000.25},
@@ -238,15 +243,16 @@ TEST_F(CellTest, shouldKeepTheCellsOfARowInColumnOrderWhateverTheOrderOfCreation
   TdxSpreadSheetTableRow* row = sheet_.Rows().CreateItem(0);
   for (int column : {5, 1, 9, 3, 7, 0, 10, 2}) row->CreateCell(column)->SetAsInteger(column);
   std::string order;
-  for (TdxSpreadSheetCell* cell : row->Cells()) order += std::to_string(cell->GetColumnIndex()) + " ";
+  for (TdxSpreadSheetCell* cell : row->Cells())
+    order += std::to_string(cell->GetColumnIndex()) + " ";
   EXPECT_EQ(order, "0 1 2 3 5 7 9 10 ");
-  for (int column : {10, 0, 5, 2, 9})
-    EXPECT_EQ(row->GetCell(column)->GetAsInteger(), column);
+  for (int column : {10, 0, 5, 2, 9}) EXPECT_EQ(row->GetCell(column)->GetAsInteger(), column);
   row->Cells().Delete(row->GetCell(5));
   row->Cells().Delete(row->GetCell(0));
   row->Cells().Delete(row->GetCell(10));
   order.clear();
-  for (TdxSpreadSheetCell* cell : row->Cells()) order += std::to_string(cell->GetColumnIndex()) + " ";
+  for (TdxSpreadSheetCell* cell : row->Cells())
+    order += std::to_string(cell->GetColumnIndex()) + " ";
   EXPECT_EQ(order, "1 2 3 7 9 ");
   EXPECT_EQ(row->CreateCell(11)->GetColumnIndex(), 11);  // appended after the new last cell
   EXPECT_EQ(row->Cells().Last()->GetColumnIndex(), 11);

@@ -105,7 +105,9 @@ TEST(StyleKeys, shouldBeCongruentOverNearEqualValues) {
       style([&](auto& d) { d.Font = &f2; }),
       style([](auto& d) { d.Rotation = 90; }),
       style([](auto& d) { d.States = {}; }),
-      style([](auto& d) { d.States = {csLocked, csWordWrap}; }),
+      style([](auto& d) {
+        d.States = {csLocked, csWordWrap};
+      }),
   });
 }
 

@@ -71,7 +71,7 @@ TEST(CurrencyFormatHelper, shouldShowAmountsInEveryRegionalLayoutAsTheRuntimeDoe
 TEST(CurrencyFormatHelper, shouldPutTheSymbolBeforeTheFillInTheAccountingCodes) {
   struct Case {
     uint8_t neg;
-    const char16_t* code;  // 44: the symbol shown, two decimals
+    const char16_t* code;   // 44: the symbol shown, two decimals
     const char16_t* shown;  // -1234.5 (the fill takes no width in the measured text)
   } cases[] = {
       {0, u"_(\"₺\"* #,##0.00_);_(\"₺\"* (#,##0.00);_(\"₺\"* \"-\"??_);_(@_)", u" ₺(1.234,50)"},
@@ -126,8 +126,9 @@ TEST(PredefinedFormats, shouldListTheBuiltInFormatsInCreationOrder) {
   const TdxSpreadSheetPredefinedFormats& list = formats.PredefinedFormats();
   std::vector<int> ids;
   for (int i = 0; i < list.Count(); ++i) ids.push_back(list.Items(i)->FormatCodeID());
-  EXPECT_EQ(ids, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 41, 42, 43, 44, 9, 10, 11, 12, 13, 14, 15,
-                                   16, 17, 18, 19, 20, 21, 22, 37, 38, 39, 40, 45, 46, 47, 48, 49}));
+  EXPECT_EQ(ids, (std::vector<int>{0,  1,  2,  3,  4,  5,  6,  7,  8,  41, 42, 43,
+                                   44, 9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                   20, 21, 22, 37, 38, 39, 40, 45, 46, 47, 48, 49}));
   EXPECT_EQ(list.GetFormatHandleByID(13)->FormatCode(), u"# ?\?/??");
   EXPECT_EQ(list.GetFormatHandleByID(40)->FormatCode(), u"#,##0.00_);[Red](#,##0.00)");
   EXPECT_EQ(formats.DefaultFormat(), list.Items(0));
@@ -140,11 +141,20 @@ TEST(NumberFormat, shouldClassifyCodes) {
     bool dateTime;
     bool text;
   } cases[] = {
-      {u"GENERAL", false, false},    {u"0.00", false, false},        {u"@", false, true},
-      {u"m/d/yy", true, false},      {u"h:mm AM/PM", true, false},   {u"[h]:mm:ss", true, false},
-      {u"dd.mm.yyyy", true, false},  {u"\"day\" 0", false, false},   {u"#,##0 \"TL\"", false, false},
-      {u"0;-0;;@", false, false},    {u"[Red]0.00", false, false},   {u"\\d0", false, false},
-      {u"mm:ss.0", true, false},     {u"\"₺\"#,##0_);-\"₺\"#,##0", false, false},
+      {u"GENERAL", false, false},
+      {u"0.00", false, false},
+      {u"@", false, true},
+      {u"m/d/yy", true, false},
+      {u"h:mm AM/PM", true, false},
+      {u"[h]:mm:ss", true, false},
+      {u"dd.mm.yyyy", true, false},
+      {u"\"day\" 0", false, false},
+      {u"#,##0 \"TL\"", false, false},
+      {u"0;-0;;@", false, false},
+      {u"[Red]0.00", false, false},
+      {u"\\d0", false, false},
+      {u"mm:ss.0", true, false},
+      {u"\"₺\"#,##0_);-\"₺\"#,##0", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.code));
@@ -241,7 +251,10 @@ TEST(NumberFormat, shouldGiveADefinedTextForHostileValuesAndCodes) {
       {"12 denominator digits", u"#/############", 0.75, u"3/4"},
       {"9 denominator digits, pi", u"# #/#########", 3.141592653589793, u"3 121642183/859099536"},
       {"best fraction is a semiconvergent", u"#/#", 0.7, u"5/7"},
-      {"three digits, pi", u"# ???" u"/???", 3.141592653589793, u"3 16/113"},
+      {"three digits, pi",
+       u"# ???"
+       u"/???",
+       3.141592653589793, u"3 16/113"},
       {"huge without whole part", u"#/#", 1e20, u"100000000000000000000/1"},
       {"huge with whole part", u"# #/#", 1e20, u"100000000000000000000 "},
       {"fixed denominator", u"# ?/100", 1.5, u"1 50/100"},

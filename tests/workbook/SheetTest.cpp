@@ -57,7 +57,7 @@ TEST_F(SheetTest, shouldNumberNewSheetsAndShortenLongCaptions) {
   EXPECT_EQ(book_.AddSheet().Caption(), u"Sheet2");
   sheet_.SetCaption(u"Kayıtlar");
   EXPECT_EQ(book_.AddSheet().Caption(), u"Sheet1");  // the smallest free number
-  EXPECT_EQ(&book_.AddSheet(u"kayıtlar"), &sheet_);    // an existing caption returns its sheet
+  EXPECT_EQ(&book_.AddSheet(u"kayıtlar"), &sheet_);  // an existing caption returns its sheet
   UString longName = u"Hastane Kayıtları Ocak Şubat Mart Nisan";  // 39 characters
   TdxSpreadSheetCustomView& first = book_.AddSheet(longName);
   EXPECT_EQ(first.Caption(), u"Hastane Kayıtları Ocak Şubat Ma");
@@ -72,7 +72,10 @@ TEST_F(SheetTest, shouldClampFrozenPanes) {
   struct Case {
     int row, column, frozenRow, frozenColumn;
   } cases[] = {
-      {2000000, 20000, 1048575, 16383}, {0, -1, 0, -1}, {-5, -7, -1, -1}, {3, 2, 3, 2},
+      {2000000, 20000, 1048575, 16383},
+      {0, -1, 0, -1},
+      {-5, -7, -1, -1},
+      {3, 2, 3, 2},
   };
   for (const Case& c : cases) {
     sheet_.FreezePanes(c.row, c.column);
@@ -85,8 +88,8 @@ std::string Areas(const TdxSpreadSheetMergedCellList& AList) {
   std::string s;
   for (const TdxSpreadSheetMergedCell& m : AList) {
     const TdxSpreadSheetArea& a = m.Area();
-    s += std::to_string(a.Left) + "," + std::to_string(a.Top) + "-" + std::to_string(a.Right) + "," +
-         std::to_string(a.Bottom) + " ";
+    s += std::to_string(a.Left) + "," + std::to_string(a.Top) + "-" + std::to_string(a.Right) +
+         "," + std::to_string(a.Bottom) + " ";
   }
   return s;
 }
@@ -94,7 +97,7 @@ std::string Areas(const TdxSpreadSheetMergedCellList& AList) {
 TEST_F(SheetTest, shouldReplaceOverlappedMergedAreasAndIgnoreSingleCells) {
   TdxSpreadSheetMergedCellList& merged = sheet_.MergedCells();
   EXPECT_EQ(merged.Add(TdxSpreadSheetArea::Make(2, 2, 2, 2)), nullptr);
-  EXPECT_EQ(merged.Add(TdxSpreadSheetArea::Make(3, 1, 2, 4)), nullptr);   // right before left
+  EXPECT_EQ(merged.Add(TdxSpreadSheetArea::Make(3, 1, 2, 4)), nullptr);  // right before left
   EXPECT_EQ(merged.Add(TdxSpreadSheetArea::Make(-1, 0, 2, 0)), nullptr);
   merged.Add(TdxSpreadSheetArea::Make(0, 0, 2, 0));
   merged.Add(TdxSpreadSheetArea::Make(0, 5, 0, 40));  // a tall one
@@ -206,23 +209,24 @@ TEST_F(SheetTest, shouldPackAwayWhatHoldsNothing) {
   };
   TdxSpreadSheetCellStyleHandle* left = styled(ssahLeft);
   TdxSpreadSheetCellStyleHandle* right = styled(ssahRight);
-  sheet_.CreateCell(0, 0);                                   // blank, default: goes
-  sheet_.CreateCell(0, 1)->SetAsInteger(1);                  // a value stays
-  sheet_.CreateCell(1, 2)->SetStyleHandle(left);             // styled blank stays
-  sheet_.CreateCell(2, 3);                                   // inside a merged area: stays
+  sheet_.CreateCell(0, 0);                        // blank, default: goes
+  sheet_.CreateCell(0, 1)->SetAsInteger(1);       // a value stays
+  sheet_.CreateCell(1, 2)->SetStyleHandle(left);  // styled blank stays
+  sheet_.CreateCell(2, 3);                        // inside a merged area: stays
   sheet_.MergedCells().Add(TdxSpreadSheetArea::Make(3, 2, 4, 2));
   sheet_.Rows().CreateItem(3)->SetStyleHandle(left);
-  sheet_.CreateCell(3, 5)->SetStyleHandle(left);             // as its row: goes
-  sheet_.CreateCell(3, 6)->SetStyleHandle(def);              // default in a styled row: stays
+  sheet_.CreateCell(3, 5)->SetStyleHandle(left);  // as its row: goes
+  sheet_.CreateCell(3, 6)->SetStyleHandle(def);   // default in a styled row: stays
   sheet_.Columns().CreateItem(7)->SetStyleHandle(right);
-  sheet_.CreateCell(4, 7)->SetStyleHandle(right);            // as its column, row default: goes
-  sheet_.CreateCell(5, 7)->SetStyleHandle(def);              // default under a styled column: stays
-  sheet_.Rows().CreateItem(6)->SetSize(40);                  // sized row stays
-  sheet_.Rows().CreateItem(7);                               // untouched row goes
-  sheet_.Rows().CreateItem(8)->SetVisible(false);            // hidden row stays
-  sheet_.Columns().CreateItem(9)->SetSize(10);               // sized column stays
-  sheet_.Columns().CreateItem(10);                           // untouched column goes
-  EXPECT_EQ(Layout(sheet_), "r0:0,1, r1:2, r2:3, r3:5,6, r4:7, r5:7, r6: r7: r8: c0,1,2,3,5,6,7,9,10,");
+  sheet_.CreateCell(4, 7)->SetStyleHandle(right);  // as its column, row default: goes
+  sheet_.CreateCell(5, 7)->SetStyleHandle(def);    // default under a styled column: stays
+  sheet_.Rows().CreateItem(6)->SetSize(40);        // sized row stays
+  sheet_.Rows().CreateItem(7);                     // untouched row goes
+  sheet_.Rows().CreateItem(8)->SetVisible(false);  // hidden row stays
+  sheet_.Columns().CreateItem(9)->SetSize(10);     // sized column stays
+  sheet_.Columns().CreateItem(10);                 // untouched column goes
+  EXPECT_EQ(Layout(sheet_),
+            "r0:0,1, r1:2, r2:3, r3:5,6, r4:7, r5:7, r6: r7: r8: c0,1,2,3,5,6,7,9,10,");
   TdxSpreadSheetTableViewPackHelper pack(sheet_);
   pack.Pack();
   EXPECT_EQ(Layout(sheet_), "r0:1, r1:2, r2:3, r3:6, r5:7, r6: r8: c1,2,3,6,7,9,");

@@ -54,9 +54,11 @@ TEST_F(CellStylesTest, shouldInternEqualSubItemsAsOneObject) {
   auto red = styles_.Brushes().CreateBrush();
   red->BackgroundColor = clRed;
   TdxSpreadSheetBrushHandle* r = styles_.Brushes().AddBrush(std::move(red));
-  EXPECT_EQ(styles_.Brushes().AddBrush(styles_.Brushes().CreateBrush()), styles_.Brushes().DefaultBrush());
+  EXPECT_EQ(styles_.Brushes().AddBrush(styles_.Brushes().CreateBrush()),
+            styles_.Brushes().DefaultBrush());
   EXPECT_NE(r, styles_.Brushes().DefaultBrush());
-  EXPECT_EQ(styles_.Borders().AddBorders(styles_.Borders().CreateBorders()), styles_.Borders().DefaultBorders());
+  EXPECT_EQ(styles_.Borders().AddBorders(styles_.Borders().CreateBorders()),
+            styles_.Borders().DefaultBorders());
 }
 
 TEST_F(CellStylesTest, shouldReturnTheDefaultHandleForAStyleEqualToIt) {
@@ -111,11 +113,9 @@ TEST_F(CellStylesTest, shouldTellCustomFormatsFromBuiltInOnes) {
     int id;
     bool custom;
   } cases[] = {
-      {u"0.00", 2, false},
-      {u"0.00", -1, true},         // same code, not the built-in handle
-      {u"dd.mm.yyyy", -1, true},
-      {u"@", 49, false},
-      {u"0.00", 3, true},          // an id that the built-in list does not hold for this code
+      {u"0.00", 2, false},       {u"0.00", -1, true},  // same code, not the built-in handle
+      {u"dd.mm.yyyy", -1, true}, {u"@", 49, false},
+      {u"0.00", 3, true},  // an id that the built-in list does not hold for this code
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.code));

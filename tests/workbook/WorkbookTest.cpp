@@ -46,7 +46,8 @@ class RecordingWriter : public TdxSpreadSheetCustomFiler {
     s.locked = book.IsLocked();
     TdxSpreadSheetTableView& sheet = *book.GetActiveSheetAsTable();
     s.rows = sheet.Rows().Count();
-    for (TdxDynamicListItem* row : sheet.Rows()) s.cells += static_cast<TdxSpreadSheetTableRow*>(row)->Cells().Count();
+    for (TdxDynamicListItem* row : sheet.Rows())
+      s.cells += static_cast<TdxSpreadSheetTableRow*>(row)->Cells().Count();
     s.decimal = book.FormatSettings().Data.DecimalSeparator;
     s.lastModified = book.OptionsMetadata().LastModified();
     s.lastModifiedBy = book.OptionsMetadata().LastModifiedBy();
@@ -62,8 +63,8 @@ class RecordingWriter : public TdxSpreadSheetCustomFiler {
   const RecordingFormat& FFormat;
 };
 
-std::unique_ptr<TdxSpreadSheetCustomFiler> RecordingFormat::CreateWriter(TdxCustomSpreadSheet& AOwner,
-                                                                         TStream& AStream) const {
+std::unique_ptr<TdxSpreadSheetCustomFiler> RecordingFormat::CreateWriter(
+    TdxCustomSpreadSheet& AOwner, TStream& AStream) const {
   return std::make_unique<RecordingWriter>(AOwner, AStream, *this);
 }
 
@@ -214,7 +215,8 @@ TEST(ProgressHelper, shouldSplitTheSaveIntoEqualStages) {
   TScopedSystemServices scope(services);
   TdxCustomSpreadSheet book;
   std::vector<int> seen;
-  TdxSpreadSheetProgressHelper helper(book, [&](TdxCustomSpreadSheet&, int p) { seen.push_back(p); }, 4);
+  TdxSpreadSheetProgressHelper helper(
+      book, [&](TdxCustomSpreadSheet&, int p) { seen.push_back(p); }, 4);
   helper.BeginStage(3);
   helper.NextTask();
   helper.NextTask();
@@ -235,7 +237,8 @@ TEST(ProgressHelper, shouldGiveWeightedStagesTheirShareInTheEventsScale) {
   TdxCustomSpreadSheet book;
   std::vector<int> seen;
   // A sheet of 9,000 cells, a few strings, a few styles; in ten-thousandths
-  TdxSpreadSheetProgressHelper helper(book, [&](TdxCustomSpreadSheet&, int p) { seen.push_back(p); }, 3, 10000);
+  TdxSpreadSheetProgressHelper helper(
+      book, [&](TdxCustomSpreadSheet&, int p) { seen.push_back(p); }, 3, 10000);
   helper.SetStageWeights({9000, 900, 100});
   EXPECT_EQ(helper.StageCount(), 3);
   helper.BeginStage(3);
@@ -317,9 +320,10 @@ class PlainRows : public TdxSpreadSheetTableRows {
 class PlainSheet : public TdxSpreadSheetTableView {
  public:
   explicit PlainSheet(TdxCustomSpreadSheet& AOwner)
-      : TdxSpreadSheetTableView(AOwner, [](TdxSpreadSheetTableView& AView) -> std::unique_ptr<TdxSpreadSheetTableRows> {
-          return std::make_unique<PlainRows>(AView);
-        }) {}
+      : TdxSpreadSheetTableView(
+            AOwner, [](TdxSpreadSheetTableView& AView) -> std::unique_ptr<TdxSpreadSheetTableRows> {
+              return std::make_unique<PlainRows>(AView);
+            }) {}
   void Pack() override { ++packs; }
   int packs = 0;
 };
@@ -329,7 +333,8 @@ class PlainBook : public TdxCustomSpreadSheet {
   PlainBook() : TdxCustomSpreadSheet(&dxCreateSheetOfClass<PlainSheet>) {}
 
  protected:
-  std::unique_ptr<TdxSpreadSheetCustomView> DoCreateSheet(UStringView, TdxSpreadSheetCustomViewClass) override {
+  std::unique_ptr<TdxSpreadSheetCustomView> DoCreateSheet(UStringView,
+                                                          TdxSpreadSheetCustomViewClass) override {
     return std::make_unique<PlainSheet>(*this);
   }
 };

@@ -13,7 +13,10 @@ namespace halvenk {
 
 class WorkbookTest : public ::testing::Test {
  protected:
-  WorkbookTest() : settings_(TFormatSettings::Turkish()), services_scope_(services_), measurer_scope_(measurer_) {
+  WorkbookTest()
+      : settings_(TFormatSettings::Turkish()),
+        services_scope_(services_),
+        measurer_scope_(measurer_) {
     SetTimerService(&timers_);
   }
   ~WorkbookTest() override { SetTimerService(nullptr); }

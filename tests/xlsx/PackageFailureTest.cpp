@@ -34,7 +34,7 @@ TEST_F(PackageFailureTest, FailureAtEveryWrite) {
       EXPECT_EQ(ToUtf8(e.Message), "disk full (injected)");
       const std::string& bytes = sink.bytes();
       EXPECT_EQ(bytes, good.substr(0, bytes.size()));  // nothing rewritten, nothing invented
-      EXPECT_EQ(sink.writes(), n);                       // nothing attempted after the failure
+      EXPECT_EQ(sink.writes(), n);                     // nothing attempted after the failure
       EXPECT_EQ(bytes.find("PK\x05\x06"), std::string::npos) << "a directory after an output error";
       EXPECT_FALSE(Book().State().Contains(sssWriting));
       EXPECT_FALSE(Book().IsLocked());
@@ -43,7 +43,8 @@ TEST_F(PackageFailureTest, FailureAtEveryWrite) {
     EXPECT_EQ(sink.bytes(), good);
     break;
   }
-  EXPECT_GT(n, 20u);  // every entry's header, name, data and the directory were each a failure point
+  EXPECT_GT(n,
+            20u);  // every entry's header, name, data and the directory were each a failure point
 }
 
 TEST_F(PackageFailureTest, FullDisk) {
@@ -99,7 +100,8 @@ TEST_F(PackageFailureTest, SheetThatIsNotATable) {
     Book().SaveToStream(out, TdxSpreadSheetXLSXFormat::Instance());
     FAIL() << "the chart sheet was written";
   } catch (const EdxSpreadSheetReaderError& e) {
-    EXPECT_EQ(e.Message, u"Internal error: \"export of TdxSpreadSheetChartSheet is not supported\"");
+    EXPECT_EQ(e.Message,
+              u"Internal error: \"export of TdxSpreadSheetChartSheet is not supported\"");
   }
   test::ZipArchive z = test::ReadZip(out.ToString());
   ASSERT_TRUE(z.ok()) << z.error;

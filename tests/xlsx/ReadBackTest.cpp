@@ -26,8 +26,8 @@ class ReadBackTest : public test::XlsxTest {
     auto style = [&](int size, bool bold, TColor fill, TdxSpreadSheetDataAlignHorz align,
                      TdxSpreadSheetFormatHandle* format) {
       return MakeStyle([&](TdxSpreadSheetCellStyleHandle& h) {
-        h.SetFont(MakeFont({162, clDefault, u"Roboto", fpDefault, fsNone, size,
-                            TFontStyles(bold ? fsBold : 0)}));
+        h.SetFont(MakeFont(
+            {162, clDefault, u"Roboto", fpDefault, fsNone, size, TFontStyles(bold ? fsBold : 0)}));
         h.SetBrush(MakeBrush({fill, clDefault, sscfsSolid}));
         h.SetBorders(borders);
         h.SetAlignHorz(align);
@@ -39,7 +39,8 @@ class ReadBackTest : public test::XlsxTest {
     auto* header = style(10, true, RGB(0xDC, 0xE6, 0xF1), ssahCenter, nullptr);
     auto* text = style(8, false, clWhite, ssahLeft, nullptr);
     auto* number = style(8, false, clWhite, ssahRight, nullptr);
-    auto* amount = style(8, false, clWhite, ssahRight, formats.PredefinedFormats().GetFormatHandleByID(2));
+    auto* amount =
+        style(8, false, clWhite, ssahRight, formats.PredefinedFormats().GetFormatHandleByID(2));
     auto* date = style(8, false, clWhite, ssahRight, formats.AddFormat(u"dd.mm.yyyy"));
     auto* footer = style(8, true, RGB(0xF0, 0xF0, 0xF0), ssahRight, nullptr);
 
@@ -102,42 +103,44 @@ TEST_F(ReadBackTest, ValidatorAndOpenpyxlSeeTheList) {
   const std::string path = SaveFile(dir);
   const std::string grey = "thin:FFA0A0A0";
   const std::string border = "border=" + grey + "," + grey + "," + grey + "," + grey;
-  EXPECT_TRUE(test::CheckSavedWorkbook(path, {
-      "props creator=Test User lastModifiedBy=Test User created=2023-03-15T09:00:00 modified=2023-03-15T09:00:00",
-      "sheet GSS Listesi",
-      "outline summaryBelow=1 summaryRight=1",
-      "freeze A2",
-      "col 1:1 width=" + Width(140) + " hidden=0 outline=0",
-      "col 2:2 width=" + Width(70) + " hidden=0 outline=0",
-      "col 3:3 width=" + Width(80) + " hidden=0 outline=0",
-      "col 4:4 width=" + Width(90) + " hidden=0 outline=0",
-      "row 1 height=15.75 custom=1 hidden=0 outline=0",
-      "row 2 height=12.75 custom=1 hidden=0 outline=0",
-      "row 5 height=14.25 custom=1 hidden=0 outline=0",
-      "merge A5:B5",
-      "cell A1 s \"Hasta Adı\"",
-      "style A1 font=Roboto/10/b fill=solid/fg=FFDCE6F1/bg=FFDCE6F1 " + border +
-          " numfmt=General align=center/center protect=locked=1,hidden=0",
-      "cell A2 s \"Ayşegül Yılmaz\"",
-      "style A2 font=Roboto/8 fill=solid/fg=FFFFFFFF/bg=FFFFFFFF " + border +
-          " numfmt=General align=left/center protect=locked=1,hidden=0",
-      "cell B2 n 1234567",
-      "cell C2 n 12.5",
-      "style C2 font=Roboto/8 fill=solid/fg=FFFFFFFF/bg=FFFFFFFF " + border +
-          " numfmt=0.00 align=right/center protect=locked=1,hidden=0",
-      "cell D2 d 2023-03-15T00:00:00",
-      "style D2 font=Roboto/8 fill=solid/fg=FFFFFFFF/bg=FFFFFFFF " + border +
-          " numfmt=dd.mm.yyyy align=right/center protect=locked=1,hidden=0",
-      "cell A3 s \"İbrahim Öztürk\"",
-      "cell C3 n 1000.25",
-      "cell D4 d 2024-02-29T00:00:00",
-      "cell A4 s \"Şükrü & <Çelik>\"",
-      "cell C4 n 0",
-      "cell A5 s \"Toplam\"",
-      "cell C5 n 3",
-      "style C5 font=Roboto/8/b fill=solid/fg=FFF0F0F0/bg=FFF0F0F0 " + border +
-          " numfmt=General align=right/center protect=locked=1,hidden=0",
-  }));
+  EXPECT_TRUE(test::CheckSavedWorkbook(
+      path, {
+                "props creator=Test User lastModifiedBy=Test User created=2023-03-15T09:00:00 "
+                "modified=2023-03-15T09:00:00",
+                "sheet GSS Listesi",
+                "outline summaryBelow=1 summaryRight=1",
+                "freeze A2",
+                "col 1:1 width=" + Width(140) + " hidden=0 outline=0",
+                "col 2:2 width=" + Width(70) + " hidden=0 outline=0",
+                "col 3:3 width=" + Width(80) + " hidden=0 outline=0",
+                "col 4:4 width=" + Width(90) + " hidden=0 outline=0",
+                "row 1 height=15.75 custom=1 hidden=0 outline=0",
+                "row 2 height=12.75 custom=1 hidden=0 outline=0",
+                "row 5 height=14.25 custom=1 hidden=0 outline=0",
+                "merge A5:B5",
+                "cell A1 s \"Hasta Adı\"",
+                "style A1 font=Roboto/10/b fill=solid/fg=FFDCE6F1/bg=FFDCE6F1 " + border +
+                    " numfmt=General align=center/center protect=locked=1,hidden=0",
+                "cell A2 s \"Ayşegül Yılmaz\"",
+                "style A2 font=Roboto/8 fill=solid/fg=FFFFFFFF/bg=FFFFFFFF " + border +
+                    " numfmt=General align=left/center protect=locked=1,hidden=0",
+                "cell B2 n 1234567",
+                "cell C2 n 12.5",
+                "style C2 font=Roboto/8 fill=solid/fg=FFFFFFFF/bg=FFFFFFFF " + border +
+                    " numfmt=0.00 align=right/center protect=locked=1,hidden=0",
+                "cell D2 d 2023-03-15T00:00:00",
+                "style D2 font=Roboto/8 fill=solid/fg=FFFFFFFF/bg=FFFFFFFF " + border +
+                    " numfmt=dd.mm.yyyy align=right/center protect=locked=1,hidden=0",
+                "cell A3 s \"İbrahim Öztürk\"",
+                "cell C3 n 1000.25",
+                "cell D4 d 2024-02-29T00:00:00",
+                "cell A4 s \"Şükrü & <Çelik>\"",
+                "cell C4 n 0",
+                "cell A5 s \"Toplam\"",
+                "cell C5 n 3",
+                "style C5 font=Roboto/8/b fill=solid/fg=FFF0F0F0/bg=FFF0F0F0 " + border +
+                    " numfmt=General align=right/center protect=locked=1,hidden=0",
+            }));
 }
 
 TEST_F(ReadBackTest, EveryCellKindAndEmptyWorkbookValidate) {
@@ -162,19 +165,20 @@ TEST_F(ReadBackTest, EveryCellKindAndEmptyWorkbookValidate) {
   s.Rows().CreateItem(5)->SetVisible(false);
   s.FreezePanes(1, 1);
   const std::string path = SaveFile(dir);
-  EXPECT_TRUE(test::CheckSavedWorkbook(path, {
-      "cell A1 b true",
-      "cell B1 b false",
-      "cell C1 e \"#DIV/0!\"",
-      "cell D1 n 12.5",
-      "cell E1 s \" boşluk \"",
-      "cell F1 s \"iki\\nsatır\"",
-      "cell A2 n 1e+20",
-      "cell B2 n -1.5e-05",
-      "freeze C3",  // rows 1-2 and columns A-B stay fixed
-      "row 3 height=None custom=0 hidden=0 outline=1",
-      "row 6 height=None custom=0 hidden=1 outline=0",
-  }));
+  EXPECT_TRUE(
+      test::CheckSavedWorkbook(path, {
+                                         "cell A1 b true",
+                                         "cell B1 b false",
+                                         "cell C1 e \"#DIV/0!\"",
+                                         "cell D1 n 12.5",
+                                         "cell E1 s \" boşluk \"",
+                                         "cell F1 s \"iki\\nsatır\"",
+                                         "cell A2 n 1e+20",
+                                         "cell B2 n -1.5e-05",
+                                         "freeze C3",  // rows 1-2 and columns A-B stay fixed
+                                         "row 3 height=None custom=0 hidden=0 outline=1",
+                                         "row 6 height=None custom=0 hidden=1 outline=0",
+                                     }));
 }
 
 TEST_F(ReadBackTest, LibreOfficeConvertsTheListToCsv) {

@@ -11,8 +11,8 @@ namespace {
 using test::SameBytes;
 
 std::string Sst(int count, const std::string& items) {
-  std::string head = std::string(test::kStreamedDeclaration) + "<sst count=\"" + std::to_string(count) +
-                     "\" uniqueCount=\"" + std::to_string(count) +
+  std::string head = std::string(test::kStreamedDeclaration) + "<sst count=\"" +
+                     std::to_string(count) + "\" uniqueCount=\"" + std::to_string(count) +
                      "\" xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
   return items.empty() ? head + " />" : head + ">" + items + "</sst>";
 }
@@ -48,7 +48,8 @@ TEST_F(SharedStringsTest, TextForms) {
       {"control character", u"a\u001Bb", "<si><t>a_x001b_b</t></si>"},
       // A database text that looks like an escape reads back as itself, not as "A".
       {"escape-like text", u"_x0041_", "<si><t>_x005F_x0041_</t></si>"},
-      {"escape-like text closed by a control", u"_x0041\u0002", "<si><t>_x005F_x0041_x0002_</t></si>"},
+      {"escape-like text closed by a control", u"_x0041\u0002",
+       "<si><t>_x005F_x0041_x0002_</t></si>"},
       {"Turkish", u"\u0130\u015F\u0131k", "<si><t>\xC4\xB0\xC5\x9F\xC4\xB1k</t></si>"},
   };
   for (const Case& c : cases) {
@@ -67,15 +68,16 @@ TEST_F(SharedStringsTest, RichTextRuns) {
   auto whole = std::make_unique<TdxSpreadSheetFormattedSharedString>(u"ab");
   whole->AddRun(1, bold);
   Sheet().CreateCell(1, 0)->SetAsSharedString(Book().StringTable().Add(std::move(whole)));
-  EXPECT_TRUE(SameBytes(
-      Sst(2,
-          "<si><r><t xml:space=\"preserve\">Ad </t></r>"
-          "<r><rPr><color rgb=\"FFFF0000\" /><sz val=\"10\" /><rFont val=\"Arial\" /><charset val=\"1\" /><b /></rPr>"
-          "<t>Soyad</t></r>"
-          "<r><t xml:space=\"preserve\"> </t></r></si>"
-          "<si><r><rPr><color rgb=\"FFFF0000\" /><sz val=\"10\" /><rFont val=\"Arial\" /><charset val=\"1\" /><b /></rPr>"
-          "<t>ab</t></r></si>"),
-      Strings()));
+  EXPECT_TRUE(SameBytes(Sst(2,
+                            "<si><r><t xml:space=\"preserve\">Ad </t></r>"
+                            "<r><rPr><color rgb=\"FFFF0000\" /><sz val=\"10\" /><rFont "
+                            "val=\"Arial\" /><charset val=\"1\" /><b /></rPr>"
+                            "<t>Soyad</t></r>"
+                            "<r><t xml:space=\"preserve\"> </t></r></si>"
+                            "<si><r><rPr><color rgb=\"FFFF0000\" /><sz val=\"10\" /><rFont "
+                            "val=\"Arial\" /><charset val=\"1\" /><b /></rPr>"
+                            "<t>ab</t></r></si>"),
+                        Strings()));
 }
 
 }  // namespace

@@ -12,13 +12,18 @@ namespace {
 using test::SameBytes;
 
 const std::string kDefaultXf =
-    "<xf applyAlignment=\"true\" applyBorder=\"true\" applyFill=\"true\" applyNumberFormat=\"true\" "
-    "applyFont=\"true\" applyProtection=\"true\" borderId=\"0\" fillId=\"0\" fontId=\"0\" numFmtId=\"0\" "
+    "<xf applyAlignment=\"true\" applyBorder=\"true\" applyFill=\"true\" "
+    "applyNumberFormat=\"true\" "
+    "applyFont=\"true\" applyProtection=\"true\" borderId=\"0\" fillId=\"0\" fontId=\"0\" "
+    "numFmtId=\"0\" "
     "xfId=\"0\"><alignment horizontal=\"general\" vertical=\"bottom\" textRotation=\"0\" "
-    "shrinkToFit=\"false\" wrapText=\"false\" /><protection hidden=\"false\" locked=\"true\" /></xf>";
-const std::string kDefaultFont = "<font><sz val=\"11\" /><name val=\"Calibri\" /><charset val=\"1\" /></font>";
-const std::string kDefaultFills = "<fill><patternFill patternType=\"none\" /></fill>"
-                                  "<fill><patternFill patternType=\"gray125\" /></fill>";
+    "shrinkToFit=\"false\" wrapText=\"false\" /><protection hidden=\"false\" locked=\"true\" "
+    "/></xf>";
+const std::string kDefaultFont =
+    "<font><sz val=\"11\" /><name val=\"Calibri\" /><charset val=\"1\" /></font>";
+const std::string kDefaultFills =
+    "<fill><patternFill patternType=\"none\" /></fill>"
+    "<fill><patternFill patternType=\"gray125\" /></fill>";
 const std::string kEmptyBorder = "<border><left /><right /><top /><bottom /><diagonal /></border>";
 
 class StylesTest : public test::XlsxTest {
@@ -40,17 +45,27 @@ class StylesTest : public test::XlsxTest {
 
 TEST_F(StylesTest, UntouchedWorkbook) {
   Sheet().CreateCell(0, 0)->SetAsFloat(1.5);
-  EXPECT_TRUE(SameBytes(std::string(test::kStreamedDeclaration) +
-                            "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-                              "<numFmts count=\"0\" />"
-                              "<fonts count=\"1\">" + kDefaultFont + "</fonts>"
-                              "<fills count=\"2\">" + kDefaultFills + "</fills>"
-                              "<borders count=\"1\">" + kEmptyBorder + "</borders>"
-                              "<cellStyleXfs count=\"1\"><xf borderId=\"0\" fillId=\"0\" fontId=\"0\" numFmtId=\"0\" /></cellStyleXfs>"
-                              "<cellXfs count=\"1\">" + kDefaultXf + "</cellXfs>"
-                              "<dxfs count=\"0\" />"
-                            "</styleSheet>",
-                        Styles()));
+  EXPECT_TRUE(SameBytes(
+      std::string(test::kStreamedDeclaration) +
+          "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+          "<numFmts count=\"0\" />"
+          "<fonts count=\"1\">" +
+          kDefaultFont +
+          "</fonts>"
+          "<fills count=\"2\">" +
+          kDefaultFills +
+          "</fills>"
+          "<borders count=\"1\">" +
+          kEmptyBorder +
+          "</borders>"
+          "<cellStyleXfs count=\"1\"><xf borderId=\"0\" fillId=\"0\" fontId=\"0\" numFmtId=\"0\" "
+          "/></cellStyleXfs>"
+          "<cellXfs count=\"1\">" +
+          kDefaultXf +
+          "</cellXfs>"
+          "<dxfs count=\"0\" />"
+          "</styleSheet>",
+      Styles()));
 }
 
 TEST_F(StylesTest, NumberFormatIds) {
@@ -60,16 +75,19 @@ TEST_F(StylesTest, NumberFormatIds) {
   };
   Use(with_format(formats.PredefinedFormats().GetFormatHandleByID(2)), 0);   // "0.00": built in
   Use(with_format(formats.PredefinedFormats().GetFormatHandleByID(7)), 1);   // regional currency
-  Use(with_format(formats.AddFormat(u"dd.mm.yyyy hh:nn")), 2);                 // custom
+  Use(with_format(formats.AddFormat(u"dd.mm.yyyy hh:nn")), 2);               // custom
   Use(with_format(formats.PredefinedFormats().GetFormatHandleByID(14)), 3);  // built-in date
   std::string styles = Styles();
-  EXPECT_TRUE(SameBytes("<numFmts count=\"2\">"
-                          "<numFmt formatCode=\"&quot;\xE2\x82\xBA&quot;#,##0.00_);-&quot;\xE2\x82\xBA&quot;#,##0.00\" numFmtId=\"164\" />"
-                          "<numFmt formatCode=\"dd.mm.yyyy hh:nn\" numFmtId=\"165\" />"
-                        "</numFmts>",
-                        Between(styles, "<numFmts", "</numFmts>")));
+  EXPECT_TRUE(SameBytes(
+      "<numFmts count=\"2\">"
+      "<numFmt formatCode=\"&quot;\xE2\x82\xBA&quot;#,##0.00_);-&quot;\xE2\x82\xBA&quot;#,##0.00\" "
+      "numFmtId=\"164\" />"
+      "<numFmt formatCode=\"dd.mm.yyyy hh:nn\" numFmtId=\"165\" />"
+      "</numFmts>",
+      Between(styles, "<numFmts", "</numFmts>")));
   // cellXfs: the default, then the four styles in the order the cells met them.
-  for (const char* id : {"numFmtId=\"2\"", "numFmtId=\"164\"", "numFmtId=\"165\"", "numFmtId=\"14\""})
+  for (const char* id :
+       {"numFmtId=\"2\"", "numFmtId=\"164\"", "numFmtId=\"165\"", "numFmtId=\"14\""})
     EXPECT_NE(Between(styles, "<cellXfs", "</cellXfs>").find(id), std::string::npos) << id;
   EXPECT_NE(styles.find("<cellXfs count=\"5\">"), std::string::npos);
 }
@@ -80,16 +98,24 @@ TEST_F(StylesTest, Fonts) {
     TdxSpreadSheetFontData font;
     const char* expected;
   } cases[] = {
-      {"bold red Arial 10", {1, clRed, u"Arial", fpDefault, fsNone, 10, fsBold},
-       "<font><color rgb=\"FFFF0000\" /><sz val=\"10\" /><name val=\"Arial\" /><charset val=\"1\" /><b /></font>"},
-      {"all style bits, Turkish charset", {162, clDefault, u"Roboto", fpDefault, fsNone, 8,
-                                           TFontStyles(fsBold | fsItalic | fsUnderline | fsStrikeOut)},
-       "<font><sz val=\"8\" /><name val=\"Roboto\" /><charset val=\"162\" /><b /><i /><u /><strike /></font>"},
-      {"superscript, system colour", {1, clWindowText, u"Calibri", fpDefault, fsSuperscript, 11, 0},
-       "<font><color rgb=\"FF000000\" /><vertAlign val=\"superscript\" /><sz val=\"11\" /><name val=\"Calibri\" />"
+      {"bold red Arial 10",
+       {1, clRed, u"Arial", fpDefault, fsNone, 10, fsBold},
+       "<font><color rgb=\"FFFF0000\" /><sz val=\"10\" /><name val=\"Arial\" /><charset val=\"1\" "
+       "/><b /></font>"},
+      {"all style bits, Turkish charset",
+       {162, clDefault, u"Roboto", fpDefault, fsNone, 8,
+        TFontStyles(fsBold | fsItalic | fsUnderline | fsStrikeOut)},
+       "<font><sz val=\"8\" /><name val=\"Roboto\" /><charset val=\"162\" /><b /><i /><u /><strike "
+       "/></font>"},
+      {"superscript, system colour",
+       {1, clWindowText, u"Calibri", fpDefault, fsSuperscript, 11, 0},
+       "<font><color rgb=\"FF000000\" /><vertAlign val=\"superscript\" /><sz val=\"11\" /><name "
+       "val=\"Calibri\" />"
        "<charset val=\"1\" /></font>"},
-      {"subscript", {1, clDefault, u"A&B", fpDefault, fsSubscript, 9, 0},
-       "<font><vertAlign val=\"subscript\" /><sz val=\"9\" /><name val=\"A&amp;B\" /><charset val=\"1\" /></font>"},
+      {"subscript",
+       {1, clDefault, u"A&B", fpDefault, fsSubscript, 9, 0},
+       "<font><vertAlign val=\"subscript\" /><sz val=\"9\" /><name val=\"A&amp;B\" /><charset "
+       "val=\"1\" /></font>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,15 +132,21 @@ TEST_F(StylesTest, Fills) {
     TdxSpreadSheetBrushData brush;
     const char* expected;
   } cases[] = {
-      {"solid red", {clRed, clDefault, sscfsSolid},
-       "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FFFF0000\" /><bgColor rgb=\"FFFF0000\" />"
+      {"solid red",
+       {clRed, clDefault, sscfsSolid},
+       "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FFFF0000\" /><bgColor "
+       "rgb=\"FFFF0000\" />"
        "</patternFill></fill>"},
-      {"solid without colour is none", {clNone, clBlue, sscfsSolid},
+      {"solid without colour is none",
+       {clNone, clBlue, sscfsSolid},
        "<fill><patternFill patternType=\"none\" /></fill>"},
-      {"pattern uses the foreground", {clWhite, clBlue, sscfsThinDiagCrossHatch},
-       "<fill><patternFill patternType=\"lightTrellis\"><fgColor rgb=\"FF0000FF\" /><bgColor rgb=\"FFFFFFFF\" />"
+      {"pattern uses the foreground",
+       {clWhite, clBlue, sscfsThinDiagCrossHatch},
+       "<fill><patternFill patternType=\"lightTrellis\"><fgColor rgb=\"FF0000FF\" /><bgColor "
+       "rgb=\"FFFFFFFF\" />"
        "</patternFill></fill>"},
-      {"pattern without colours", {clDefault, clDefault, sscfsGray6},
+      {"pattern without colours",
+       {clDefault, clDefault, sscfsGray6},
        "<fill><patternFill patternType=\"gray0625\" /></fill>"},
   };
   for (const Case& c : cases) {
@@ -128,18 +160,20 @@ TEST_F(StylesTest, Fills) {
     EXPECT_TRUE(SameBytes(c.expected, f.Bytes()));
   }
   // Every pattern has its name.
-  const char* names[] = {"solid", "darkGray", "mediumGray", "lightGray", "gray125", "gray0625",
-                         "darkHorizontal", "darkVertical", "darkDown", "darkUp", "darkGrid",
-                         "darkTrellis", "lightHorizontal", "lightVertical", "lightDown", "lightUp",
-                         "lightTrellis", "lightGrid"};
+  const char* names[] = {
+      "solid",           "darkGray",      "mediumGray", "lightGray", "gray125",      "gray0625",
+      "darkHorizontal",  "darkVertical",  "darkDown",   "darkUp",    "darkGrid",     "darkTrellis",
+      "lightHorizontal", "lightVertical", "lightDown",  "lightUp",   "lightTrellis", "lightGrid"};
   for (int s = 0; s <= sscfsThinThickCrossHatch; ++s) {
     TMemoryStream out;
     TdxSpreadSheetXLSXWriter writer(Book(), out);
     TdxSpreadSheetXLSXWriterStylesBuilder builder(writer, nullptr, "xl/styles.xml");
     test::TFragment f;
-    TdxSpreadSheetBrushHandle brush(TdxSpreadSheetBrushData{clRed, clDefault, TdxSpreadSheetCellFillStyle(s)});
+    TdxSpreadSheetBrushHandle brush(
+        TdxSpreadSheetBrushData{clRed, clDefault, TdxSpreadSheetCellFillStyle(s)});
     builder.ProcessStylesGroupFill(*f.writer, brush);
-    EXPECT_NE(f.Bytes().find(std::string("patternType=\"") + names[s] + "\""), std::string::npos) << s;
+    EXPECT_NE(f.Bytes().find(std::string("patternType=\"") + names[s] + "\""), std::string::npos)
+        << s;
   }
 }
 
@@ -157,10 +191,13 @@ TEST_F(StylesTest, Borders) {
     const char* expected;
   } cases[] = {
       {"thin black left", thin_left,
-       "<border><left style=\"thin\"><color rgb=\"FF000000\" /></left><right /><top /><bottom /><diagonal /></border>"},
+       "<border><left style=\"thin\"><color rgb=\"FF000000\" /></left><right /><top /><bottom "
+       "/><diagonal /></border>"},
       {"styles, colours and auto", mixed,
-       "<border><left style=\"mediumDashDotDot\"><color rgb=\"FFA0A0A0\" /></left><right style=\"none\">"
-       "<color rgb=\"FFFF0000\" /></right><top /><bottom style=\"slantDashDot\" /><diagonal /></border>"},
+       "<border><left style=\"mediumDashDotDot\"><color rgb=\"FFA0A0A0\" /></left><right "
+       "style=\"none\">"
+       "<color rgb=\"FFFF0000\" /></right><top /><bottom style=\"slantDashDot\" /><diagonal "
+       "/></border>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,13 +228,16 @@ TEST_F(StylesTest, CellFormatAlignmentAndProtection) {
   Use(style);
   std::string styles = Styles();
   // The fixed measurer gives Calibri 11 (14.67 px) a two-space width of 15 + 4: 20 * 2 / 19 = 2.
-  EXPECT_NE(styles.find(
-                "<xf applyAlignment=\"true\" applyBorder=\"true\" applyFill=\"true\" applyNumberFormat=\"true\" "
-                "applyFont=\"true\" applyProtection=\"true\" borderId=\"1\" fillId=\"2\" fontId=\"1\" "
-                "numFmtId=\"0\" xfId=\"0\"><alignment horizontal=\"distributed\" vertical=\"center\" "
-                "indent=\"2\" textRotation=\"0\" shrinkToFit=\"true\" wrapText=\"true\" /><protection hidden=\"true\" "
-                "locked=\"false\" /></xf>"),
-            std::string::npos)
+  EXPECT_NE(
+      styles.find(
+          "<xf applyAlignment=\"true\" applyBorder=\"true\" applyFill=\"true\" "
+          "applyNumberFormat=\"true\" "
+          "applyFont=\"true\" applyProtection=\"true\" borderId=\"1\" fillId=\"2\" fontId=\"1\" "
+          "numFmtId=\"0\" xfId=\"0\"><alignment horizontal=\"distributed\" vertical=\"center\" "
+          "indent=\"2\" textRotation=\"0\" shrinkToFit=\"true\" wrapText=\"true\" /><protection "
+          "hidden=\"true\" "
+          "locked=\"false\" /></xf>"),
+      std::string::npos)
       << styles;
   EXPECT_NE(styles.find("<fills count=\"3\">" + kDefaultFills +
                         "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FFDCE6F1\" />"
@@ -251,7 +291,8 @@ TEST_F(StylesTest, ChangedDefaultStyleTakesPositionOne) {
   std::string styles = Styles();
   EXPECT_NE(styles.find("<cellXfs count=\"2\">" + kDefaultXf), std::string::npos) << styles;
   EXPECT_NE(styles.find("fontId=\"1\""), std::string::npos);
-  EXPECT_NE(SavedPart("xl/worksheets/sheet1.xml").find("<c r=\"A1\" s=\"1\" t=\"n\">"), std::string::npos);
+  EXPECT_NE(SavedPart("xl/worksheets/sheet1.xml").find("<c r=\"A1\" s=\"1\" t=\"n\">"),
+            std::string::npos);
 }
 
 }  // namespace

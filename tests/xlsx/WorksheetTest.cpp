@@ -36,17 +36,20 @@ TEST_F(WorksheetTest, SheetWhoseOnlyCellA1HoldsOnePointFive) {
   Sheet().CreateCell(0, 0)->SetAsFloat(1.5);
   EXPECT_TRUE(SameBytes(
       std::string(test::kStreamedDeclaration) +
-          "<worksheet xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+          "<worksheet "
+          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
           "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-            "<sheetPr><outlinePr summaryBelow=\"true\" summaryRight=\"true\" /></sheetPr>"
-            "<dimension ref=\"A1\" />"
-            "<sheetViews><sheetView workbookViewId=\"0\" tabSelected=\"true\" showZeros=\"true\" "
-            "showFormulas=\"false\" showGridLines=\"true\" showRowColHeaders=\"true\">"
-              "<selection sqref=\"A1\" activeCell=\"A1\" /></sheetView></sheetViews>"
-            "<sheetFormatPr defaultColWidth=\"12.140625\" customHeight=\"true\" defaultRowHeight=\"15\" />"
-            "<cols><col max=\"1\" min=\"1\" style=\"0\" width=\"12.140625\" /></cols>"
-            "<sheetData><row r=\"1\"><c r=\"A1\" s=\"0\" t=\"n\"><v>1.5</v></c></row></sheetData>"
-            "<pageSetup orientation=\"default\" fitToHeight=\"0\" fitToWidth=\"0\" cellComments=\"none\" />"
+          "<sheetPr><outlinePr summaryBelow=\"true\" summaryRight=\"true\" /></sheetPr>"
+          "<dimension ref=\"A1\" />"
+          "<sheetViews><sheetView workbookViewId=\"0\" tabSelected=\"true\" showZeros=\"true\" "
+          "showFormulas=\"false\" showGridLines=\"true\" showRowColHeaders=\"true\">"
+          "<selection sqref=\"A1\" activeCell=\"A1\" /></sheetView></sheetViews>"
+          "<sheetFormatPr defaultColWidth=\"12.140625\" customHeight=\"true\" "
+          "defaultRowHeight=\"15\" />"
+          "<cols><col max=\"1\" min=\"1\" style=\"0\" width=\"12.140625\" /></cols>"
+          "<sheetData><row r=\"1\"><c r=\"A1\" s=\"0\" t=\"n\"><v>1.5</v></c></row></sheetData>"
+          "<pageSetup orientation=\"default\" fitToHeight=\"0\" fitToWidth=\"0\" "
+          "cellComments=\"none\" />"
           "</worksheet>",
       SavedPart("xl/worksheets/sheet1.xml")));
 }
@@ -76,13 +79,16 @@ TEST_F(WorksheetTest, CellValues) {
       {"currency 12.5", [](TdxSpreadSheetCell& c) { c.SetAsCurrencyScaled(125000); },
        " t=\"n\"><v>12.5</v></c>"},
       {"double 0.1", [](TdxSpreadSheetCell& c) { c.SetAsFloat(0.1); }, " t=\"n\"><v>0.1</v></c>"},
-      {"double 1E20", [](TdxSpreadSheetCell& c) { c.SetAsFloat(1e20); }, " t=\"n\"><v>1E20</v></c>"},
+      {"double 1E20", [](TdxSpreadSheetCell& c) { c.SetAsFloat(1e20); },
+       " t=\"n\"><v>1E20</v></c>"},
       {"date-time 45000.25", [](TdxSpreadSheetCell& c) { c.SetAsDateTime(45000.25); },
        " t=\"n\"><v>45000.25</v></c>"},
       {"early date stored as its 1900 serial", [](TdxSpreadSheetCell& c) { c.SetAsDateTime(60); },
        " t=\"n\"><v>59</v></c>"},
-      {"boolean true", [](TdxSpreadSheetCell& c) { c.SetAsBoolean(true); }, " t=\"b\"><v>1</v></c>"},
-      {"boolean false", [](TdxSpreadSheetCell& c) { c.SetAsBoolean(false); }, " t=\"b\"><v>0</v></c>"},
+      {"boolean true", [](TdxSpreadSheetCell& c) { c.SetAsBoolean(true); },
+       " t=\"b\"><v>1</v></c>"},
+      {"boolean false", [](TdxSpreadSheetCell& c) { c.SetAsBoolean(false); },
+       " t=\"b\"><v>0</v></c>"},
       {"error", [](TdxSpreadSheetCell& c) { c.SetAsError(ecNA); }, " t=\"e\"><v>#N/A</v></c>"},
       {"error with markup", [](TdxSpreadSheetCell& c) { c.SetAsError(ecDivByZero); },
        " t=\"e\"><v>#DIV/0!</v></c>"},
@@ -132,31 +138,34 @@ TEST_F(WorksheetTest, ColumnRuns) {
     h.SetBrush(MakeBrush({RGB(0xF0, 0xF0, 0xF0), clDefault, sscfsSolid}));
   });
   for (int c = 1; c <= 3; ++c) SizedColumn(c, 64).SetStyleHandle(grey);  // B:D one run
-  TdxSpreadSheetTableItem& best = *Sheet().Columns().CreateItem(5);    // F: best fit
+  TdxSpreadSheetTableItem& best = *Sheet().Columns().CreateItem(5);      // F: best fit
   best.FSize = 30;
   best.FDefaultSize = false;
   best.FIsCustomSize = false;
-  SizedColumn(6, 70).SetVisible(false);                                 // G: hidden
-  Sheet().CreateCell(0, 8);                                             // I: created by a cell
-  EXPECT_TRUE(SameBytes("<cols>"
-                          "<col max=\"4\" min=\"2\" style=\"1\" width=\"9.140625\" customWidth=\"true\" />"
-                          "<col max=\"6\" min=\"6\" style=\"0\" width=\"4.28515625\" customWidth=\"true\" bestFit=\"true\" />"
-                          "<col max=\"7\" min=\"7\" style=\"0\" width=\"10\" customWidth=\"true\" hidden=\"true\" />"
-                          "<col max=\"9\" min=\"9\" style=\"0\" width=\"12.140625\" />"
-                        "</cols>",
-                        Element(&Builder::WriteColumns)));
+  SizedColumn(6, 70).SetVisible(false);  // G: hidden
+  Sheet().CreateCell(0, 8);              // I: created by a cell
+  EXPECT_TRUE(SameBytes(
+      "<cols>"
+      "<col max=\"4\" min=\"2\" style=\"1\" width=\"9.140625\" customWidth=\"true\" />"
+      "<col max=\"6\" min=\"6\" style=\"0\" width=\"4.28515625\" customWidth=\"true\" "
+      "bestFit=\"true\" />"
+      "<col max=\"7\" min=\"7\" style=\"0\" width=\"10\" customWidth=\"true\" hidden=\"true\" />"
+      "<col max=\"9\" min=\"9\" style=\"0\" width=\"12.140625\" />"
+      "</cols>",
+      Element(&Builder::WriteColumns)));
 }
 
 TEST_F(WorksheetTest, ColumnGroupsAndCollapsedMark) {
   Sheet().Columns().Groups().Add(1, 2);
   Sheet().Columns().Groups().Root().Items(0)->SetCollapsedByUser(true);
   Sheet().CreateCell(0, 4);
-  EXPECT_TRUE(SameBytes("<cols>"
-                          "<col max=\"3\" min=\"2\" style=\"0\" width=\"12.140625\" outlineLevel=\"1\" />"
-                          "<col max=\"4\" min=\"4\" style=\"0\" width=\"12.140625\" collapsed=\"true\" />"
-                          "<col max=\"5\" min=\"5\" style=\"0\" width=\"12.140625\" />"
-                        "</cols>",
-                        Element(&Builder::WriteColumns)));
+  EXPECT_TRUE(
+      SameBytes("<cols>"
+                "<col max=\"3\" min=\"2\" style=\"0\" width=\"12.140625\" outlineLevel=\"1\" />"
+                "<col max=\"4\" min=\"4\" style=\"0\" width=\"12.140625\" collapsed=\"true\" />"
+                "<col max=\"5\" min=\"5\" style=\"0\" width=\"12.140625\" />"
+                "</cols>",
+                Element(&Builder::WriteColumns)));
 }
 
 TEST_F(WorksheetTest, RowAttributes) {
@@ -165,21 +174,22 @@ TEST_F(WorksheetTest, RowAttributes) {
     f.Style = fsItalic;
     h.SetFont(MakeFont(f));
   });
-  Sheet().Rows().CreateItem(0)->SetSize(30);          // custom height
+  Sheet().Rows().CreateItem(0)->SetSize(30);  // custom height
   TdxSpreadSheetTableRow& fitted = *Sheet().Rows().CreateItem(1);
-  fitted.FSize = 17;                                  // best-fit height
+  fitted.FSize = 17;  // best-fit height
   fitted.FDefaultSize = false;
   Sheet().Rows().CreateItem(2)->SetVisible(false);
   Sheet().Rows().CreateItem(3)->SetStyleHandle(italic);
-  Sheet().Rows().CreateItem(5)->SetSize(0);           // zero pixels is written as one
-  EXPECT_TRUE(SameBytes("<sheetData>"
-                          "<row r=\"1\" customHeight=\"true\" ht=\"22.5\" />"
-                          "<row r=\"2\" ht=\"12.75\" />"
-                          "<row r=\"3\" hidden=\"true\" />"
-                          "<row r=\"4\" customFormat=\"true\" s=\"1\" />"
-                          "<row r=\"6\" customHeight=\"true\" ht=\"0.75\" />"
-                        "</sheetData>",
-                        Element(&Builder::WriteRows)));
+  Sheet().Rows().CreateItem(5)->SetSize(0);  // zero pixels is written as one
+  EXPECT_TRUE(
+      SameBytes("<sheetData>"
+                "<row r=\"1\" customHeight=\"true\" ht=\"22.5\" />"
+                "<row r=\"2\" ht=\"12.75\" />"
+                "<row r=\"3\" hidden=\"true\" />"
+                "<row r=\"4\" customFormat=\"true\" s=\"1\" />"
+                "<row r=\"6\" customHeight=\"true\" ht=\"0.75\" />"
+                "</sheetData>",
+                Element(&Builder::WriteRows)));
 }
 
 TEST_F(WorksheetTest, RowGroups) {
@@ -189,15 +199,17 @@ TEST_F(WorksheetTest, RowGroups) {
   Sheet().Rows().Groups().Root().Items(0)->SetCollapsedByUser(true);
   Sheet().CreateCell(0, 0)->SetAsInteger(1);
   Sheet().CreateCell(4, 0)->SetAsInteger(5);
-  EXPECT_TRUE(SameBytes("<sheetData>"
-                          "<row r=\"1\"><c r=\"A1\" s=\"0\" t=\"n\"><v>1</v></c></row>"
-                          "<row r=\"2\" outlineLevel=\"1\" />"
-                          "<row r=\"3\" collapsed=\"true\" outlineLevel=\"2\" />"
-                          "<row r=\"5\"><c r=\"A5\" s=\"0\" t=\"n\"><v>5</v></c></row>"
-                        "</sheetData>",
-                        Element(&Builder::WriteRows)));
-  EXPECT_TRUE(SameBytes("<sheetPr><outlinePr summaryBelow=\"false\" summaryRight=\"true\" /></sheetPr>",
-                        Element(&Builder::WriteProperties)));
+  EXPECT_TRUE(
+      SameBytes("<sheetData>"
+                "<row r=\"1\"><c r=\"A1\" s=\"0\" t=\"n\"><v>1</v></c></row>"
+                "<row r=\"2\" outlineLevel=\"1\" />"
+                "<row r=\"3\" collapsed=\"true\" outlineLevel=\"2\" />"
+                "<row r=\"5\"><c r=\"A5\" s=\"0\" t=\"n\"><v>5</v></c></row>"
+                "</sheetData>",
+                Element(&Builder::WriteRows)));
+  EXPECT_TRUE(
+      SameBytes("<sheetPr><outlinePr summaryBelow=\"false\" summaryRight=\"true\" /></sheetPr>",
+                Element(&Builder::WriteProperties)));
 }
 
 TEST_F(WorksheetTest, FrozenPanesAndSelection) {
@@ -213,11 +225,13 @@ TEST_F(WorksheetTest, FrozenPanesAndSelection) {
        "<pane topLeftCell=\"C1\" state=\"frozen\" activePane=\"topRight\" xSplit=\"2\" />"
        "<selection pane=\"topRight\" sqref=\"A1\" activeCell=\"A1\" />"},
       {"both", 2, 0,
-       "<pane topLeftCell=\"B4\" state=\"frozen\" activePane=\"bottomRight\" xSplit=\"1\" ySplit=\"3\" />"
+       "<pane topLeftCell=\"B4\" state=\"frozen\" activePane=\"bottomRight\" xSplit=\"1\" "
+       "ySplit=\"3\" />"
        "<selection pane=\"bottomRight\" sqref=\"A1\" activeCell=\"A1\" />"},
   };
-  const std::string head = "<sheetViews><sheetView workbookViewId=\"0\" tabSelected=\"true\" showZeros=\"true\" "
-                           "showFormulas=\"false\" showGridLines=\"true\" showRowColHeaders=\"true\">";
+  const std::string head =
+      "<sheetViews><sheetView workbookViewId=\"0\" tabSelected=\"true\" showZeros=\"true\" "
+      "showFormulas=\"false\" showGridLines=\"true\" showRowColHeaders=\"true\">";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Sheet().FreezePanes(c.row, c.column);
@@ -236,11 +250,12 @@ TEST_F(WorksheetTest, ViewOptionsAndSelectionAreas) {
   Sheet().Selection().Add(TdxSpreadSheetArea::Make(0, 1, 0, 1));
   Sheet().Selection().Add(TdxSpreadSheetArea::Make(2, 9, 3, 10));
   Book().SetActiveSheetIndex(0);
-  EXPECT_TRUE(SameBytes("<sheetViews><sheetView workbookViewId=\"0\" zoomScale=\"400\" zoomScaleNormal=\"400\" "
-                        "tabSelected=\"true\" showZeros=\"false\" showFormulas=\"false\" showGridLines=\"false\" "
-                        "showRowColHeaders=\"true\" rightToLeft=\"true\">"
-                          "<selection sqref=\"A2 C10:D11\" activeCell=\"A1\" /></sheetView></sheetViews>",
-                        Element(&Builder::WriteViewProperties)));
+  EXPECT_TRUE(SameBytes(
+      "<sheetViews><sheetView workbookViewId=\"0\" zoomScale=\"400\" zoomScaleNormal=\"400\" "
+      "tabSelected=\"true\" showZeros=\"false\" showFormulas=\"false\" showGridLines=\"false\" "
+      "showRowColHeaders=\"true\" rightToLeft=\"true\">"
+      "<selection sqref=\"A2 C10:D11\" activeCell=\"A1\" /></sheetView></sheetViews>",
+      Element(&Builder::WriteViewProperties)));
 }
 
 TEST_F(WorksheetTest, MergedAreaExtendsTheDimension) {
@@ -249,9 +264,10 @@ TEST_F(WorksheetTest, MergedAreaExtendsTheDimension) {
   Sheet().MergedCells().Add(TdxSpreadSheetArea::Make(0, 5, 0, 6));
   std::string sheet = SavedPart("xl/worksheets/sheet1.xml");
   EXPECT_NE(sheet.find("<dimension ref=\"A1:D7\" />"), std::string::npos) << sheet;
-  EXPECT_NE(sheet.find("</sheetData><mergeCells><mergeCell ref=\"B2:D2\" /><mergeCell ref=\"A6:A7\" />"
-                       "</mergeCells><pageSetup "),
-            std::string::npos)
+  EXPECT_NE(
+      sheet.find("</sheetData><mergeCells><mergeCell ref=\"B2:D2\" /><mergeCell ref=\"A6:A7\" />"
+                 "</mergeCells><pageSetup "),
+      std::string::npos)
       << sheet;
 }
 
@@ -268,7 +284,8 @@ TEST_F(WorksheetTest, ChangedDefaultStyleCoversTheRestOfTheColumns) {
                        "<col max=\"16384\" min=\"3\" style=\"1\" width=\"12.140625\" /></cols>"),
             std::string::npos)
       << sheet;
-  EXPECT_NE(sheet.find("<row r=\"1\" customFormat=\"true\" s=\"1\"><c r=\"B1\" s=\"1\" t=\"n\"><v>3</v></c></row>"),
+  EXPECT_NE(sheet.find("<row r=\"1\" customFormat=\"true\" s=\"1\"><c r=\"B1\" s=\"1\" "
+                       "t=\"n\"><v>3</v></c></row>"),
             std::string::npos)
       << sheet;
 }

@@ -22,7 +22,8 @@
 namespace halvenk::test {
 
 constexpr char kStreamedDeclaration[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
-constexpr char kTreeDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+constexpr char kTreeDeclaration[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
 constexpr char kMainNs[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr char kRelNs[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 

@@ -22,9 +22,9 @@ TEST(XmlNumbersTest, BooleansAndPreserveRule) {
   struct Case {
     const char16_t* text;
     bool preserve;
-  } cases[] = {{u"", false},     {u"a", false},     {u"a b", false}, {u" a", true},
-               {u"a ", true},    {u"\ta", true},    {u"a\n", true},  {u"\ra", true},
-               {u"a\nb", true},  {u"a\rb", true},   {u"a\tb", false}};
+  } cases[] = {{u"", false},    {u"a", false},   {u"a b", false}, {u" a", true},
+               {u"a ", true},   {u"\ta", true},  {u"a\n", true},  {u"\ra", true},
+               {u"a\nb", true}, {u"a\rb", true}, {u"a\tb", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.text));
     EXPECT_EQ(TdxXMLHelper::IsPreserveSpacesNeeded(c.text), c.preserve);

@@ -34,14 +34,14 @@ TEST(XmlTreeTest, PackageDocumentBytes) {
   o.Attributes().Add("Count", 12);
   o.Attributes().Add("Big", int64_t(1) << 40);
   o.Attributes().Add("Width", 8.43);
-  EXPECT_TRUE(SameBytes(
-      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-        "<Override PartName=\"/xl/workbook.xml\" On=\"1\" Off=\"0\" Count=\"12\" "
-        "Big=\"1099511627776\" Width=\"8.43\"/>"
-      "</Types>",
-      Saved(doc)));
+  EXPECT_TRUE(
+      SameBytes("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                "<Override PartName=\"/xl/workbook.xml\" On=\"1\" Off=\"0\" Count=\"12\" "
+                "Big=\"1099511627776\" Width=\"8.43\"/>"
+                "</Types>",
+                Saved(doc)));
 }
 
 TEST(XmlTreeTest, DeclarationValuesAreOptional) {
@@ -67,17 +67,19 @@ TEST(XmlTreeTest, EncodeStringTable) {
       {"line feed", u"a\nb", "a b", "a&#10;b"},
       {"carriage return and tab", u"a\r\tb", "a &#9;b", "a&#13;&#9;b"},
       {"markup", u"\"'<>&", "&quot;&apos;&lt;&gt;&amp;", "&quot;&apos;&lt;&gt;&amp;"},
-      {"controls in uppercase hex", u"\u0001\u001B\u001F", "_x0001__x001B__x001F_", "_x0001__x001B__x001F_"},
+      {"controls in uppercase hex", u"\u0001\u001B\u001F", "_x0001__x001B__x001F_",
+       "_x0001__x001B__x001F_"},
       {"escape-like input is protected", u"_x0041_", "_x005F_x0041_", "_x005F_x0041_"},
       {"hex digits of either case", u"_xabCD_", "_x005F_xabCD_", "_x005F_xabCD_"},
-      {"escape-like input closed by an escaped control", u"_x4c55\u0001",
-       "_x005F_x4c55_x0001_", "_x005F_x4c55_x0001_"},
-      {"not closed by an escaped tab or line break", u"_x4c55\t_x4c55\n",
-       "_x4c55&#9;_x4c55 ", "_x4c55&#9;_x4c55&#10;"},
+      {"escape-like input closed by an escaped control", u"_x4c55\u0001", "_x005F_x4c55_x0001_",
+       "_x005F_x4c55_x0001_"},
+      {"not closed by an escaped tab or line break", u"_x4c55\t_x4c55\n", "_x4c55&#9;_x4c55 ",
+       "_x4c55&#9;_x4c55&#10;"},
       {"not an escape: short", u"_x004_", "_x004_", "_x004_"},
       {"not an escape: capital X", u"_X0041_", "_X0041_", "_X0041_"},
       {"not an escape: non-hex", u"_x00G1_", "_x00G1_", "_x00G1_"},
-      {"everything else copied", u"\u0130\uFFFF\u007F", "\xC4\xB0\xEF\xBF\xBF\x7F", "\xC4\xB0\xEF\xBF\xBF\x7F"},
+      {"everything else copied", u"\u0130\uFFFF\u007F", "\xC4\xB0\xEF\xBF\xBF\x7F",
+       "\xC4\xB0\xEF\xBF\xBF\x7F"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,11 +101,12 @@ TEST(XmlTreeTest, XmlSpaceFollowsTheText) {
   TdxXMLNode& removed = root.AddChild("t");
   removed.Attributes().Add("xml:space", "preserve");
   removed.SetText(u"inner space");
-  EXPECT_TRUE(SameBytes("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r>"
-                          "<t id=\"1\" xml:space=\"preserve\"> lead</t>"
-                          "<t xml:space=\"preserve\" id=\"2\">a&#10;b</t>"
-                          "<t>inner space</t></r>",
-                        Saved(doc)));
+  EXPECT_TRUE(
+      SameBytes("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r>"
+                "<t id=\"1\" xml:space=\"preserve\"> lead</t>"
+                "<t xml:space=\"preserve\" id=\"2\">a&#10;b</t>"
+                "<t>inner space</t></r>",
+                Saved(doc)));
 }
 
 TEST(XmlTreeTest, AttributesKeepOrderAndSetValueReplacesInPlace) {
@@ -152,9 +155,10 @@ TEST(XmlTreeTest, AutoIndent) {
   TdxXMLNode& r = doc.Root().AddChild("r");
   r.AddChild("a").AddChild("b");
   r.AddChild("c").SetText(u"x");
-  EXPECT_TRUE(SameBytes("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-                        "<r>\r\n  <a>\r\n    <b/>\r\n  </a>\r\n  <c>x</c>\r\n</r>",
-                        Saved(doc)));
+  EXPECT_TRUE(
+      SameBytes("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                "<r>\r\n  <a>\r\n    <b/>\r\n  </a>\r\n  <c>x</c>\r\n</r>",
+                Saved(doc)));
 }
 
 TEST(XmlTreeTest, StreamErrorsPropagate) {

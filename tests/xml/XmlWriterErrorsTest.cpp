@@ -20,21 +20,39 @@ TEST(XmlWriterErrorsTest, RefusedSequencesAndArguments) {
     void (*calls)(Writer&);
     const char* message;
   } cases[] = {
-      {"element after the root", [](Writer& w) { w.WriteElementString(u"a", u""); w.WriteStartElement(u"b"); },
+      {"element after the root",
+       [](Writer& w) {
+         w.WriteElementString(u"a", u"");
+         w.WriteStartElement(u"b");
+       },
        "Token ord=2 in state ord=5 would result in an invalid XML document."},
       {"text at top level", [](Writer& w) { w.WriteString(u"x"); },
        "Token ord=5 in state ord=0 would result in an invalid XML document."},
-      {"text after the root", [](Writer& w) { w.WriteElementString(u"a", u""); w.WriteString(u"x"); },
+      {"text after the root",
+       [](Writer& w) {
+         w.WriteElementString(u"a", u"");
+         w.WriteString(u"x");
+       },
        "Token ord=5 in state ord=5 would result in an invalid XML document."},
-      {"attribute in content", [](Writer& w) {
-         w.WriteStartElement(u"a"); w.WriteString(u"x"); w.WriteAttributeInteger(u"n", 1); },
+      {"attribute in content",
+       [](Writer& w) {
+         w.WriteStartElement(u"a");
+         w.WriteString(u"x");
+         w.WriteAttributeInteger(u"n", 1);
+       },
        "Token ord=4 in state ord=4 would result in an invalid XML document."},
       {"attribute before any element", [](Writer& w) { w.WriteAttributeString(u"n", u"1"); },
        "Token ord=4 in state ord=0 would result in an invalid XML document."},
-      {"second start document", [](Writer& w) { w.WriteStartDocument(); w.WriteStartDocument(); },
+      {"second start document",
+       [](Writer& w) {
+         w.WriteStartDocument();
+         w.WriteStartDocument();
+       },
        "Token ord=0 in state ord=1 would result in an invalid XML document."},
-      {"end without start", [](Writer& w) { w.WriteEndElement(); }, "There was no XML start tag open."},
-      {"full end without start", [](Writer& w) { w.WriteFullEndElement(); }, "There was no XML start tag open."},
+      {"end without start", [](Writer& w) { w.WriteEndElement(); },
+       "There was no XML start tag open."},
+      {"full end without start", [](Writer& w) { w.WriteFullEndElement(); },
+       "There was no XML start tag open."},
       {"empty local name", [](Writer& w) { w.WriteStartElement(u""); },
        "The empty string is not a valid local name."},
       {"bad name character", [](Writer& w) { w.WriteStartElement(u"a b"); },
@@ -43,14 +61,23 @@ TEST(XmlWriterErrorsTest, RefusedSequencesAndArguments) {
       {"name starting with a digit", [](Writer& w) { w.WriteStartElement(u"1a"); },
        "Invalid name character in \"1a\". The 1 character, hexadecimal value 0x0031, cannot be "
        "included in a name."},
-      {"bad attribute name", [](Writer& w) { w.WriteStartElement(u"a"); w.WriteAttributeString(u"x:y", u""); },
+      {"bad attribute name",
+       [](Writer& w) {
+         w.WriteStartElement(u"a");
+         w.WriteAttributeString(u"x:y", u"");
+       },
        "Invalid name character in \"x:y\". The 2 character, hexadecimal value 0x003A, cannot be "
        "included in a name."},
-      {"duplicate attribute", [](Writer& w) {
-         w.WriteStartElement(u"c"); w.WriteAttributeString(u"r", u"A1"); w.WriteAttributeInteger(u"r", 2); },
+      {"duplicate attribute",
+       [](Writer& w) {
+         w.WriteStartElement(u"c");
+         w.WriteAttributeString(u"r", u"A1");
+         w.WriteAttributeInteger(u"r", 2);
+       },
        "\"r\" is a duplicate attribute name."},
       // Names of earlier start tags at the same depth are remembered; a duplicate is still one.
-      {"duplicate after a tag with the same names", [](Writer& w) {
+      {"duplicate after a tag with the same names",
+       [](Writer& w) {
          w.WriteStartElement(u"row");
          w.WriteStartElement(u"c");
          w.WriteAttributeString(u"r", u"A1");
@@ -58,9 +85,11 @@ TEST(XmlWriterErrorsTest, RefusedSequencesAndArguments) {
          w.WriteEndElement();
          w.WriteStartElement(u"c");
          w.WriteAttributeString(u"r", u"B1");
-         w.WriteAttributeInteger(u"r", 0); },
+         w.WriteAttributeInteger(u"r", 0);
+       },
        "\"r\" is a duplicate attribute name."},
-      {"duplicate of names left by different earlier tags", [](Writer& w) {
+      {"duplicate of names left by different earlier tags",
+       [](Writer& w) {
          w.WriteStartElement(u"root");
          w.WriteStartElement(u"e");
          w.WriteAttributeInteger(u"a", 1);
@@ -71,31 +100,48 @@ TEST(XmlWriterErrorsTest, RefusedSequencesAndArguments) {
          w.WriteEndElement();
          w.WriteStartElement(u"e");
          w.WriteAttributeInteger(u"b", 4);
-         w.WriteAttributeInteger(u"b", 5); },
+         w.WriteAttributeInteger(u"b", 5);
+       },
        "\"b\" is a duplicate attribute name."},
-      {"duplicate namespace declaration", [](Writer& w) {
+      {"duplicate namespace declaration",
+       [](Writer& w) {
          w.WriteStartElement(u"a");
          w.WriteAttributeString(u"xmlns", u"r", u"urn:1", {});
-         w.WriteAttributeString(u"xmlns", u"r", u"urn:2", {}); },
+         w.WriteAttributeString(u"xmlns", u"r", u"urn:2", {});
+       },
        "\"r\" is a duplicate attribute name."},
       {"unbound prefix", [](Writer& w) { w.WriteStartElement(u"p", u"a", {}); },
        "Cannot use a prefix with an empty namespace."},
-      {"prefixed declaration of the empty namespace", [](Writer& w) {
-         w.WriteStartElement(u"a"); w.WriteAttributeString(u"xmlns", u"p", u"", {}); },
+      {"prefixed declaration of the empty namespace",
+       [](Writer& w) {
+         w.WriteStartElement(u"a");
+         w.WriteAttributeString(u"xmlns", u"p", u"", {});
+       },
        "Cannot use a prefix with an empty namespace."},
-      {"bad xml:space", [](Writer& w) {
-         w.WriteStartElement(u"t"); w.WriteAttributeString(u"xml", u"space", u"keep", {}); },
+      {"bad xml:space",
+       [](Writer& w) {
+         w.WriteStartElement(u"t");
+         w.WriteAttributeString(u"xml", u"space", u"keep", {});
+       },
        "\"keep\" is an invalid xml:space value."},
       {"low surrogate first", [](Writer& w) { w.WriteElementString(u"t", u"a\xDC00"); },
        "Invalid high surrogate character (0xDC00). A high surrogate character must have a value "
        "from range (0xD800 - 0xDBFF)."},
       {"high surrogate at the end", [](Writer& w) { w.WriteElementString(u"t", u"a\xD800"); },
        "The surrogate pair is invalid. Missing a low surrogate character."},
-      {"high surrogate before a letter", [](Writer& w) { w.WriteElementString(u"t", u"\xD83D" u"b"); },
+      {"high surrogate before a letter",
+       [](Writer& w) {
+         w.WriteElementString(u"t",
+                              u"\xD83D"
+                              u"b");
+       },
        "The surrogate pair (0xD83D, 0x0062) is invalid. A high surrogate character (0xD800 - "
        "0xDBFF) must always be paired with a low surrogate character (0xDC00 - 0xDFFF)."},
-      {"lone surrogate in an attribute", [](Writer& w) {
-         w.WriteStartElement(u"a"); w.WriteAttributeString(u"v", u"\xDBFF"); },
+      {"lone surrogate in an attribute",
+       [](Writer& w) {
+         w.WriteStartElement(u"a");
+         w.WriteAttributeString(u"v", u"\xDBFF");
+       },
        "The surrogate pair is invalid. Missing a low surrogate character."},
   };
   for (const Case& c : cases) {
@@ -104,8 +150,9 @@ TEST(XmlWriterErrorsTest, RefusedSequencesAndArguments) {
     EXPECT_EQ(MessageOf<EdxXmlException>([&] { c.calls(*p.writer); }), c.message);
     EXPECT_EQ(p.writer->State(), TdxXmlWriterState::Error);
     // The first error is final: every later call is refused, the destructor writes nothing.
-    EXPECT_EQ(MessageOf<EdxXmlInvalidOperationException>([&] { p.writer->WriteStartElement(u"z"); }),
-              "The Writer is closed or in error state.");
+    EXPECT_EQ(
+        MessageOf<EdxXmlInvalidOperationException>([&] { p.writer->WriteStartElement(u"z"); }),
+        "The Writer is closed or in error state.");
     const std::string before = p.stream.ToString();
     p.writer.reset();
     EXPECT_EQ(p.stream.ToString(), before);
@@ -126,15 +173,15 @@ TEST(XmlWriterErrorsTest, ErrorClasses) {
     FAIL() << "a duplicate attribute is not an argument error";
   } catch (const EdxXmlInvalidOperationException&) {
     FAIL() << "a duplicate attribute is not a state error";
-  } catch (const EdxXmlException&) {
-  }
+  } catch (const EdxXmlException&) {}
 }
 
 TEST(XmlWriterErrorsTest, CheckedCharactersRaise) {
   TdxXmlWriterSettings s;  // defaults: CheckCharacters on
   TStreamedPart p(s);
-  EXPECT_EQ(MessageOf<EdxXmlArgumentException>([&] { p.writer->WriteElementString(u"t", u"a\u0001"); }),
-            "\u0001, hexadecimal value 0x0001, is an invalid character.");
+  EXPECT_EQ(
+      MessageOf<EdxXmlArgumentException>([&] { p.writer->WriteElementString(u"t", u"a\u0001"); }),
+      "\u0001, hexadecimal value 0x0001, is an invalid character.");
 }
 
 TEST(XmlWriterErrorsTest, CallsAfterCloseAreRefused) {

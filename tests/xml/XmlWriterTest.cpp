@@ -32,7 +32,7 @@ TEST(XmlWriterTest, StreamedPartStartsWithTheDeclarationAndTheRootDirectly) {
   EXPECT_TRUE(SameBytes(std::string(kDeclaration) +
                             "<sst count=\"2\" uniqueCount=\"2\" "
                             "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-                              "<si><t>x</t></si>"
+                            "<si><t>x</t></si>"
                             "</sst>",
                         bytes));
 }
@@ -42,7 +42,7 @@ TEST(XmlWriterTest, ExplicitDeclarationsComeBeforePendingOnes) {
   TdxXmlWriter& w = *p.writer;
   w.WriteStartElement(u"worksheet", kMain);
   w.WriteAttributeString(u"xmlns", u"r", kRels, {});
-  w.WriteStartElement(u"sheetData");  // inherits the default namespace, no declaration
+  w.WriteStartElement(u"sheetData");     // inherits the default namespace, no declaration
   w.WriteStartElement(u"r", u"id", {});  // prefix bound above
   w.WriteEndElement();
   w.WriteStartElement(u"x", u"ext", u"urn:ext");  // new binding, declared when the tag closes
@@ -50,13 +50,14 @@ TEST(XmlWriterTest, ExplicitDeclarationsComeBeforePendingOnes) {
   w.WriteEndElement();
   w.WriteEndElement();
   w.WriteEndElement();
-  EXPECT_TRUE(SameBytes(std::string(kDeclaration) +
-                            "<worksheet xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/"
-                            "2006/relationships\" "
-                            "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-                              "<sheetData><r:id /><x:ext uri=\"{1}\" xmlns:x=\"urn:ext\" /></sheetData>"
-                            "</worksheet>",
-                        p.Bytes()));
+  EXPECT_TRUE(
+      SameBytes(std::string(kDeclaration) +
+                    "<worksheet xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/"
+                    "2006/relationships\" "
+                    "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                    "<sheetData><r:id /><x:ext uri=\"{1}\" xmlns:x=\"urn:ext\" /></sheetData>"
+                    "</worksheet>",
+                p.Bytes()));
 }
 
 TEST(XmlWriterTest, NamespaceLookups) {
@@ -64,20 +65,20 @@ TEST(XmlWriterTest, NamespaceLookups) {
   TdxXmlWriter& w = *p.writer;
   w.WriteStartElement(u"cp", u"coreProperties", u"urn:cp");
   w.WriteAttributeString(u"xmlns", u"dc", u"urn:dc", {});
-  w.WriteStartElement(u"title", u"urn:dc");             // the prefix bound to the name is used
+  w.WriteStartElement(u"title", u"urn:dc");  // the prefix bound to the name is used
   w.WriteAttributeString(u"xsi", u"type", u"W3CDTF", u"urn:xsi");  // attribute binding pushed
   w.WriteString(u"T");
   w.WriteEndElement();
-  w.WriteStartElement(u"cp", u"keywords", {});          // prefix only: its binding is used
+  w.WriteStartElement(u"cp", u"keywords", {});  // prefix only: its binding is used
   w.WriteEndElement();
-  w.WriteStartElement(u"plain");                        // no default namespace in scope
+  w.WriteStartElement(u"plain");  // no default namespace in scope
   w.WriteAttributeString(u"xml", u"lang", u"tr", {});
   w.WriteEndElement();
   w.WriteEndElement();
   EXPECT_TRUE(SameBytes(std::string(kDeclaration) +
                             "<cp:coreProperties xmlns:dc=\"urn:dc\" xmlns:cp=\"urn:cp\">"
-                              "<dc:title xsi:type=\"W3CDTF\" xmlns:xsi=\"urn:xsi\">T</dc:title>"
-                              "<cp:keywords /><plain xml:lang=\"tr\" />"
+                            "<dc:title xsi:type=\"W3CDTF\" xmlns:xsi=\"urn:xsi\">T</dc:title>"
+                            "<cp:keywords /><plain xml:lang=\"tr\" />"
                             "</cp:coreProperties>",
                         p.Bytes()));
 }
@@ -96,18 +97,24 @@ TEST(XmlWriterTest, ElementForms) {
          w.WriteEndElement();
        },
        "<c r=\"A1\" s=\"1\" />"},
-      {"full end element", [](TdxXmlWriter& w) { w.WriteStartElement(u"v"); w.WriteFullEndElement(); },
+      {"full end element",
+       [](TdxXmlWriter& w) {
+         w.WriteStartElement(u"v");
+         w.WriteFullEndElement();
+       },
        "<v></v>"},
-      {"empty text writes nothing", [](TdxXmlWriter& w) {
+      {"empty text writes nothing",
+       [](TdxXmlWriter& w) {
          w.WriteStartElement(u"v");
          w.WriteString(u"");
          w.WriteEndElement();
-       }, "<v />"},
+       },
+       "<v />"},
       {"element string with empty value", [](TdxXmlWriter& w) { w.WriteElementString(u"v", u""); },
        "<v />"},
       {"element string", [](TdxXmlWriter& w) { w.WriteElementString(u"v", u"1.5"); }, "<v>1.5</v>"},
-      {"ex with empty value, no xml:space", [](TdxXmlWriter& w) { w.WriteElementStringEx(u"t", u""); },
-       "<t />"},
+      {"ex with empty value, no xml:space",
+       [](TdxXmlWriter& w) { w.WriteElementStringEx(u"t", u""); }, "<t />"},
       {"ex with inner space only", [](TdxXmlWriter& w) { w.WriteElementStringEx(u"t", u"a b"); },
        "<t>a b</t>"},
       {"ex with leading space", [](TdxXmlWriter& w) { w.WriteElementStringEx(u"t", u" a"); },
@@ -116,32 +123,41 @@ TEST(XmlWriterTest, ElementForms) {
        "<t xml:space=\"preserve\">a\t</t>"},
       {"ex with inner line feed", [](TdxXmlWriter& w) { w.WriteElementStringEx(u"t", u"a\nb"); },
        "<t xml:space=\"preserve\">a\r\nb</t>"},
-      {"booleans", [](TdxXmlWriter& w) {
+      {"booleans",
+       [](TdxXmlWriter& w) {
          w.WriteStartElement(u"b");
          w.WriteAttributeBoolean(u"on", true);
          w.WriteAttributeBoolean(u"off", false);
          w.WriteEndElement();
-       }, "<b on=\"true\" off=\"false\" />"},
-      {"integers", [](TdxXmlWriter& w) {
+       },
+       "<b on=\"true\" off=\"false\" />"},
+      {"integers",
+       [](TdxXmlWriter& w) {
          w.WriteStartElement(u"i");
          w.WriteAttributeInteger(u"a", -42);
          w.WriteAttributeInteger(u"b", 1048576);
          w.WriteEndElement();
-       }, "<i a=\"-42\" b=\"1048576\" />"},
-      {"single-precision floats", [](TdxXmlWriter& w) {
+       },
+       "<i a=\"-42\" b=\"1048576\" />"},
+      {"single-precision floats",
+       [](TdxXmlWriter& w) {
          w.WriteStartElement(u"col");
          w.WriteAttributeFloat(u"width", 8.43);      // narrowed: 8.43000030517578
          w.WriteAttributeFloat(u"exact", 9.140625);  // representable: exact
          w.WriteAttributeFloat(u"ht", 15);
          w.WriteAttributeFloat(u"big", 1e20);
          w.WriteEndElement();
-       }, "<col width=\"8.43000030517578\" exact=\"9.140625\" ht=\"15\" big=\"1.00000002004088E20\" />"},
-      {"close ends every open element", [](TdxXmlWriter& w) {
+       },
+       "<col width=\"8.43000030517578\" exact=\"9.140625\" ht=\"15\" big=\"1.00000002004088E20\" "
+       "/>"},
+      {"close ends every open element",
+       [](TdxXmlWriter& w) {
          w.WriteStartElement(u"a");
          w.WriteStartElement(u"b");
          w.WriteString(u"x");
          w.Close();
-       }, "<a><b>x</b></a>"},
+       },
+       "<a><b>x</b></a>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,7 +173,8 @@ TEST(XmlWriterTest, AttributeValueEscaping) {
     UString value;
     const char* expected;
   } cases[] = {
-      {"copy ranges", u"a !#$%()-;=?~\u00E7\u0130\uD7FF\uE000\uFFFD", "a !#$%()-;=?~\xC3\xA7\xC4\xB0\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD"},
+      {"copy ranges", u"a !#$%()-;=?~\u00E7\u0130\uD7FF\uE000\uFFFD",
+       "a !#$%()-;=?~\xC3\xA7\xC4\xB0\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD"},
       {"markup", u"\"&<>'", "&quot;&amp;&lt;&gt;'"},
       {"tab and line breaks", u"a\tb\nc\rd\r\ne", "a&#x9;b&#xA;c&#xD;d&#xD;&#xA;e"},
       {"controls in lowercase hex", u"\u0001\u001B\u001F", "_x0001__x001b__x001f_"},
@@ -182,9 +199,9 @@ TEST(XmlWriterTest, EightBitAttributeValuesAreUtf8) {
   p.writer->WriteAttributeString(u"a", std::string_view("x&\"<"));
   p.writer->WriteAttributeString(u"b", std::string_view("\xC4\xB0stanbul\t"));
   p.writer->WriteEndElement();
-  EXPECT_TRUE(SameBytes(std::string(kDeclaration) +
-                            "<e a=\"x&amp;&quot;&lt;\" b=\"\xC4\xB0stanbul&#x9;\" />",
-                        p.Bytes()));
+  EXPECT_TRUE(SameBytes(
+      std::string(kDeclaration) + "<e a=\"x&amp;&quot;&lt;\" b=\"\xC4\xB0stanbul&#x9;\" />",
+      p.Bytes()));
 }
 
 TEST(XmlWriterTest, ElementTextEscaping) {
@@ -209,8 +226,11 @@ TEST(XmlWriterTest, ElementTextEscaping) {
       {"closed by an escaped control", u"_x0041\u001B", "_x005F_x0041_x001b_"},
       {"closed by an escaped noncharacter", u"_x4c55\uFFFF", "_x005F_x4c55_xffff_"},
       {"two in a row", u"_x0041__x0042_", "_x005F_x0041__x005F_x0042_"},
-      {"underscores that start nothing", u"_ _x _x004_ _x0041 _xG041_ _x0041\t", "_ _x _x004_ _x0041 _xG041_ _x0041\t"},
-      {"Turkish letters", u"I\u015F\u0131k \u011Fe\u00E7", "I\xC5\x9F\xC4\xB1k \xC4\x9F" "e\xC3\xA7"},
+      {"underscores that start nothing", u"_ _x _x004_ _x0041 _xG041_ _x0041\t",
+       "_ _x _x004_ _x0041 _xG041_ _x0041\t"},
+      {"Turkish letters", u"I\u015F\u0131k \u011Fe\u00E7",
+       "I\xC5\x9F\xC4\xB1k \xC4\x9F"
+       "e\xC3\xA7"},
       {"pairs", u"\U00010000\U0010FFFF", "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
   };
   for (const Case& c : cases) {
@@ -235,7 +255,8 @@ TEST(XmlWriterTest, NewLineAndInvalidCharacterSettings) {
        "<t v=\"x&#xA;y\">a\nb\nc_x0001__x005F_x0041_</t>"},
       {"entitize", TdxXmlNewLineHandling::Entitize, u"\r\n", false, true,
        "<t v=\"x&#xA;y\">a&#xD;\nb\nc_x0001__x005F_x0041_</t>"},
-      {"none", TdxXmlNewLineHandling::None, u"\r\n", false, true, "<t v=\"x\ny\">a\r\nb\nc_x0001__x005F_x0041_</t>"},
+      {"none", TdxXmlNewLineHandling::None, u"\r\n", false, true,
+       "<t v=\"x\ny\">a\r\nb\nc_x0001__x005F_x0041_</t>"},
       {"character reference", TdxXmlNewLineHandling::Replace, u"\r\n", false, false,
        "<t v=\"x&#xA;y\">a\r\nb\r\nc&#x1;_x0041_</t>"},
   };
@@ -269,7 +290,8 @@ TEST(XmlWriterTest, DeclarationSettings) {
       {"fragment has none", TdxXmlConformanceLevel::Fragment, false, false, TdxXmlStandalone::Omit,
        "<a /><a />"},
       {"fragment with automatic declaration", TdxXmlConformanceLevel::Fragment, false, true,
-       TdxXmlStandalone::No, "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?><a /><a />"},
+       TdxXmlStandalone::No,
+       "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?><a /><a />"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

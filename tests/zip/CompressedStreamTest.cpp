@@ -20,12 +20,16 @@ namespace {
 std::string SampleData(size_t size) {
   std::mt19937 rng(12345);
   std::string s;
-  static const char* names[] = {"Ay\xC5\x9F" "eg\xC3\xBCl", "Mehmet", "Kaya", "Y\xC4\xB1lmaz", "Dahiliye"};
+  static const char* names[] = {
+      "Ay\xC5\x9F"
+      "eg\xC3\xBCl",
+      "Mehmet", "Kaya", "Y\xC4\xB1lmaz", "Dahiliye"};
   int row = 1;
   while (s.size() < size) {
     s += "<row r=\"" + std::to_string(row) + "\" ht=\"12.75\" customHeight=\"true\">";
     for (int c = 0; c < 11; ++c) {
-      s += "<c r=\"" + std::string(1, char('A' + c)) + std::to_string(row) + "\" s=\"2\" t=\"s\"><v>";
+      s += "<c r=\"" + std::string(1, char('A' + c)) + std::to_string(row) +
+           "\" s=\"2\" t=\"s\"><v>";
       s += std::to_string(rng() % 5000) + "</v></c>";
       if (rng() % 7 == 0) s += names[rng() % 5];
     }
@@ -35,7 +39,6 @@ std::string SampleData(size_t size) {
   s.resize(size);
   return s;
 }
-
 
 std::string Deflated(TdxCompressedStream& s) {
   s.Flush();
@@ -59,7 +62,8 @@ TEST(CompressedStreamTest, OutputDoesNotDependOnHowTheInputIsSplit) {
                        reinterpret_cast<const Bytef*>(expected.data()), uLong(expected.size())),
             Z_OK);
   EXPECT_EQ(back, data);
-  EXPECT_LE(double(expected.size()), 1.02 * double(test::OneShotZlib(data, Z_DEFAULT_COMPRESSION).size()));
+  EXPECT_LE(double(expected.size()),
+            1.02 * double(test::OneShotZlib(data, Z_DEFAULT_COMPRESSION).size()));
   struct Case {
     const char* name;
     std::vector<size_t> pattern;  // write sizes, repeated until the data run out
@@ -153,7 +157,7 @@ TEST(CompressedStreamTest, DestroyedUnfinishedWhileTheWorkerRuns) {
   auto s = std::make_unique<TdxCompressedStream>();
   s->WriteBuffer(data.data(), data.size());
   EXPECT_GT(ThreadCount(), threads);  // the workers deflate the first blocks
-  s.reset();  // the workers are stopped and joined; nothing leaks or hangs
+  s.reset();                          // the workers are stopped and joined; nothing leaks or hangs
   EXPECT_EQ(ThreadCount(), threads);
 }
 

@@ -25,7 +25,10 @@ using detail::TdxScopedDeflateBlockSettings;
 // Worksheet-like text: repeats within and across blocks, so dictionaries matter.
 std::string SheetLikeData(size_t size, unsigned seed = 99) {
   std::mt19937 rng(seed);
-  static const char* words[] = {"Ay\xC5\x9F" "eg\xC3\xBCl", "Mehmet", "Kaya", "Dahiliye", "SGK"};
+  static const char* words[] = {
+      "Ay\xC5\x9F"
+      "eg\xC3\xBCl",
+      "Mehmet", "Kaya", "Dahiliye", "SGK"};
   std::string s;
   for (int row = 1; s.size() < size; ++row) {
     s += "<row r=\"" + std::to_string(row) + "\">";
@@ -37,7 +40,6 @@ std::string SheetLikeData(size_t size, unsigned seed = 99) {
   s.resize(size);
   return s;
 }
-
 
 // Inflates a complete zlib stream, checking its header and Adler-32 trailer.
 std::string Uncompressed(const std::string& zlib, size_t size) {
@@ -176,13 +178,13 @@ TEST(DeflateBlocksTest, AWorkerFailureReachesTheWriter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto delays = RandomDelays(unsigned(c.failing_block));
-    TdxScopedDeflateBlockSettings settings(
-        {kBlock, 3, [&c, delays](size_t index) {
-           delays(index);
-           if (index != c.failing_block) return;
-           if (c.out_of_memory) throw std::bad_alloc();
-           throw EdxZIPException(u"Compression failed: injected");
-         }});
+    TdxScopedDeflateBlockSettings settings({kBlock, 3, [&c, delays](size_t index) {
+                                              delays(index);
+                                              if (index != c.failing_block) return;
+                                              if (c.out_of_memory) throw std::bad_alloc();
+                                              throw EdxZIPException(
+                                                  u"Compression failed: injected");
+                                            }});
     auto s = std::make_unique<TdxCompressedStream>();
     try {
       for (size_t at = 0; at < data.size(); at += 4096)

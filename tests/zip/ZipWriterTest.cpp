@@ -46,7 +46,8 @@ TEST(ZipPathHelperTest, PathRules) {
       {"root removed once", TdxZIPPathHelper::ExcludeRootPathDelimiter, "//x", "/x"},
       {"no root", TdxZIPPathHelper::ExcludeRootPathDelimiter, "x/", "x/"},
       {"trailing removed once", TdxZIPPathHelper::ExcludeTrailingPathDelimiter, "x//", "x/"},
-      {"path up to last slash", TdxZIPPathHelper::ExtractFilePath, "xl/worksheets/sheet1.xml", "xl/worksheets/"},
+      {"path up to last slash", TdxZIPPathHelper::ExtractFilePath, "xl/worksheets/sheet1.xml",
+       "xl/worksheets/"},
       {"path up to colon", TdxZIPPathHelper::ExtractFilePath, "c:name", "c:"},
       {"no path", TdxZIPPathHelper::ExtractFilePath, "workbook.xml", ""},
   };
@@ -92,23 +93,23 @@ TEST_F(ZipWriterTest, ArchiveOfOneEntryIsExact) {
     TdxZIPStreamWriter zip(&out);
     zip.AddFile("a.xml", "hello", 5);
   }
-  std::string local = Bytes({0x50, 0x4B, 0x03, 0x04, 20, 0, 0, 0, 8, 0,
-                             0x00, 0x60, 0x6F, 0x56,   // 12:00:00, 2023-03-15
-                             0x86, 0xA6, 0x10, 0x36,   // CRC-32 of "hello"
-                             7, 0, 0, 0, 5, 0, 0, 0,   // packed, original size
-                             5, 0, 0, 0}) +
+  std::string local = Bytes({0x50, 0x4B, 0x03, 0x04, 20,   0,    0, 0,
+                             8,    0,    0x00, 0x60, 0x6F, 0x56,        // 12:00:00, 2023-03-15
+                             0x86, 0xA6, 0x10, 0x36,                    // CRC-32 of "hello"
+                             7,    0,    0,    0,    5,    0,    0, 0,  // packed, original size
+                             5,    0,    0,    0}) +
                       "a.xml" + Bytes({0xCB, 0x48, 0xCD, 0xC9, 0xC9, 0x07, 0x00});
-  std::string directory = Bytes({0x50, 0x4B, 0x01, 0x02, 20, 0, 20, 0, 0, 0, 8, 0,
-                                 0x00, 0x60, 0x6F, 0x56, 0x86, 0xA6, 0x10, 0x36,
-                                 7, 0, 0, 0, 5, 0, 0, 0, 5, 0,  // sizes, name length
-                                 0, 0, 0, 0, 0, 0, 0, 0,        // extra, comment, disk, internal
-                                 0, 0, 0, 0,                    // external attributes
-                                 0, 0, 0, 0}) +                 // local header at 0
-                          "a.xml";
-  std::string end = Bytes({0x50, 0x4B, 0x05, 0x06, 0, 0, 0, 0, 1, 0, 1, 0,
-                           51, 0, 0, 0,      // directory size 46 + 5
-                           42, 0, 0, 0,      // directory offset 30 + 5 + 7
-                           0, 0});
+  std::string directory =
+      Bytes({0x50, 0x4B, 0x01, 0x02, 20, 0, 20, 0, 0, 0, 8, 0, 0x00, 0x60, 0x6F, 0x56,
+             0x86, 0xA6, 0x10, 0x36, 7,  0, 0,  0, 5, 0, 0, 0, 5,    0,  // sizes, name length
+             0,    0,    0,    0,    0,  0, 0,  0,  // extra, comment, disk, internal
+             0,    0,    0,    0,                   // external attributes
+             0,    0,    0,    0}) +                // local header at 0
+      "a.xml";
+  std::string end =
+      Bytes({0x50, 0x4B, 0x05, 0x06, 0, 0, 0, 0, 1, 0, 1, 0, 51, 0, 0, 0,  // directory size 46 + 5
+             42,   0,    0,    0,  // directory offset 30 + 5 + 7
+             0,    0});
   EXPECT_TRUE(SameBytes(local + directory + end, Str(out)));
 }
 
@@ -116,8 +117,8 @@ TEST_F(ZipWriterTest, EmptyEntries) {
   TMemoryStream out;
   {
     TdxZIPStreamWriter zip(&out);
-    zip.AddFile("block.xml", "", 0);                            // size 0: no data at all
-    zip.AddFile("part.xml", new TdxCompressedStream(), true);   // empty deflate stream: 03 00
+    zip.AddFile("block.xml", "", 0);                           // size 0: no data at all
+    zip.AddFile("part.xml", new TdxCompressedStream(), true);  // empty deflate stream: 03 00
   }
   test::ZipArchive z = ReadZip(Str(out));
   ASSERT_TRUE(z.ok()) << z.error;

@@ -21,7 +21,8 @@ const QString kBlank = QStringLiteral("(Boş)");
 // Row 0 is "(Tümü)"; row i + 1 is value i. Scales to very long lists (no item objects).
 class TcxGridFilterValuesModel : public QAbstractListModel {
  public:
-  TcxGridFilterValuesModel(std::vector<UString> AValues, std::vector<bool> AChecked, QObject* AParent)
+  TcxGridFilterValuesModel(std::vector<UString> AValues, std::vector<bool> AChecked,
+                           QObject* AParent)
       : QAbstractListModel(AParent), FValues(std::move(AValues)), FChecked(std::move(AChecked)) {
     FCheckedCount = int(std::count(FChecked.begin(), FChecked.end(), true));
   }

@@ -17,7 +17,9 @@ namespace halvenk {
 
 namespace {
 
-QRect ToQRect(const TcxRect& ARect) { return QRect(ARect.Left, ARect.Top, ARect.Width(), ARect.Height()); }
+QRect ToQRect(const TcxRect& ARect) {
+  return QRect(ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
+}
 
 Qt::Alignment ToQAlignment(TcxAlignmentHorz AAlignment) {
   switch (AAlignment) {
@@ -40,7 +42,8 @@ void Frame(QPainter& APainter, const TcxRect& ARect, TcxBorders ASides, TColor A
   if (ASides.Contains(bLeft)) APainter.fillRect(ARect.Left, ARect.Top, 1, ARect.Height(), c);
   if (ASides.Contains(bTop)) APainter.fillRect(ARect.Left, ARect.Top, ARect.Width(), 1, c);
   if (ASides.Contains(bRight)) APainter.fillRect(ARect.Right - 1, ARect.Top, 1, ARect.Height(), c);
-  if (ASides.Contains(bBottom)) APainter.fillRect(ARect.Left, ARect.Bottom - 1, ARect.Width(), 1, c);
+  if (ASides.Contains(bBottom))
+    APainter.fillRect(ARect.Left, ARect.Bottom - 1, ARect.Width(), 1, c);
 }
 
 // The toolkit fonts of one paint; a view uses only a few.
@@ -70,8 +73,7 @@ void SortMark(QPainter& APainter, const TcxRect& ARect, TcxDataSortOrder AOrder,
   QPolygon tri;
   if (AOrder == TcxDataSortOrder::soAscending)
     tri << QPoint(cx, top) << QPoint(cx - half, bottom) << QPoint(cx + half, bottom);
-  else
-    tri << QPoint(cx - half, top) << QPoint(cx + half, top) << QPoint(cx, bottom);
+  else tri << QPoint(cx - half, top) << QPoint(cx + half, top) << QPoint(cx, bottom);
   APainter.setPen(Qt::NoPen);
   APainter.setBrush(ToQColor(AColor));
   APainter.drawPolygon(tri);
@@ -94,9 +96,13 @@ void FilterButton(QPainter& APainter, const TcxRect& ARect, bool AActive, const 
 // being dragged, which floats over them all. The fonts it makes live for this one paint.
 class TGridViewPainter {
  public:
-  TGridViewPainter(QPainter& APainter, const TcxGridTableView& AView, const TcxGridTableViewInfo& AViewInfo,
-                   const TcxGridPaintState& AState)
-      : FPainter(APainter), FView(AView), FViewInfo(AViewInfo), FState(AState), FSkin(AView.Skin()) {}
+  TGridViewPainter(QPainter& APainter, const TcxGridTableView& AView,
+                   const TcxGridTableViewInfo& AViewInfo, const TcxGridPaintState& AState)
+      : FPainter(APainter),
+        FView(AView),
+        FViewInfo(AViewInfo),
+        FState(AState),
+        FSkin(AView.Skin()) {}
 
   void Paint() {
     Fill(FPainter, FViewInfo.Bounds, FView.GetViewParams(vsBackground).Color);
@@ -113,9 +119,11 @@ class TGridViewPainter {
   void PaintHeader();
   void PaintRows();
   void PaintIndicatorCell(const TcxGridRowViewInfo& ARow);
-  void PaintGroupRow(const TcxGridRowViewInfo& ARow, bool AHighlight, const TcxViewParams& ASelection);
+  void PaintGroupRow(const TcxGridRowViewInfo& ARow, bool AHighlight,
+                     const TcxViewParams& ASelection);
   void PaintExpandButton(const TcxGridRowViewInfo& ARow);
-  void PaintDataRow(const TcxGridRowViewInfo& ARow, bool ASelected, const TcxViewParams& ASelection);
+  void PaintDataRow(const TcxGridRowViewInfo& ARow, bool ASelected,
+                    const TcxViewParams& ASelection);
   void PaintFooter();
   void PaintFilterBox();
   void PaintDraggedHeader();
@@ -126,15 +134,17 @@ class TGridViewPainter {
   void PaintBoxBand(const TBox& ABox, TcxBorders ALine) {
     Fill(FPainter, ABox.Bounds, ABox.Params.Color);
     Frame(FPainter, ABox.Bounds, ALine, FSkin.GroupByBox.BorderColor);
-    Text(ABox.TextBounds, ABox.Text, ABox.Params, ABox.Params.TextColor, TcxAlignmentHorz::taLeftJustify);
+    Text(ABox.TextBounds, ABox.Text, ABox.Params, ABox.Params.TextColor,
+         TcxAlignmentHorz::taLeftJustify);
   }
   void Text(const TcxRect& ARect, const UString& AText, const TcxViewParams& AParams, TColor AColor,
             TcxAlignmentHorz AAlign);
   void HeaderCell(const TcxRect& ABounds, const TcxRect& ATextBounds, const UString& AText,
-                  const TcxViewParams& AParams, const TdxSkinElement& ALook, TcxAlignmentHorz AAlign);
+                  const TcxViewParams& AParams, const TdxSkinElement& ALook,
+                  TcxAlignmentHorz AAlign);
   // A header cell drawn half-transparent at the mouse, framed on every side.
-  void FloatingHeaderCell(const TcxRect& ABounds, const UString& AText, const TcxViewParams& AParams,
-                          TcxAlignmentHorz AAlign);
+  void FloatingHeaderCell(const TcxRect& ABounds, const UString& AText,
+                          const TcxViewParams& AParams, TcxAlignmentHorz AAlign);
 
   QPainter& FPainter;
   const TcxGridTableView& FView;
@@ -152,8 +162,8 @@ void TGridViewPainter::PaintGroupByBox() {
     TcxViewParams hp = FView.GetHeaderParams(item.Column);
     Fill(FPainter, item.Bounds, hp.Color);
     Frame(FPainter, item.Bounds, cxBordersAll, FSkin.Header.BorderColor);
-    TcxRect text{item.Bounds.Left + cxGridCellTextOffset, item.Bounds.Top, item.SortMarkBounds.Left - 1,
-                 item.Bounds.Bottom};
+    TcxRect text{item.Bounds.Left + cxGridCellTextOffset, item.Bounds.Top,
+                 item.SortMarkBounds.Left - 1, item.Bounds.Bottom};
     Text(text, item.Text, hp, hp.TextColor, TcxAlignmentHorz::taLeftJustify);
     SortMark(FPainter, item.SortMarkBounds, item.SortOrder, FSkin.SortMarkColor);
   }
@@ -173,7 +183,8 @@ void TGridViewPainter::PaintHeader() {
     Frame(FPainter, corner, bRight | bBottom, FSkin.Indicator.BorderColor);
   }
   FPainter.save();
-  FPainter.setClipRect(QRect(FViewInfo.DataLeft(), header.Bounds.Top, FViewInfo.Bounds.Right - FViewInfo.DataLeft(),
+  FPainter.setClipRect(QRect(FViewInfo.DataLeft(), header.Bounds.Top,
+                             FViewInfo.Bounds.Right - FViewInfo.DataLeft(),
                              header.Bounds.Height()));
   for (int i = 0; i < header.Count(); ++i) {
     const TcxGridColumnHeaderViewInfo& h = header.Items[size_t(i)];
@@ -200,11 +211,12 @@ void TGridViewPainter::PaintRows() {
   for (const TcxGridRowViewInfo& row : FViewInfo.Rows) {
     PaintIndicatorCell(row);
     const bool highlight = row.Focused && show_selection;
-    if (!row.Record->IsData())
-      PaintGroupRow(row, highlight, selection);
+    if (!row.Record->IsData()) PaintGroupRow(row, highlight, selection);
     else
-      PaintDataRow(row, highlight || (row.Selected && FView.OptionsSelection().MultiSelect && show_selection),
-                   selection);
+      PaintDataRow(
+          row,
+          highlight || (row.Selected && FView.OptionsSelection().MultiSelect && show_selection),
+          selection);
   }
   // With the keyboard in the grid, the focused row is framed too: the highlight alone also
   // shows while the grid is not focused.
@@ -212,7 +224,8 @@ void TGridViewPainter::PaintRows() {
     for (const TcxGridRowViewInfo& row : FViewInfo.Rows) {
       if (!row.Focused) continue;
       TcxRect r = row.Bounds;
-      if (FViewInfo.IndicatorViewInfo.Visible) r.Left = std::max(r.Left, FViewInfo.IndicatorViewInfo.Width);
+      if (FViewInfo.IndicatorViewInfo.Visible)
+        r.Left = std::max(r.Left, FViewInfo.IndicatorViewInfo.Width);
       FPainter.setBrush(Qt::NoBrush);
       FPainter.setPen(QPen(ToQColor(selection.TextColor), 1, Qt::DotLine));
       FPainter.drawRect(ToQRect(r).adjusted(1, 1, -2, -2));
@@ -243,8 +256,8 @@ void TGridViewPainter::PaintGroupRow(const TcxGridRowViewInfo& ARow, bool AHighl
     Fill(FPainter, indent.Bounds, gp.Color);
     // The indent columns of enclosing groups keep their right edge; the +/- indent runs into
     // the group row's text.
-    Frame(FPainter, indent.Bounds, indent.Borders & (indent.HasButton ? TcxBorders{bBottom} : bRight | bBottom),
-          line_color);
+    Frame(FPainter, indent.Bounds,
+          indent.Borders & (indent.HasButton ? TcxBorders{bBottom} : bRight | bBottom), line_color);
     if (indent.HasButton) PaintExpandButton(ARow);
   }
   Fill(FPainter, ARow.TextAreaBounds, AHighlight ? ASelection.Color : gp.Color);
@@ -275,8 +288,8 @@ void TGridViewPainter::PaintDataRow(const TcxGridRowViewInfo& ARow, bool ASelect
   for (const TcxGridDataCellViewInfo& cell : ARow.Cells) {
     if (cell.Hidden || cell.Bounds.IsEmpty()) continue;
     Fill(FPainter, cell.Bounds, ASelected ? ASelection.Color : cell.Params.Color);
-    Text(cell.TextBounds, cell.Text, cell.Params, ASelected ? ASelection.TextColor : cell.Params.TextColor,
-         cell.AlignmentHorz);
+    Text(cell.TextBounds, cell.Text, cell.Params,
+         ASelected ? ASelection.TextColor : cell.Params.TextColor, cell.AlignmentHorz);
     Frame(FPainter, cell.Bounds, lines & (bRight | bBottom), line_color);
   }
 }
@@ -299,8 +312,10 @@ void TGridViewPainter::PaintFilterBox() {
   const TcxGridFilterBoxViewInfo& box = FViewInfo.FilterBoxViewInfo;
   if (!box.Visible) return;
   PaintBoxBand(box, {bTop});
-  HeaderCell(box.ClearButtonBounds, box.ClearButtonBounds.Inflate(-cxGridCellTextOffset, -cxGridCellTextOffsetVert / 2),
-             box.ClearButtonText, FView.GetHeaderParams(nullptr), FSkin.Header, TcxAlignmentHorz::taCenter);
+  HeaderCell(box.ClearButtonBounds,
+             box.ClearButtonBounds.Inflate(-cxGridCellTextOffset, -cxGridCellTextOffsetVert / 2),
+             box.ClearButtonText, FView.GetHeaderParams(nullptr), FSkin.Header,
+             TcxAlignmentHorz::taCenter);
   Frame(FPainter, box.ClearButtonBounds, cxBordersAll, FSkin.Header.BorderColor);
 }
 
@@ -311,18 +326,19 @@ void TGridViewPainter::PaintDraggedHeader() {
   const int height = FViewInfo.HeaderHeight();
   for (const TcxGridColumnHeaderViewInfo& h : FViewInfo.HeaderViewInfo.Items) {
     if (h.Column != FState.DragColumn) continue;
-    TcxRect r = TcxRect::FromSize(FState.DragPos.x() - h.Bounds.Width() / 2, FState.DragPos.y() - height / 2,
-                                  h.Bounds.Width(), height);
+    TcxRect r = TcxRect::FromSize(FState.DragPos.x() - h.Bounds.Width() / 2,
+                                  FState.DragPos.y() - height / 2, h.Bounds.Width(), height);
     FloatingHeaderCell(r, h.Text, h.Params, h.AlignmentHorz);
     return;
   }
-  TcxRect r = TcxRect::FromSize(FState.DragPos.x() - 50, FState.DragPos.y() - height / 2, 100, height);
+  TcxRect r =
+      TcxRect::FromSize(FState.DragPos.x() - 50, FState.DragPos.y() - height / 2, 100, height);
   FloatingHeaderCell(r, FState.DragColumn->CaptionText(), FView.GetHeaderParams(FState.DragColumn),
                      TcxAlignmentHorz::taLeftJustify);
 }
 
-void TGridViewPainter::Text(const TcxRect& ARect, const UString& AText, const TcxViewParams& AParams, TColor AColor,
-                            TcxAlignmentHorz AAlign) {
+void TGridViewPainter::Text(const TcxRect& ARect, const UString& AText,
+                            const TcxViewParams& AParams, TColor AColor, TcxAlignmentHorz AAlign) {
   if (ARect.IsEmpty() || AText.empty()) return;
   const TFonts::TEntry& f = FFonts.Get(AParams.Font);
   FPainter.setFont(f.Font);
@@ -333,22 +349,24 @@ void TGridViewPainter::Text(const TcxRect& ARect, const UString& AText, const Tc
     s.replace(QChar('\r'), QChar(' ')).replace(QChar('\n'), QChar(' '));
   // Cut where the layout's measure says the text does not fit: best fit sized the column with
   // that measure, so a fitted text is never drawn with an ellipsis.
-  QString shown = IsTextCut(AText, AParams, ARect) ? f.Metrics.elidedText(s, Qt::ElideRight, ARect.Width()) : s;
+  QString shown =
+      IsTextCut(AText, AParams, ARect) ? f.Metrics.elidedText(s, Qt::ElideRight, ARect.Width()) : s;
   FPainter.drawText(ToQRect(ARect), int(ToQAlignment(AAlign)) | Qt::TextSingleLine, shown);
 }
 
-void TGridViewPainter::HeaderCell(const TcxRect& ABounds, const TcxRect& ATextBounds, const UString& AText,
-                                  const TcxViewParams& AParams, const TdxSkinElement& ALook, TcxAlignmentHorz AAlign) {
+void TGridViewPainter::HeaderCell(const TcxRect& ABounds, const TcxRect& ATextBounds,
+                                  const UString& AText, const TcxViewParams& AParams,
+                                  const TdxSkinElement& ALook, TcxAlignmentHorz AAlign) {
   Fill(FPainter, ABounds, ALook.Color != clNone ? ALook.Color : AParams.Color);
   Frame(FPainter, ABounds, bRight | bBottom, ALook.BorderColor);
   Text(ATextBounds, AText, AParams, AParams.TextColor, AAlign);
 }
 
-void TGridViewPainter::FloatingHeaderCell(const TcxRect& ABounds, const UString& AText, const TcxViewParams& AParams,
-                                          TcxAlignmentHorz AAlign) {
+void TGridViewPainter::FloatingHeaderCell(const TcxRect& ABounds, const UString& AText,
+                                          const TcxViewParams& AParams, TcxAlignmentHorz AAlign) {
   FPainter.setOpacity(0.8);
-  HeaderCell(ABounds, ABounds.Inflate(-cxGridCellTextOffset, -cxGridCellTextOffsetVert), AText, AParams,
-             FSkin.HeaderPressed, AAlign);
+  HeaderCell(ABounds, ABounds.Inflate(-cxGridCellTextOffset, -cxGridCellTextOffsetVert), AText,
+             AParams, FSkin.HeaderPressed, AAlign);
   Frame(FPainter, ABounds, cxBordersAll, FSkin.HeaderPressed.BorderColor);
   FPainter.setOpacity(1.0);
 }
@@ -363,8 +381,8 @@ bool IsTextCut(const UString& AText, const TcxViewParams& AParams, const TcxRect
   return TextMeasurer().TextWidth(AParams.Font, line) > ABounds.Width();
 }
 
-void PaintGridView(QPainter& APainter, const TcxGridTableView& AView, const TcxGridTableViewInfo& AViewInfo,
-                   const TcxGridPaintState& AState) {
+void PaintGridView(QPainter& APainter, const TcxGridTableView& AView,
+                   const TcxGridTableViewInfo& AViewInfo, const TcxGridPaintState& AState) {
   TGridViewPainter(APainter, AView, AViewInfo, AState).Paint();
 }
 

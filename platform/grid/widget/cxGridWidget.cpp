@@ -68,12 +68,8 @@ void TcxGridWidget::AttachView() {
 
 void TcxGridWidget::GridChanged(TcxGrid&, TcxGridChange AChange) {
   switch (AChange) {
-    case TcxGridChange::gcActiveLevel:
-      AttachView();
-      break;
-    case TcxGridChange::gcEnabled:
-      setEnabled(FGrid.Enabled());
-      break;
+    case TcxGridChange::gcActiveLevel: AttachView(); break;
+    case TcxGridChange::gcEnabled: setEnabled(FGrid.Enabled()); break;
     case TcxGridChange::gcUpdateLock:
     case TcxGridChange::gcExport:
       if (!FGrid.IsUpdateLocked() && !FGrid.IsExporting() && FRepaintPending) {
@@ -82,9 +78,7 @@ void TcxGridWidget::GridChanged(TcxGrid&, TcxGridChange AChange) {
         viewport()->update();
       }
       break;
-    case TcxGridChange::gcLook:
-      Repaint();
-      break;
+    case TcxGridChange::gcLook: Repaint(); break;
   }
 }
 
@@ -105,9 +99,7 @@ void TcxGridWidget::Repaint() {
   viewport()->update();
 }
 
-void TcxGridWidget::SyncSize() {
-  FGrid.SetSize(viewport()->width(), viewport()->height());
-}
+void TcxGridWidget::SyncSize() { FGrid.SetSize(viewport()->width(), viewport()->height()); }
 
 void TcxGridWidget::SyncScrollBars() {
   if (!FAttached || FSyncing || FGrid.IsUpdateLocked() || FGrid.IsExporting()) return;
@@ -184,12 +176,15 @@ void TcxGridWidget::paintEvent(QPaintEvent*) {
     state.DragColumn = FDragColumn;
     state.DragPos = FDragPos;
     TcxGridHitTest hit = vi.GetHitTest(ToPoint(FDragPos));
-    if (hit.Kind == TcxGridHitTestKind::htGroupByBox || hit.Kind == TcxGridHitTestKind::htGroupByBoxColumn) {
+    if (hit.Kind == TcxGridHitTestKind::htGroupByBox ||
+        hit.Kind == TcxGridHitTestKind::htGroupByBoxColumn) {
       int x = cxGridGroupByBoxMargin - cxGridGroupByBoxItemSpacing / 2;
       for (const auto& item : vi.GroupByBoxViewInfo.Items)
-        if ((item.Bounds.Left + item.Bounds.Right) / 2 < FDragPos.x()) x = item.Bounds.Right + cxGridGroupByBoxItemSpacing / 2;
+        if ((item.Bounds.Left + item.Bounds.Right) / 2 < FDragPos.x())
+          x = item.Bounds.Right + cxGridGroupByBoxItemSpacing / 2;
       state.DropGroupByBoxX = x;
-    } else if (hit.Kind == TcxGridHitTestKind::htColumnHeader || hit.Kind == TcxGridHitTestKind::htHeaderPanel ||
+    } else if (hit.Kind == TcxGridHitTestKind::htColumnHeader ||
+               hit.Kind == TcxGridHitTestKind::htHeaderPanel ||
                hit.Kind == TcxGridHitTestKind::htColumnHeaderFilterButton ||
                hit.Kind == TcxGridHitTestKind::htColumnHeaderSizingEdge) {
       int x = vi.DataLeft() - vi.LeftPos();
@@ -239,14 +234,11 @@ void TcxGridWidget::mousePressEvent(QMouseEvent* AEvent) {
     case TcxGridHitTestKind::htColumnHeaderSizingEdge:
       FDrag = TDrag::Sizing;
       FDragColumn = hit.Column;
-      FSizingStartWidth = view.ViewInfo().HeaderViewInfo.Items[size_t(hit.HeaderIndex)].Bounds.Width();
+      FSizingStartWidth =
+          view.ViewInfo().HeaderViewInfo.Items[size_t(hit.HeaderIndex)].Bounds.Width();
       break;
-    case TcxGridHitTestKind::htColumnHeaderFilterButton:
-      ShowFilterPopup(*hit.Column);
-      break;
-    case TcxGridHitTestKind::htFilterBoxClearButton:
-      view.DataController().ClearFilter();
-      break;
+    case TcxGridHitTestKind::htColumnHeaderFilterButton: ShowFilterPopup(*hit.Column); break;
+    case TcxGridHitTestKind::htFilterBoxClearButton: view.DataController().ClearFilter(); break;
     case TcxGridHitTestKind::htColumnHeader:
     case TcxGridHitTestKind::htGroupByBoxColumn:
       FDrag = TDrag::Pending;
@@ -288,8 +280,7 @@ void TcxGridWidget::mousePressEvent(QMouseEvent* AEvent) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -297,8 +288,10 @@ void TcxGridWidget::mouseMoveEvent(QMouseEvent* AEvent) {
   if (!FAttached) return;
   const QPoint pos = AEvent->position().toPoint();
   TcxGridTableView& view = *FAttached;
-  if (FDrag == TDrag::Pending && (pos - FPressPos).manhattanLength() >= QApplication::startDragDistance()) {
-    bool can_move = FFromGroupBox || (view.OptionsCustomize().ColumnMoving && FDragColumn->Options.Moving) ||
+  if (FDrag == TDrag::Pending &&
+      (pos - FPressPos).manhattanLength() >= QApplication::startDragDistance()) {
+    bool can_move = FFromGroupBox ||
+                    (view.OptionsCustomize().ColumnMoving && FDragColumn->Options.Moving) ||
                     (view.OptionsView().GroupByBox && view.OptionsCustomize().ColumnGrouping &&
                      FDragColumn->Options.Grouping);
     FDrag = can_move ? (FFromGroupBox ? TDrag::GroupBoxItem : TDrag::Header) : TDrag::None;
@@ -321,14 +314,16 @@ void TcxGridWidget::mouseMoveEvent(QMouseEvent* AEvent) {
     return;
   }
   const TcxGridHitTest hit = view.ViewInfo().GetHitTest(ToPoint(pos));
-  int hot = (hit.Kind == TcxGridHitTestKind::htColumnHeader || hit.Kind == TcxGridHitTestKind::htColumnHeaderFilterButton)
+  int hot = (hit.Kind == TcxGridHitTestKind::htColumnHeader ||
+             hit.Kind == TcxGridHitTestKind::htColumnHeaderFilterButton)
                 ? hit.HeaderIndex
                 : -1;
   if (hot != FHotHeader) {
     FHotHeader = hot;
     viewport()->update();
   }
-  viewport()->setCursor(hit.Kind == TcxGridHitTestKind::htColumnHeaderSizingEdge ? Qt::SplitHCursor : Qt::ArrowCursor);
+  viewport()->setCursor(hit.Kind == TcxGridHitTestKind::htColumnHeaderSizingEdge ? Qt::SplitHCursor
+                                                                                 : Qt::ArrowCursor);
 }
 
 void TcxGridWidget::mouseReleaseEvent(QMouseEvent* AEvent) {
@@ -353,8 +348,10 @@ void TcxGridWidget::FinishDrag(QPoint APos) {
   TcxGridColumn& column = *FDragColumn;
   const TcxGridTableViewInfo& vi = view.ViewInfo();
   const TcxGridHitTest hit = vi.GetHitTest(ToPoint(APos));
-  const bool into_box = hit.Kind == TcxGridHitTestKind::htGroupByBox || hit.Kind == TcxGridHitTestKind::htGroupByBoxColumn;
-  const bool into_header = hit.Kind == TcxGridHitTestKind::htColumnHeader || hit.Kind == TcxGridHitTestKind::htHeaderPanel ||
+  const bool into_box = hit.Kind == TcxGridHitTestKind::htGroupByBox ||
+                        hit.Kind == TcxGridHitTestKind::htGroupByBoxColumn;
+  const bool into_header = hit.Kind == TcxGridHitTestKind::htColumnHeader ||
+                           hit.Kind == TcxGridHitTestKind::htHeaderPanel ||
                            hit.Kind == TcxGridHitTestKind::htColumnHeaderFilterButton ||
                            hit.Kind == TcxGridHitTestKind::htColumnHeaderSizingEdge;
   if (into_box) {
@@ -390,8 +387,10 @@ void TcxGridWidget::FinishDrag(QPoint APos) {
 
 void TcxGridWidget::mouseDoubleClickEvent(QMouseEvent* AEvent) {
   if (!FAttached || AEvent->button() != Qt::LeftButton) return;
-  const TcxGridHitTest hit = FAttached->ViewInfo().GetHitTest(ToPoint(AEvent->position().toPoint()));
-  if (hit.Kind == TcxGridHitTestKind::htGroupRow) FAttached->ViewData().Records(hit.RowIndex)->ToggleExpanded();
+  const TcxGridHitTest hit =
+      FAttached->ViewInfo().GetHitTest(ToPoint(AEvent->position().toPoint()));
+  if (hit.Kind == TcxGridHitTestKind::htGroupRow)
+    FAttached->ViewData().Records(hit.RowIndex)->ToggleExpanded();
   else if (hit.Kind == TcxGridHitTestKind::htExpandButton) mousePressEvent(AEvent);
 }
 
@@ -433,7 +432,8 @@ void TcxGridWidget::keyPressEvent(QKeyEvent* AEvent) {
     case Qt::Key_Left:
     case Qt::Key_Minus:
       if (focused && !focused->IsData() && focused->Expanded()) focused->Collapse(false);
-      else if (focused && focused->ParentRecord()) c.SetFocusedRowIndex(focused->ParentRecord()->Index());
+      else if (focused && focused->ParentRecord())
+        c.SetFocusedRowIndex(focused->ParentRecord()->Index());
       break;
     case Qt::Key_F10:
       if ((AEvent->modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier) {
@@ -447,9 +447,7 @@ void TcxGridWidget::keyPressEvent(QKeyEvent* AEvent) {
         ContextMenu(QPoint(std::max(0, r.Left) + 10, r.Top + r.Height() / 2));
       }
       break;
-    default:
-      QAbstractScrollArea::keyPressEvent(AEvent);
-      return;
+    default: QAbstractScrollArea::keyPressEvent(AEvent); return;
   }
   AEvent->accept();
 }
@@ -484,7 +482,8 @@ void TcxGridWidget::ShowFilterPopup(TcxGridColumn& AColumn) {
       anchor = QRect(viewport()->mapToGlobal(QPoint(h.FilterButtonBounds.Left, h.Bounds.Top)),
                      QSize(std::max(1, h.FilterButtonBounds.Width()), h.Bounds.Height()));
   QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
-  const QRect area = on ? on->availableGeometry() : QRect(anchor.topLeft(), QSize(1 << 14, 1 << 14));
+  const QRect area =
+      on ? on->availableGeometry() : QRect(anchor.topLeft(), QSize(1 << 14, 1 << 14));
   popup->adjustSize();
   popup->move(PopupPlacement(anchor, popup->size(), area));
   popup->show();
@@ -520,7 +519,8 @@ UString TcxGridWidget::HintText(QPoint APos) const {
   const TcxGridTableViewInfo& vi = FAttached->ViewInfo();
   const TcxGridHitTest hit = vi.GetHitTest(ToPoint(APos));
   auto cut = IsTextCut;
-  if ((hit.Kind == TcxGridHitTestKind::htColumnHeader || hit.Kind == TcxGridHitTestKind::htColumnHeaderFilterButton) &&
+  if ((hit.Kind == TcxGridHitTestKind::htColumnHeader ||
+       hit.Kind == TcxGridHitTestKind::htColumnHeaderFilterButton) &&
       hit.HeaderIndex >= 0) {
     const TcxGridColumnHeaderViewInfo& h = vi.HeaderViewInfo.Items[size_t(hit.HeaderIndex)];
     return cut(h.Text, h.Params, h.TextBounds) ? h.Text : UString();

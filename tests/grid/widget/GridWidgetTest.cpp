@@ -62,8 +62,8 @@ class GridWidget : public ::testing::Test {
     view_->DataController().SetDataSource(&source_);
     view_->OptionsView().ColumnAutoWidth = true;
     view_->OptionsView().Footer = true;
-    view_->DataController().Summary().FooterSummaryItems.Add(&Col("AD"), TcxSummaryPosition::spFooter,
-                                                             TcxSummaryKind::skCount);
+    view_->DataController().Summary().FooterSummaryItems.Add(
+        &Col("AD"), TcxSummaryPosition::spFooter, TcxSummaryKind::skCount);
     view_->LayoutChanged();
     widget_->resize(520, 340);
     widget_->show();
@@ -90,7 +90,8 @@ class GridWidget : public ::testing::Test {
   void Mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* target = widget_->viewport();
-    QMouseEvent event(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, buttons, modifiers);
+    QMouseEvent event(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, buttons,
+                      modifiers);
     QApplication::sendEvent(target, &event);
   }
   void Click(QPoint pos, Qt::MouseButton button = Qt::LeftButton,
@@ -233,7 +234,8 @@ TEST_F(GridWidget, shouldFocusTheRowUnderTheMouseAndOpenThePopupMenuThere) {
 
 TEST_F(GridWidget, shouldMoveTheFocusWithTheKeysAndScrollToIt) {
   std::vector<std::string> rows;
-  for (int i = 0; i < 60; ++i) rows.push_back("Doktor|Kişi " + std::to_string(i) + "|" + std::to_string(i) + "|1");
+  for (int i = 0; i < 60; ++i)
+    rows.push_back("Doktor|Kişi " + std::to_string(i) + "|" + std::to_string(i) + "|1");
   Build(rows);
   const int page = Info().PageRowCount();
   ASSERT_GT(page, 3);
@@ -350,10 +352,12 @@ TEST_F(GridWidget, shouldPaintEachElementInTheRectangleTheViewInfoGivesIt) {
             ToQColor(view_->GetSelectionParams(widget_->hasFocus()).Color));
   // A group row's text area and its +/- box with the minus mark of an open group
   const TcxGridRowViewInfo& group = vi.Rows[0];
-  EXPECT_EQ(pixel(group.TextAreaBounds.Right - 3, group.TextAreaBounds.Top + 2), ToQColor(group.Params.Color));
+  EXPECT_EQ(pixel(group.TextAreaBounds.Right - 3, group.TextAreaBounds.Top + 2),
+            ToQColor(group.Params.Color));
   const TcxRect box = group.ExpandButtonBounds;
   EXPECT_EQ(pixel(box.Left, box.Top), ToQColor(skin.ExpandButton.BorderColor));
-  EXPECT_EQ(pixel((box.Left + box.Right) / 2, box.Top + box.Height() / 2), ToQColor(skin.ExpandButton.TextColor));
+  EXPECT_EQ(pixel((box.Left + box.Right) / 2, box.Top + box.Height() / 2),
+            ToQColor(skin.ExpandButton.TextColor));
   EXPECT_EQ(pixel((box.Left + box.Right) / 2, box.Top + 3), ToQColor(skin.ExpandButton.Color));
   // The indent of a data row: the row's background up to the column line at its right
   const TcxRect indent = plain.Indents[0].Bounds;
@@ -365,7 +369,8 @@ TEST_F(GridWidget, shouldPaintEachElementInTheRectangleTheViewInfoGivesIt) {
   ASSERT_EQ(vi.FooterViewInfo.Items.size(), 1u);
   const TcxGridFooterCellViewInfo& footer = vi.FooterViewInfo.Items[0];
   EXPECT_EQ(pixel(footer.Bounds.Right - 3, footer.Bounds.Top + 2), ToQColor(footer.Params.Color));
-  EXPECT_EQ(pixel(footer.Bounds.Left, footer.Bounds.Top + 5), ToQColor(view_->FooterSeparatorColor()));
+  EXPECT_EQ(pixel(footer.Bounds.Left, footer.Bounds.Top + 5),
+            ToQColor(view_->FooterSeparatorColor()));
   EXPECT_EQ(pixel(vi.FooterViewInfo.Bounds.Right - 3, vi.FooterViewInfo.Bounds.Top + 5),
             ToQColor(vi.FooterViewInfo.Params.Color));
 }
@@ -411,8 +416,10 @@ TEST_F(GridWidget, shouldExportTheSheetWithTheGeometryTheToolkitMeasurerGaveTheW
   std::remove(file.c_str());
   // Then the columns are the indent and the data cells, the rows those of the view info
   const TcxGridTableViewInfo& vi = view_->ViewInfo();
-  std::vector<int> widths{vi.IndentWidth(), vi.HeaderCellContentsBounds(0).Width() - vi.IndentWidth()};
-  for (int i = 1; i < vi.HeaderViewInfo.Count(); ++i) widths.push_back(vi.HeaderCellContentsBounds(i).Width());
+  std::vector<int> widths{vi.IndentWidth(),
+                          vi.HeaderCellContentsBounds(0).Width() - vi.IndentWidth()};
+  for (int i = 1; i < vi.HeaderViewInfo.Count(); ++i)
+    widths.push_back(vi.HeaderCellContentsBounds(i).Width());
   EXPECT_EQ(sizes.widths, widths);
   std::vector<int> heights{vi.HeaderHeight()};
   for (int i = 0; i < vi.RowCount(); ++i) heights.push_back(vi.RowHeight(i));
