@@ -59,15 +59,27 @@ class ITextMeasurer {
 // Calls AEachLine(UStringView) for each line of the text, in order: a line ends at "\r\n", "\r"
 // or "\n", and the text after the last break is a line too (so a text without a break is one
 // line, and a break at the end adds an empty one). Every measurer splits text by this rule.
+// The length of the line break at APosition: 2 for "\r\n", 1 for a lone "\r" or "\n", 0 where
+// the text goes on. A measurer that walks the characters anyway asks this at each one.
+inline size_t LineBreakAt(UStringView AText, size_t APosition) {
+  const char16_t c = AText[APosition];
+  if (c == u'\n') return 1;
+  if (c != u'\r') return 0;
+  return APosition + 1 < AText.size() && AText[APosition + 1] == u'\n' ? 2 : 1;
+}
+
 template <class F>
 void ForEachTextLine(UStringView AText, F&& AEachLine) {
   size_t start = 0;
-  for (size_t i = 0; i < AText.size(); ++i) {
-    const char16_t c = AText[i];
-    if (c != u'\r' && c != u'\n') continue;
+  for (size_t i = 0; i < AText.size();) {
+    const size_t line_break = LineBreakAt(AText, i);
+    if (line_break == 0) {
+      ++i;
+      continue;
+    }
     AEachLine(AText.substr(start, i - start));
-    if (c == u'\r' && i + 1 < AText.size() && AText[i + 1] == u'\n') ++i;
-    start = i + 1;
+    i += line_break;
+    start = i;
   }
   AEachLine(AText.substr(start));
 }

@@ -80,20 +80,26 @@ TQtTextMeasurer::FontCache& TQtTextMeasurer::CacheFor(const TFontDesc& AFont) {
 
 int TQtTextMeasurer::TextWidth(const TFontDesc& AFont, UStringView AText) {
   FontCache& cache = CacheFor(AFont);
-  double widest = 0;
-  ForEachTextLine(AText, [&](UStringView ALine) {
-    double current = 0;
-    for (size_t i = 0; i < ALine.size(); ++i) {
-      const char16_t c = ALine[i];
-      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < ALine.size()) {
-        current += cache.Metrics.horizontalAdvance(QString::fromUtf16(ALine.data() + i, 2));
-        ++i;
-        continue;
-      }
-      current += cache.Advance(c);
+  // One walk over the characters, the lines' breaks found on the way (a cell's text is measured
+  // for every row of a list).
+  double widest = 0, current = 0;
+  for (size_t i = 0; i < AText.size();) {
+    if (const size_t line_break = LineBreakAt(AText, i)) {
+      widest = std::max(widest, current);
+      current = 0;
+      i += line_break;
+      continue;
     }
-    widest = std::max(widest, current);
-  });
+    const char16_t c = AText[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < AText.size() && LineBreakAt(AText, i + 1) == 0) {
+      current += cache.Metrics.horizontalAdvance(QString::fromUtf16(AText.data() + i, 2));
+      i += 2;
+      continue;
+    }
+    current += cache.Advance(c);
+    ++i;
+  }
+  widest = std::max(widest, current);
   return int(std::ceil(widest - 1e-6));
 }
 
