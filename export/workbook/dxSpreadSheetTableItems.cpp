@@ -5,7 +5,6 @@
 #include "export/workbook/dxSpreadSheetCellStyle.h"
 #include "export/workbook/dxSpreadSheetCore.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/ScopeExit.h"
 
 namespace halvenk {
 
@@ -153,9 +152,13 @@ TdxSpreadSheetCell* TdxSpreadSheetTableRow::CreateCell(int AColumn) {
   uint32_t slot;
   void* place = view.CellPool().Allocate(slot);
   TdxSpreadSheetCell* cell;
-  {
-    TScopeFail free_slot([&] { view.CellPool().Free(slot); });
+  // A catch rather than a failure guard: this runs for every cell of a sheet, and a catch costs
+  // nothing until something throws.
+  try {
     cell = NewCell(place, AColumn);
+  } catch (...) {
+    view.CellPool().Free(slot);
+    throw;
   }
   FCells.LinkAfter(prev, slot);
   view.DimensionsChanged();

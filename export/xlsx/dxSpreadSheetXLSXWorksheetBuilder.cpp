@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "export/xlsx/dxSpreadSheetFormatXLSXWriter.h"
@@ -325,46 +326,59 @@ void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteRow(
   AWriter.WriteEndElement();
 }
 
+// A cell is fixed ASCII markup around its reference, its style's number and its value (a
+// number, a shared-string index, a boolean or an error's name, none of which needs escaping), so
+// it is composed here and written in one piece: the sheet has a million of them.
 void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteCell(TdxXmlWriter& AWriter,
                                                                   const TdxSpreadSheetCell& ACell) {
-  char ref[TdxSpreadSheetXLSXUtils::ReferenceBufferSize];
-  char number[dxNumberTextSize];
-  AWriter.WriteStartElement(u"c");
-  AWriter.WriteAttributeString(u"r", TdxSpreadSheetXLSXUtils::EncodeReference(
-                                         ACell.GetRowIndex(), ACell.GetColumnIndex(), ref));
-  AWriter.WriteAttributeInteger(u"s", StyleIndex(ACell.GetStyleHandle()));
+  char markup[160];
+  char* out = markup;
+  auto put = [&](std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+  };
+  char buffer[std::max(TdxSpreadSheetXLSXUtils::ReferenceBufferSize, dxNumberTextSize)];
+  put("<c r=\"");
+  put(TdxSpreadSheetXLSXUtils::EncodeReference(ACell.GetRowIndex(), ACell.GetColumnIndex(),
+                                               buffer));
+  put("\" s=\"");
+  put(dxIntToText(StyleIndex(ACell.GetStyleHandle()), buffer));
+  put("\"");
   auto value = [&](std::string_view type, std::string_view text) {
-    AWriter.WriteAttributeString(u"t", type);
-    AWriter.WriteStartElement(u"v");
-    AWriter.WriteString(text);
-    AWriter.WriteEndElement();
+    put(" t=\"");
+    put(type);
+    put("\"><v>");
+    put(text);
+    put("</v></c>");
+  };
+  auto error_value = [&](TdxSpreadSheetCellErrorCode code) {
+    const std::string name = ToUtf8(dxSpreadSheetErrorCodeToString(code));
+    value("e", name);
   };
   auto number_value = [&](double v) {
     // A number that is not finite has no form in the file; it becomes the error it is.
-    if (!std::isfinite(v))
-      value("e", std::string_view(ToUtf8(dxSpreadSheetErrorCodeToString(ecNUM))));
-    else value("n", TdxSpreadSheetXLSXUtils::EncodeFloat(v, number));
+    if (!std::isfinite(v)) error_value(ecNUM);
+    else value("n", TdxSpreadSheetXLSXUtils::EncodeFloat(v, buffer));
   };
   switch (ACell.DataType()) {
     case cdtBlank:
     case cdtFormula:  // the model keeps no formula text; the cell stays empty
+      put(" />");
       break;
     case cdtBoolean:
       // Readers take a boolean cell's value as 1 or 0; "true" there is refused by some of them.
       value("b", ACell.GetAsBoolean() ? "1" : "0");
       break;
-    case cdtError:
-      value("e", std::string_view(ToUtf8(dxSpreadSheetErrorCodeToString(ACell.GetAsError()))));
-      break;
+    case cdtError: error_value(ACell.GetAsError()); break;
     case cdtCurrency: number_value(double(ACell.GetAsCurrencyScaled()) / 10000); break;
     case cdtFloat:
     case cdtDateTime: number_value(ACell.Data().AsFloat); break;
-    case cdtInteger: value("n", dxIntToText(ACell.GetAsInteger(), number)); break;
+    case cdtInteger: value("n", dxIntToText(ACell.GetAsInteger(), buffer)); break;
     case cdtString:
-      value("s", dxIntToText(Owner().SharedStrings().Add(ACell.GetAsSharedString()), number));
+      value("s", dxIntToText(Owner().SharedStrings().Add(ACell.GetAsSharedString()), buffer));
       break;
   }
-  AWriter.WriteEndElement();
+  AWriter.WriteRaw(std::string_view(markup, size_t(out - markup)));
 }
 
 // The model holds no protection, conditional formatting, hyperlinks, print options, margins,

@@ -3,7 +3,6 @@
 #include "export/xml/dxXMLCharClasses.h"
 #include "export/xml/dxXMLRawTextWriter.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/ScopeExit.h"
 
 namespace halvenk {
 
@@ -27,11 +26,18 @@ void CheckName(UStringView AName) {
   }
 }
 
-// Runs a writer operation; any failure leaves the writer in the error state for good.
+// Runs a writer operation; any failure leaves the writer in the error state for good. A catch
+// rather than a failure guard: the writer runs this for every tag and value it writes, and a
+// catch costs nothing until something throws, where a guard asks the runtime twice per call how
+// many exceptions are under way.
 template <class F>
 void Guarded(TdxXmlWriterState& AState, F&& AOperation) {
-  TScopeFail broken([&] { AState = TdxXmlWriterState::Error; });
-  AOperation();
+  try {
+    AOperation();
+  } catch (...) {
+    AState = TdxXmlWriterState::Error;
+    throw;
+  }
 }
 
 }  // namespace
@@ -369,6 +375,15 @@ void TdxXmlWellFormedWriter::WriteString(std::string_view AUtf8) {
   Guarded(FState, [&] {
     BeginText();
     FWriter->WriteText(AUtf8);
+  });
+}
+
+void TdxXmlWellFormedWriter::WriteRaw(std::string_view AMarkup) {
+  CheckUsable();
+  if (AMarkup.empty()) return;
+  Guarded(FState, [&] {
+    BeginText();
+    FWriter->WriteAscii(AMarkup);
   });
 }
 

@@ -123,6 +123,7 @@ class TdxXmlWellFormedWriter {
   void WriteAttributeBoolean(UStringView ALocalName, bool AValue);
   void WriteString(UStringView AText);
   void WriteString(std::string_view AUtf8);
+  void WriteRaw(std::string_view AMarkup);
   void WriteEndElement();
   void WriteFullEndElement();
   void Flush();
@@ -227,6 +228,10 @@ class TdxXmlWriter {
   void WriteString(UStringView AText) { FWriter->WriteString(AText); }
   void WriteString(std::string_view AUtf8) { FWriter->WriteString(AUtf8); }  // 8-bit text
   void WriteValue(UStringView AText) { FWriter->WriteString(AText); }
+  // Markup the caller has composed, written as it stands where text could go (it closes an open
+  // start tag): UTF-8, neither checked nor escaped, so it must be well-formed content on its
+  // own. For the parts' bulk, whose elements are fixed ASCII markup around numbers.
+  void WriteRaw(std::string_view AMarkup) { FWriter->WriteRaw(AMarkup); }
   void WriteElementString(UStringView ALocalName, UStringView AValue);
   // Like WriteElementString, with xml:space="preserve" before a text that needs it.
   void WriteElementStringEx(UStringView ALocalName, UStringView AValue);

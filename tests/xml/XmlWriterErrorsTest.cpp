@@ -28,6 +28,8 @@ TEST(XmlWriterErrorsTest, RefusedSequencesAndArguments) {
        "Token ord=2 in state ord=5 would result in an invalid XML document."},
       {"text at top level", [](Writer& w) { w.WriteString(u"x"); },
        "Token ord=5 in state ord=0 would result in an invalid XML document."},
+      {"raw markup at top level", [](Writer& w) { w.WriteRaw("<c />"); },
+       "Token ord=5 in state ord=0 would result in an invalid XML document."},
       {"text after the root",
        [](Writer& w) {
          w.WriteElementString(u"a", u"");

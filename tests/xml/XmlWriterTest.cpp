@@ -113,6 +113,22 @@ TEST(XmlWriterTest, ElementForms) {
       {"element string with empty value", [](TdxXmlWriter& w) { w.WriteElementString(u"v", u""); },
        "<v />"},
       {"element string", [](TdxXmlWriter& w) { w.WriteElementString(u"v", u"1.5"); }, "<v>1.5</v>"},
+      {"raw markup closes the open start tag and goes out as it stands",
+       [](TdxXmlWriter& w) {
+         w.WriteStartElement(u"row");
+         w.WriteAttributeInteger(u"r", 2);
+         w.WriteRaw("<c r=\"A2\" s=\"1\" t=\"s\"><v>0</v></c>");
+         w.WriteRaw("<c r=\"B2\" s=\"1\" />");
+         w.WriteEndElement();
+       },
+       "<row r=\"2\"><c r=\"A2\" s=\"1\" t=\"s\"><v>0</v></c><c r=\"B2\" s=\"1\" /></row>"},
+      {"empty raw markup writes nothing",
+       [](TdxXmlWriter& w) {
+         w.WriteStartElement(u"row");
+         w.WriteRaw("");
+         w.WriteEndElement();
+       },
+       "<row />"},
       {"ex with empty value, no xml:space",
        [](TdxXmlWriter& w) { w.WriteElementStringEx(u"t", u""); }, "<t />"},
       {"ex with inner space only", [](TdxXmlWriter& w) { w.WriteElementStringEx(u"t", u"a b"); },
