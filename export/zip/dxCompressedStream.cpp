@@ -239,16 +239,17 @@ struct TdxCompressedStream::TImpl {
 
   // ---- the block path
 
-  // The default level's match search, tuned for the parts that are split into blocks: shorter
-  // hash chains (24 instead of 128) with a longer lazy evaluation (64 instead of 16) and a
-  // shorter search once a good match is found (16 instead of 8) deflate a worksheet in a little
-  // over half the time, and the output is no larger: measured on the lists' own sheets (the GSS
-  // and invoice lists, 15 and 29 MB of XML: 0.6 % and 0.4 % smaller, 37 % and 44 % less time)
-  // and on a generated 47 MB sheet (0.8 % smaller, 45 % less time); a 3 MB shared-strings part
-  // grew 3.6 %. The stream stays an ordinary deflate stream; only the encoder's effort changes.
-  // zlib puts its level's own values back on every reset, so this follows each reset.
+  // The default level's match search, tuned for the parts that are split into blocks: hash
+  // chains of 12 instead of 128, a lazy evaluation up to matches of 32 instead of 16, and a
+  // shorter search once a match of 16 is found (8 at level 6). Measured against level 6 on the
+  // lists' own sheets (the first 60 MB of the GSS and invoice lists' worksheets) and on a
+  // generated 47 MB sheet: the output is 0.4 % smaller to 0.4 % larger, and deflate takes about
+  // half the time (a simulated cycle count a third lower). Longer chains (24) bought under 1 %
+  // of size for 8 % more work; a shorter lazy evaluation (16) cost 1 to 2 % of size. The stream
+  // stays an ordinary deflate stream; only the encoder's effort changes. zlib puts its level's
+  // own values back on every reset, so this follows each reset.
   static int TuneDefaultLevel(z_stream& zs) {
-    constexpr int kGoodLength = 16, kMaxLazy = 64, kNiceLength = 24, kMaxChain = 24;
+    constexpr int kGoodLength = 16, kMaxLazy = 32, kNiceLength = 24, kMaxChain = 12;
     return deflateTune(&zs, kGoodLength, kMaxLazy, kNiceLength, kMaxChain);
   }
 

@@ -62,15 +62,21 @@ bool IsLatinExtAOddUpper(char16_t AChar) {  // upper at odd code, lower at even
 }  // namespace
 
 void AppendFromUtf8(UString& AOut, std::string_view AText) {
-  if (AOut.capacity() < AOut.size() + AText.size())
-    AOut.reserve(std::max(AOut.size() + AText.size(), AOut.capacity() * 2));
+  // A text never has more UTF-16 units than UTF-8 bytes: the room is made once and the units
+  // are stored straight into it (a run of ASCII a byte at a time), then the room is cut to what
+  // was written.
+  const size_t start = AOut.size();
+  if (AOut.capacity() < start + AText.size())
+    AOut.reserve(std::max(start + AText.size(), AOut.capacity() * 2));
+  AOut.resize(start + AText.size());
+  char16_t* out = AOut.data() + start;
   const auto* p = reinterpret_cast<const unsigned char*>(AText.data());
   const size_t n = AText.size();
   size_t i = 0;
   while (i < n) {
     unsigned char b = p[i];
     if (b < 0x80) {
-      AOut.push_back(b);
+      *out++ = b;
       ++i;
       continue;
     }
@@ -90,7 +96,7 @@ void AppendFromUtf8(UString& AOut, std::string_view AText) {
       cp = b & 0x07;
       min = 0x10000;
     } else {
-      AOut.push_back(kReplacement);
+      *out++ = kReplacement;
       ++i;
       continue;
     }
@@ -101,17 +107,22 @@ void AppendFromUtf8(UString& AOut, std::string_view AText) {
       cp = (cp << 6) | (c & 0x3F);
     }
     if (k < len) {  // truncated or interrupted sequence: one replacement, resume at the break
-      AOut.push_back(kReplacement);
+      *out++ = kReplacement;
       i += k;
       continue;
     }
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      AOut.push_back(kReplacement);
-    } else {
-      AppendCodePoint(AOut, cp);
+      *out++ = kReplacement;
+    } else if (cp < 0x10000) {
+      *out++ = char16_t(cp);
+    } else {  // four bytes in, two units out
+      cp -= 0x10000;
+      *out++ = char16_t(0xD800 + (cp >> 10));
+      *out++ = char16_t(0xDC00 + (cp & 0x3FF));
     }
     i += len;
   }
+  AOut.resize(size_t(out - AOut.data()));
 }
 
 UString FromUtf8(std::string_view AText) {

@@ -9,6 +9,9 @@ TEST(Utf8, shouldRoundTripEveryPlaneAndReplaceMalformedInput) {
   const UString text = u"Işık ₺ \U0001F600 ü";
   EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
   EXPECT_EQ(ToUtf8(u"ğ"), "\xC4\x9F");
+  UString appended = u"Ş";  // appending keeps what is there and takes only what it writes
+  AppendFromUtf8(appended, "\xF0\x9F\x98\x80 \xC4\x9F\xE2\x82");
+  EXPECT_EQ(appended, u"Ş\U0001F600 ğ\uFFFD");
 
   struct Case {
     const char* name;
