@@ -275,13 +275,6 @@ void TdxDynamicItemList::Clear() {
   FCurrent = 0;
 }
 
-void TdxDynamicItemList::Disown() {
-  for (TdxDynamicListItem* item : FItems) item->FOwner = nullptr;
-  FItems.clear();
-  FIndexes.clear();
-  FCurrent = 0;
-}
-
 void TdxDynamicItemList::DeleteAt(size_t APosition) {
   TdxDynamicListItem* item = FItems[APosition];
   FItems[APosition] = nullptr;
@@ -352,26 +345,6 @@ void TdxHashTable::Clear() {
     FBuckets[i] = nullptr;
   }
   FClearing = false;
-  FItemCount = 0;
-  FCount = 0;
-}
-
-void TdxHashTable::LetGo() {
-  if (!FBuckets) return;
-  for (uint32_t i = 0; i < BucketCount; ++i) {
-    TdxDynamicItemList* bucket = FBuckets[i];
-    if (!bucket) continue;
-    std::vector<TdxHashTableItem*> unheld;
-    for (TdxDynamicListItem* entry : *bucket) {
-      auto* item = static_cast<TdxHashTableItem*>(entry);
-      item->FTable = nullptr;
-      if (item->FRefCount <= 0) unheld.push_back(item);
-    }
-    bucket->Disown();
-    delete bucket;
-    FBuckets[i] = nullptr;
-    for (TdxHashTableItem* item : unheld) delete item;
-  }
   FItemCount = 0;
   FCount = 0;
 }

@@ -93,9 +93,6 @@ class TdxDynamicItemList {
   void Delete(TdxDynamicListItem* AItem);
   // Destroys every item.
   void Clear();
-  // Hands every item out of the list without destroying it: each belongs to no list afterwards
-  // and is freed by whoever holds it.
-  void Disown();
   // Destroys, from the last item to the first, every item for which APredicate holds, in one
   // pass; returns how many.
   template <class F>
@@ -208,11 +205,6 @@ class TdxHashTable {
   int ItemCount() const { return FItemCount; }
   // Destroys every item held in the buckets, whatever its count.
   void Clear();
-  // Lets every item go: one that is still referenced is freed by its last Release, as an item
-  // outside any table is; one that nobody holds is freed now. The table is empty afterwards. For
-  // a workbook going away, whose cells then drop their texts without taking each out of its
-  // bucket.
-  void LetGo();
 
  protected:
   // Interns a candidate whose key is computed: returns the equal item already held (the

@@ -105,9 +105,6 @@ TdxCustomSpreadSheet::TdxCustomSpreadSheet(TdxSpreadSheetCustomViewClass ASheetC
 TdxCustomSpreadSheet::~TdxCustomSpreadSheet() {
   FIsDestroying = true;
   FUpdateMetadataHelper.reset();
-  // The texts leave their table first: each is then freed with the last cell that shows it,
-  // without a search of its bucket (a million-row sheet holds a million texts).
-  if (FStringTable) FStringTable->LetGo();
   FSheets.clear();
   FDefaultCellStyle.reset();
   FStringTable.reset();

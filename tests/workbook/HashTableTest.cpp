@@ -228,34 +228,6 @@ TEST(HashTable, shouldInternEqualItemsOnceAndCountOnlyReferences) {
   EXPECT_EQ(table.Count(), 0);
 }
 
-// Letting go: the held items live on until their last reference, outside any table; the unheld
-// ones go at once, and the table is empty and usable again.
-TEST(HashTable, shouldLeaveHeldItemsToTheirLastReferenceWhenItLetsGo) {
-  int destroyed = 0;
-  CountedTable table;
-  Counted* held = table.Add(1, &destroyed);
-  Counted* same_key = table.Add(65536, &destroyed);
-  table.Add(2, &destroyed);  // nobody holds it
-  held->AddRef();
-  held->AddRef();
-  same_key->AddRef();
-  table.LetGo();
-  EXPECT_EQ(destroyed, 1);
-  EXPECT_EQ(table.ItemCount(), 0);
-  EXPECT_EQ(table.Count(), 0);
-  EXPECT_FALSE(held->IsInterned());
-  EXPECT_EQ(held->Owner(), nullptr);
-  held->Release();
-  same_key->Release();
-  EXPECT_EQ(destroyed, 2);
-  EXPECT_EQ(table.Count(), 0);  // their counts no longer reach the table
-  held->Release();
-  EXPECT_EQ(destroyed, 3);
-  Counted* again = table.Add(1, &destroyed);
-  EXPECT_EQ(table.Add(1, &destroyed), again);
-  EXPECT_EQ(table.ItemCount(), 1);
-}
-
 TEST(HashTable, shouldInternStringsByExactText) {
   TdxSpreadSheetFonts fonts;
   TdxSpreadSheetSharedStringTable strings(fonts);
