@@ -337,10 +337,20 @@ void TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::WriteCell(TdxXmlWriter& 
     std::memcpy(out, text.data(), text.size());
     out += text.size();
   };
-  char buffer[std::max(TdxSpreadSheetXLSXUtils::ReferenceBufferSize, dxNumberTextSize)];
+  char buffer[dxNumberTextSize];
   put("<c r=\"");
-  put(TdxSpreadSheetXLSXUtils::EncodeReference(ACell.GetRowIndex(), ACell.GetColumnIndex(),
-                                               buffer));
+  // The reference: the column's letters, then the row's number.
+  char letters[4];
+  char* letter = std::end(letters);
+  for (unsigned column = unsigned(ACell.GetColumnIndex()) + 1; column > 0;
+       column = (column - 1) / 26)
+    *--letter = char('A' + (column - 1) % 26);
+  put(std::string_view(letter, size_t(std::end(letters) - letter)));
+  if (const int row = ACell.GetRowIndex(); row != FRowNumberOf) {
+    FRowNumberLength = dxIntToText(row + 1, FRowNumber).size();
+    FRowNumberOf = row;
+  }
+  put(std::string_view(FRowNumber, FRowNumberLength));
   put("\" s=\"");
   put(dxIntToText(StyleIndex(ACell.GetStyleHandle()), buffer));
   put("\"");

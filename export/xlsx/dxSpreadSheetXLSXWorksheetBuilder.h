@@ -5,6 +5,7 @@
 
 #include "export/workbook/dxSpreadSheetTableView.h"
 #include "export/xlsx/dxSpreadSheetXLSXBuilders.h"
+#include "export/xml/dxXMLHelper.h"
 
 namespace halvenk {
 
@@ -72,6 +73,10 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder
   TdxSpreadSheetTableView& FView;
   TdxSpreadSheetXLSXWriterRels FRels;
   TdxSpreadSheetArea FDimensions;
+  // The row number of the cell written last, as text: the cells of a row share it.
+  int FRowNumberOf = -1;
+  char FRowNumber[dxNumberTextSize] = {};
+  size_t FRowNumberLength = 0;
 };
 
 }  // namespace halvenk
