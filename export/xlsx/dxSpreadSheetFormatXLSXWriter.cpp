@@ -44,6 +44,8 @@ TdxSpreadSheetXLSXWriter::TdxSpreadSheetXLSXWriter(TdxCustomSpreadSheet& AOwner,
 
   FCellStyles.Add(FCellStyleDefault);
   FCellStyles.Add(styles.DefaultStyle());
+  // The cells number the workbook's texts as they meet them: at most every interned one.
+  FSharedStrings.Reserve(size_t(AOwner.StringTable().ItemCount()));
 
   FColumnWidthHelper.SetFont(*FCellStyleDefault->Font());
 }

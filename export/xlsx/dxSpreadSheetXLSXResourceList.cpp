@@ -34,12 +34,19 @@ size_t TdxSpreadSheetXLSXWriterResourceList::SlotOf(const TdxHashTableItem* AObj
   return i;
 }
 
-void TdxSpreadSheetXLSXWriterResourceList::Grow() {
+void TdxSpreadSheetXLSXWriterResourceList::Rehash(size_t ASlots) {
   std::vector<TSlot> old = std::move(FSlots);
-  FSlots.assign(old.size() * 2, TSlot());
+  FSlots.assign(ASlots, TSlot());
   FMask = FSlots.size() - 1;
   for (const TSlot& s : old)
     if (s.Key) FSlots[SlotOf(s.Key)] = s;
+}
+
+void TdxSpreadSheetXLSXWriterResourceList::Reserve(size_t ACount) {
+  FItems.reserve(ACount);
+  size_t slots = FSlots.size();
+  while (ACount * 2 > slots) slots *= 2;
+  if (slots != FSlots.size()) Rehash(slots);
 }
 
 int TdxSpreadSheetXLSXWriterResourceList::Add(const TdxHashTableItem* AObject) {
@@ -47,7 +54,7 @@ int TdxSpreadSheetXLSXWriterResourceList::Add(const TdxHashTableItem* AObject) {
   size_t i = SlotOf(AObject);
   if (FSlots[i].Key == nullptr) {
     if ((FItems.size() + 1) * 2 > FSlots.size()) {
-      Grow();
+      Rehash(FSlots.size() * 2);
       i = SlotOf(AObject);
     }
     AObject->AddRef();

@@ -23,6 +23,9 @@ class TdxSpreadSheetXLSXWriterResourceList {
   TdxSpreadSheetXLSXWriterResourceList& operator=(const TdxSpreadSheetXLSXWriterResourceList&) =
       delete;
 
+  // Makes room for ACount objects at once: a list that knows how many it will number is spared
+  // the rebuilding of its index as it grows.
+  void Reserve(size_t ACount);
   // The position of the object, appending it first when it is not listed yet (0-based).
   int Add(const TdxHashTableItem* AObject);
   // The position of a listed object; EListError for an object that was never added.
@@ -39,7 +42,7 @@ class TdxSpreadSheetXLSXWriterResourceList {
     int Index = -1;
   };
   size_t SlotOf(const TdxHashTableItem* AObject) const;
-  void Grow();
+  void Rehash(size_t ASlots);  // a power of two above twice the count
 
   std::vector<const TdxHashTableItem*> FItems;
   std::vector<TSlot> FSlots;

@@ -275,18 +275,25 @@ TEST(XlsxUtilsTest, NamesReferencesAndTexts) {
 }
 
 TEST_F(PackageTest, ResourceListsNumberByIdentity) {
-  TdxSpreadSheetXLSXWriterResourceList list;
   TdxSpreadSheetSharedStringTable& table = Book().StringTable();
   std::vector<TdxSpreadSheetSharedString*> strings;
   for (int i = 0; i < 25000; ++i) strings.push_back(table.Add(u"s" + IntToStr(i)));
-  for (int i = 0; i < 25000; ++i) ASSERT_EQ(list.Add(strings[size_t(i)]), i);
-  EXPECT_EQ(list.Add(strings[7]), 7);        // listed already
-  EXPECT_EQ(list.Add(table.Add(u"s9")), 9);  // the interned object again
-  EXPECT_EQ(list.IndexOf(strings[24999]), 24999);
-  EXPECT_EQ(list.Count(), 25000);
   TdxSpreadSheetSharedString* other = table.Add(u"never listed");
   other->AddRef();
-  EXPECT_THROW(list.IndexOf(other), EListError);
+  // Growing as it goes, or with its room made at once while it already lists an object.
+  for (size_t reserve : {size_t(0), size_t(25000)}) {
+    SCOPED_TRACE(reserve);
+    TdxSpreadSheetXLSXWriterResourceList list;
+    ASSERT_EQ(list.Add(strings[0]), 0);
+    list.Reserve(reserve);
+    for (int i = 0; i < 25000; ++i) ASSERT_EQ(list.Add(strings[size_t(i)]), i);
+    EXPECT_EQ(list.Add(strings[7]), 7);        // listed already
+    EXPECT_EQ(list.Add(table.Add(u"s9")), 9);  // the interned object again
+    EXPECT_EQ(list.IndexOf(strings[24999]), 24999);
+    EXPECT_EQ(list.IndexOf(strings[0]), 0);
+    EXPECT_EQ(list.Count(), 25000);
+    EXPECT_THROW(list.IndexOf(other), EListError);
+  }
   other->Release();
 }
 
