@@ -277,7 +277,10 @@ TEST(XlsxUtilsTest, NamesReferencesAndTexts) {
 TEST_F(PackageTest, ResourceListsNumberByIdentity) {
   TdxSpreadSheetSharedStringTable& table = Book().StringTable();
   std::vector<TdxSpreadSheetSharedString*> strings;
-  for (int i = 0; i < 25000; ++i) strings.push_back(table.Add(u"s" + IntToStr(i)));
+  for (int i = 0; i < 25000; ++i) {
+    strings.push_back(table.Add(u"s" + IntToStr(i)));
+    strings.back()->AddRef();  // held here, beyond each list's own reference
+  }
   TdxSpreadSheetSharedString* other = table.Add(u"never listed");
   other->AddRef();
   // Growing as it goes, or with its room made at once while it already lists an object.
@@ -295,6 +298,7 @@ TEST_F(PackageTest, ResourceListsNumberByIdentity) {
     EXPECT_THROW(list.IndexOf(other), EListError);
   }
   other->Release();
+  for (TdxSpreadSheetSharedString* string : strings) string->Release();
 }
 
 TEST_F(PackageTest, WriterNumbersTheDefaultsFirst) {
