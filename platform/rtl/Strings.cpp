@@ -8,16 +8,6 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-void AppendCodePoint(UString& AOut, char32_t ACodePoint) {
-  if (ACodePoint < 0x10000) {
-    AOut.push_back(static_cast<char16_t>(ACodePoint));
-  } else {
-    ACodePoint -= 0x10000;
-    AOut.push_back(static_cast<char16_t>(0xD800 + (ACodePoint >> 10)));
-    AOut.push_back(static_cast<char16_t>(0xDC00 + (ACodePoint & 0x3FF)));
-  }
-}
-
 void AppendUtf8(std::string& AOut, char32_t ACodePoint) {
   if (ACodePoint < 0x80) {
     AOut.push_back(static_cast<char>(ACodePoint));
