@@ -151,7 +151,7 @@ class TcxGridCustomExport {
   int FReportedPercents = -1;  // the last whole percent offered to an IcxExportProgress
   std::unique_ptr<TcxGridExportProviderCache> FProviderCache;
   bool FProviderCacheOwner = true;
-  std::vector<TcxCustomGridRecord*> FRecordsList;
+  TcxLargeVector<TcxCustomGridRecord*> FRecordsList;
   bool FSaveGridModeFlag = false;
   const TcxGridTableViewInfo* FViewInfo;
 

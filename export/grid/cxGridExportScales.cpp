@@ -14,7 +14,7 @@ namespace {
 
 // Sorts slices of the list on worker threads and merges them; the threads end before it
 // returns, and the result equals a sequential sort.
-void ParallelSort(std::vector<int32_t>& AItems) {
+void ParallelSort(TcxLargeVector<int32_t>& AItems) {
   const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 8);
   const size_t n = AItems.size();
   std::vector<size_t> bounds;

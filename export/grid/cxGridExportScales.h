@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "export/grid/cxGridExportMemory.h"
 #include "export/provider/cxExport.h"
 #include "platform/grid/cxGridTypes.h"
 
@@ -41,14 +42,14 @@ class TcxExportIntList {
   size_t Capacity() const { return FItems.capacity(); }
   void SetCapacity(size_t ACapacity) { FItems.reserve(ACapacity); }
   // Empties the list and gives its memory back.
-  void Clear() { std::vector<int32_t>().swap(FItems); }
+  void Clear() { TcxLargeVector<int32_t>().swap(FItems); }
 
  protected:
   void CheckCapacity() {
     if (FItems.capacity() - FItems.size() < 2)
       FItems.reserve(std::max<size_t>(FItems.size() * 2, 1024));
   }
-  std::vector<int32_t> FItems;
+  TcxLargeVector<int32_t> FItems;
 };
 
 // Pixel positions: collected in any order with duplicates, then arranged (ascending, distinct).

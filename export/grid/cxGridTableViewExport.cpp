@@ -40,11 +40,12 @@ void TcxGridTableViewExport::Initialize() {
 void TcxGridTableViewExport::Finalize() {
   // The items are done with once written: their memory is given back before the file is saved.
   std::vector<TcxExportPattern>().swap(FPatternsList);
-  std::vector<TcxExportVisualItem>().swap(FVisualItemList);
+  TcxLargeVector<TcxExportVisualItem>().swap(FVisualItemList);
   std::vector<std::vector<TcxRect>>().swap(FRowShapes);
   FRowShapeIndexes.clear();
   std::vector<UString>().swap(FTexts);
   std::vector<TcxExportFooterValue>().swap(FFooterValues);
+  TcxLargeVector<TcxCustomGridRecord*>().swap(FRecordsList);
   TcxGridCustomExport::Finalize();
 }
 
@@ -82,7 +83,7 @@ void TcxGridTableViewExport::DoExportCells() {
   const size_t width = size_t(search_area.Width()), height = size_t(search_area.Height());
   const bool mark = width * height <= (size_t(1) << 31);
   if (!mark) FillArea(search_area, FDefaultStyleIndex, clDefault, TcxBorders{});
-  std::vector<uint64_t> covered(mark ? (width * height + 63) / 64 : 0);
+  TcxLargeVector<uint64_t> covered(mark ? (width * height + 63) / 64 : 0);
   auto note_covered = [&](const TcxExportRect& r) {
     if (mark)
       for (int row = r.Top; row < r.Bottom; ++row)

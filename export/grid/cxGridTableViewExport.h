@@ -63,7 +63,7 @@ class TcxGridTableViewExport : public TcxGridCustomExport {
   using TcxGridCustomExport::TcxGridCustomExport;
 
   // The items after the layout (for tests).
-  const std::vector<TcxExportVisualItem>& VisualItems() const { return FVisualItemList; }
+  const TcxLargeVector<TcxExportVisualItem>& VisualItems() const { return FVisualItemList; }
   const UString& ItemText(const TcxExportVisualItem& AItem) const { return FTexts[AItem.FRef]; }
 
  protected:
@@ -113,7 +113,7 @@ class TcxGridTableViewExport : public TcxGridCustomExport {
   void ScalePatterns(int ANewHeight, int AOldHeight);
   void MergeCells();
 
-  std::vector<TcxExportVisualItem> FVisualItemList;
+  TcxLargeVector<TcxExportVisualItem> FVisualItemList;
   std::vector<TcxExportPattern> FPatternsList;
   std::vector<int> FPatternStyles;  // the data cell style of each pattern's column, or -1
   // Data rows become row items (no column merges cells, no handler styles a cell).

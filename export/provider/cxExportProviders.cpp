@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "export/provider/dxSpreadSheetDisplayFormats.h"
 #include "export/provider/dxSpreadSheetTextService.h"
 #include "export/xlsx/dxSpreadSheetFormatXLSXWriter.h"
@@ -15,6 +19,20 @@ namespace {
 
 // The save's progress runs through this many steps.
 constexpr int kSaveProgressScale = 10000;
+
+// The save's growing buffers (the packed parts, the lists of strings and styles it writes) are
+// allocated by the thread that writes the workbook, for a save with progress a worker with a heap
+// of its own. glibc takes blocks up to its mmap threshold from the heap and raises the threshold,
+// up to 32 MiB, once the program has freed a large block (a list loaded or rebuilt, say): a buffer
+// that doubles as it grows then leaves its earlier blocks behind as free memory that stays
+// resident beside the workbook for the rest of the save, some tens of megabytes for a long list,
+// and none of it reusable by the workbook. With the threshold fixed at 1 MiB such blocks get
+// mappings of their own and go back to the system when freed.
+void KeepLargeBlocksApart() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
 
 [[noreturn]] void RaiseNotSupported(const char16_t* what) {
   throw ENotSupportedException(UString(what) + u" cannot be exported to a workbook");
@@ -402,6 +420,7 @@ void TcxExportProvider::ProgressHandler(int APosition) {
 
 void TcxExportProvider::SaveWorkbook(TStream& AStream) {
   const TdxSpreadSheetCustomFormat& format = GetFormat();
+  KeepLargeBlocksApart();
   if (!FProgressHelper) {
     FSpreadSheet->SaveToStream(AStream, format);
     return;
