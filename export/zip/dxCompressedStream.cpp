@@ -441,7 +441,8 @@ struct TdxCompressedStream::TImpl {
       StopWorkers();
       auto& out = buffer.Bytes();
       for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(adler >> shift));
-      out.shrink_to_fit();
+      // The buffer keeps its spare room: the package writes it out and frees it next, and a
+      // tighter copy would hold the part twice for a moment (the save's peak, for a large sheet).
     }
     current.reset();
     spare.clear();
