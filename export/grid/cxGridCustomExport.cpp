@@ -15,11 +15,11 @@ namespace {
 
 // The stages' shares of the whole export in percent, as measured on long lists (the invoice
 // list of 910,585 rows on a two-core machine, the save compressing on both): laying out the
-// records takes about 3 % of the time, giving the sheet its rows and columns 1 %, writing the
-// cells into the workbook 32 %, saving the file (XML and compression) 61 %, giving the
-// workbook's memory back 3 %. Each grows with the number of cells, so the shares hold for short
+// records takes about 5 % of the time, giving the sheet its rows and columns 1 %, writing the
+// cells into the workbook 44 %, saving the file (XML and compression) 49 %, giving the
+// workbook's memory back 1 %. Each grows with the number of cells, so the shares hold for short
 // lists too.
-constexpr int kStageWeights[] = {3, 1, 32, 61, 3};
+constexpr int kStageWeights[] = {5, 1, 44, 49, 1};
 constexpr int kSaveStage = 3;
 // From here on the file is written: a cancel comes too late to stop the export.
 constexpr int kSaveEnd =

@@ -191,10 +191,9 @@ TEST_F(ExportDriver, shouldReportThePhasesWithTheSaveWeighedByItsWorkAndStopInEi
   const std::string target = dir_.File("rapor.xlsx");
 
   // Given a whole export, when its notices are read, then the cells come first and the file
-  // after them, the share never goes back, the file begins at about a third of the whole and
-  // the save takes its measured share of about three fifths (not the fifth of one stage in
-  // five), and no notice is more than a hundredth
-  // past the one before, the save included
+  // after them, the share never goes back, the file begins at about half of the whole and the
+  // save takes its measured share of about a half (not the fifth of one stage in five), and no
+  // notice is more than a hundredth past the one before, the save included
   TPhaseRecorder all;
   ExportGridToXLSX(FromUtf8(target), &t.Grid, true, true, true, u"xlsx", &all);
   ASSERT_FALSE(all.notices.empty());
@@ -211,8 +210,8 @@ TEST_F(ExportDriver, shouldReportThePhasesWithTheSaveWeighedByItsWorkAndStopInEi
     EXPECT_FALSE(before.phase == TcxExportPhase::epFile && now.phase == TcxExportPhase::epCells);
     if (first_file < 0 && now.phase == TcxExportPhase::epFile) first_file = now.permille;
   }
-  EXPECT_GE(first_file, 330);
-  EXPECT_LE(first_file, 390);
+  EXPECT_GE(first_file, 470);
+  EXPECT_LE(first_file, 530);
   ASSERT_TRUE(test::CheckSavedWorkbook(target, {"cell C1001 n 999"}));
 
   // When the clerk stops it in either phase, then no file is written and the old one stays
